@@ -1,0 +1,36 @@
+# The front door. CMake does the building; see README.md for the targets.
+
+TOOLCHAIN := cmake ninja-build g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools libwine-dev googletest
+WINE := wine wine64 fonts-liberation fonts-wine
+SOURCES = $(shell find $(wildcard src tests examples bench tools) -name '*.h' -o -name '*.cpp')
+
+# $(call build,preset,targets)
+build = { test -f build/$1/build.ninja || cmake --preset $1; } && cmake --build build/$1 --target $2
+
+.PHONY: all test demo format format-check clean toolchain wine
+
+all: toolchain
+	$(call build,x86,fixtara)
+	$(call build,x64,fixtara)
+
+test: wine
+	$(call build,checked,all)
+	ctest --preset checked
+
+demo: wine
+	$(call build,x64,fixtara)
+	tools/wine regsvr32 /s build/x64/fixtara.dll
+	@echo "build/x64/fixtara.dll is registered."
+
+format format-check:
+	@tools/install-packages clang-format
+	@clang-format $(if $(filter format,$@),-i,--dry-run --Werror) $(SOURCES)
+
+clean:
+	rm -rf build
+
+toolchain:
+	@tools/install-packages $(TOOLCHAIN)
+
+wine: toolchain
+	@tools/install-packages $(WINE)

@@ -1,0 +1,52 @@
+// Asking objects for interfaces, and making them.
+#pragma once
+
+#include "com/error.h"
+
+namespace fixtara {
+
+// Null when there is no object, or it lacks the interface.
+template <class I>
+ComPtr<I> TryAs(IUnknown* object) noexcept {
+    ComPtr<I> result;
+    if (object) object->QueryInterface(IID_PPV_ARGS(&result));
+    return result;
+}
+
+template <class I>
+ComPtr<I> As(IUnknown* object) {
+    Require(object != nullptr, E_INVALIDARG);
+    ComPtr<I> result;
+    Check(object->QueryInterface(IID_PPV_ARGS(&result)));
+    return result;
+}
+
+// Fills a caller's out-parameter, with null when there is no object.
+template <class I>
+HRESULT HandOut(IUnknown* object, I** out) noexcept {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    return object ? object->QueryInterface(IID_PPV_ARGS(out)) : S_OK;
+}
+
+// For an object that its owner may lack: S_FALSE, and the out-parameter is not touched.
+template <class I>
+HRESULT HandOutOptional(IUnknown* object, I** out) noexcept {
+    return object ? HandOut(object, out) : S_FALSE;
+}
+
+template <class I>
+ComPtr<I> CreateInstance(REFCLSID classId) {
+    ComPtr<I> object;
+    Check(CoCreateInstance(classId, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&object)));
+    return object;
+}
+
+template <class Coclass, class I>
+ComPtr<I> CreateInstance() {
+    return CreateInstance<I>(__uuidof(Coclass));
+}
+
+inline bool IsSameObject(IUnknown* a, IUnknown* b) noexcept { return TryAs<IUnknown>(a) == TryAs<IUnknown>(b); }
+
+}  // namespace fixtara

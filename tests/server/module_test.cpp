@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "com/class_factory.h"
+#include "com/module.h"
+#include "com/object_safety.h"
+#include "com/owners.h"
+#include "server/registration.h"
+#include "typelib/interfaces.h"
+
+namespace fixtara {
+namespace {
+
+const std::wstring kLibraryKey = L"TypeLib\\{C0C249D2-9418-11D2-A1DC-0060086E6D73}";
+const std::wstring kMissing = L"(missing)";
+
+std::wstring Registry(const std::wstring& path, const wchar_t* name = nullptr) {
+    RegistryKey key;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS) return kMissing;
+    wchar_t text[1024] = L"";
+    DWORD size = sizeof text;
+    RegGetValueW(key.Get(), nullptr, name, RRF_RT_REG_SZ, nullptr, text, &size);
+    return text;
+}
+
+class Module : public testing::Test {
+protected:
+    void TearDown() override { EXPECT_EQ(Call("DllRegisterServer"), S_OK); }
+
+    template <class... Arguments>
+    HRESULT Call(const char* name, Arguments... arguments) {
+        const auto function = reinterpret_cast<void (*)()>(GetProcAddress(dll_.Get(), name));
+        return reinterpret_cast<HRESULT(WINAPI*)(Arguments...)>(function)(arguments...);
+    }
+
+    std::wstring Path() {
+        wchar_t path[1024];
+        return {path, GetModuleFileNameW(dll_.Get(), path, std::size(path))};
+    }
+
+    Owner<HMODULE, FreeLibrary> dll_{LoadLibraryW(L"fixtara.dll")};
+};
+
+TEST_F(Module, KnowsOnlyItsOwnClasses) {
+    void* out = &out;
+    EXPECT_EQ(Call("DllGetClassObject", &CLSID_StdFont, &IID_IClassFactory, &out), CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(Call("DllGetClassObject", &CLSID_StdFont, &IID_IClassFactory, static_cast<void**>(nullptr)), E_POINTER);
+    EXPECT_EQ(Call("DllCanUnloadNow"), S_OK);
+}
+
+TEST_F(Module, RegistersItsTypeLibraryAndUnregistersTwice) {
+    EXPECT_EQ(Registry(kLibraryKey + L"\\1.a"), L"Trelix 2.0 Fixtara Typbibliothek");
+    EXPECT_EQ(Call("DllUnregisterServer"), S_OK);
+    EXPECT_EQ(Registry(kLibraryKey + L"\\1.a"), kMissing);
+    EXPECT_EQ(Call("DllUnregisterServer"), S_OK);
+}
+
+TEST_F(Module, SaysThatItRegistersItself) {
+    std::vector<char> block(GetFileVersionInfoSizeW(Path().c_str(), nullptr));
+    ASSERT_TRUE(GetFileVersionInfoW(Path().c_str(), 0, block.size(), block.data()));
+    void* value = nullptr;
+    UINT length = 0;
+    EXPECT_TRUE(VerQueryValueW(block.data(), L"\\StringFileInfo\\040904B0\\OLESelfRegister", &value, &length));
+}
+
+TEST_F(Module, WritesTheKeysOfAClassAndTakesThemOutAgain) {
+    struct Plain final : Object<ObjectSafety> {};
+    const std::wstring id = L"{1CB11142-62C6-11D4-A254-0060086E6D73}", key = L"CLSID\\" + id;
+    const ClassEntry classes[] = {{L"Product", id.c_str(), ClassFactory<Plain>::Instance}};
+    const std::pair<std::wstring, std::wstring> expected[] = {
+        {L"Trelix20.Product.1", L"Trelix 2.0 Product Class"},
+        {L"Trelix20.Product.1\\CLSID", id},
+        {L"Trelix20.Product\\CLSID", id},
+        {L"Trelix20.Product\\CurVer", L"Trelix20.Product.1"},
+        {key + L"\\ProgID", L"Trelix20.Product.1"},
+        {key + L"\\VersionIndependentProgID", L"Trelix20.Product"},
+        {key + L"\\InprocServer32", ModulePath()},
+        {key + L"\\TypeLib", L"{C0C249D2-9418-11D2-A1DC-0060086E6D73}"},
+        {key + L"\\Implemented Categories\\{7DD95801-9882-11CF-9FA9-00AA006C42C4}", L""},
+        {key + L"\\Implemented Categories\\{7DD95802-9882-11CF-9FA9-00AA006C42C4}", L""},
+        {kLibraryKey + L"\\1.5", L"Trelix 2.0 Fixtara 1.5 Typbibliothek"},
+        {kLibraryKey + L"\\1.0\\0\\win32", ModulePath()},
+        {kLibraryKey + L"\\1.8\\Flags", L"0"},
+    };
+    RegisterServer(classes);
+    for (const auto& [path, text] : expected) EXPECT_EQ(Registry(path), text) << path;
+    EXPECT_EQ(Registry(key + L"\\InprocServer32", L"ThreadingModel"), L"Apartment");
+    UnregisterServer(classes);
+    for (const auto& [path, text] : expected) EXPECT_EQ(Registry(path), kMissing) << path;
+}
+
+}  // namespace
+}  // namespace fixtara
