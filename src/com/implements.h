@@ -35,7 +35,7 @@ private:
         } else if constexpr (std::is_same_v<Part, IUnknown>) {
             return iid == IID_IUnknown ? part : nullptr;
         } else {
-            return iid == __uuidof(Part) ? part : FindIn<typename BaseOf<Part>::Type>(part, iid);
+            return iid == IidOf<Part>() ? part : FindIn<typename BaseOf<Part>::Type>(part, iid);
         }
     }
 };

@@ -5,11 +5,16 @@
 
 namespace fixtara {
 
+template <class I>
+HRESULT Query(IUnknown* object, I** out) noexcept {
+    return object->QueryInterface(IidOf<I>(), reinterpret_cast<void**>(out));
+}
+
 // Null when there is no object, or it lacks the interface.
 template <class I>
 ComPtr<I> TryAs(IUnknown* object) noexcept {
     ComPtr<I> result;
-    if (object) object->QueryInterface(IID_PPV_ARGS(&result));
+    if (object) Query(object, &result);
     return result;
 }
 
@@ -17,7 +22,7 @@ template <class I>
 ComPtr<I> As(IUnknown* object) {
     Require(object != nullptr, E_INVALIDARG);
     ComPtr<I> result;
-    Check(object->QueryInterface(IID_PPV_ARGS(&result)));
+    Check(Query(object, &result));
     return result;
 }
 
@@ -26,7 +31,7 @@ template <class I>
 HRESULT HandOut(IUnknown* object, I** out) noexcept {
     if (!out) return E_POINTER;
     *out = nullptr;
-    return object ? object->QueryInterface(IID_PPV_ARGS(out)) : S_OK;
+    return object ? Query(object, out) : S_OK;
 }
 
 // For an object that its owner may lack: S_FALSE, and the out-parameter is not touched.
@@ -38,7 +43,7 @@ HRESULT HandOutOptional(IUnknown* object, I** out) noexcept {
 template <class I>
 ComPtr<I> CreateInstance(REFCLSID classId) {
     ComPtr<I> object;
-    Check(CoCreateInstance(classId, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&object)));
+    Check(CoCreateInstance(classId, nullptr, CLSCTX_ALL, IidOf<I>(), reinterpret_cast<void**>(&object)));
     return object;
 }
 

@@ -1,0 +1,94 @@
+#include "foundation/storage/files.h"
+
+#include <atomic>
+
+#include "foundation/storage/primitives.h"
+#include "foundation/text/numbers.h"
+
+namespace fixtara {
+namespace {
+
+// A file under a name of its own, which is deleted unless it has been moved away.
+class ScratchFile {
+public:
+    explicit ScratchFile(const std::wstring& folder) {
+        static std::atomic<unsigned long> serial = GetCurrentProcessId() << 16;
+        for (;;) {
+            path_ = folder + L'~' + FormatHex(serial++, Letters::Lower) + L".tmp";
+            HANDLE file =
+                CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file != INVALID_HANDLE_VALUE) {
+                const FileHandle closed(file);
+                return;
+            }
+            if (GetLastError() != ERROR_FILE_EXISTS) ThrowLastError();
+        }
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    ~ScratchFile() {
+        if (!path_.empty()) DeleteFileW(path_.c_str());
+    }
+
+    const wchar_t* Path() const noexcept { return path_.c_str(); }
+
+    void MoveOver(const wchar_t* target) {
+        if (!MoveFileExW(Path(), target, MOVEFILE_REPLACE_EXISTING)) ThrowLastError();
+        path_.clear();
+    }
+
+private:
+    std::wstring path_;
+};
+
+ComPtr<IStream> OpenFileStream(const wchar_t* path, DWORD mode) {
+    ComPtr<IStream> stream;
+    Check(SHCreateStreamOnFileW(path, mode, &stream));
+    return stream;
+}
+
+}  // namespace
+
+void RequireExistingFile(const wchar_t* path) {
+    Require(!IsEmpty(path), E_INVALIDARG);
+    Require(PathFileExistsW(path), kFileNotFound);
+}
+
+std::wstring AbsolutePath(const wchar_t* path) {
+    std::wstring absolute(GetFullPathNameW(path, 0, nullptr, nullptr), L'\0');
+    const DWORD length = GetFullPathNameW(path, static_cast<DWORD>(absolute.size()), absolute.data(), nullptr);
+    if (length == 0 || length >= absolute.size()) ThrowLastError();
+    absolute.resize(length);
+    return absolute;
+}
+
+void SaveFileSafely(const wchar_t* path, const std::function<void(const wchar_t*)>& write) {
+    Require(!IsEmpty(path), E_INVALIDARG);
+    const std::wstring target = AbsolutePath(path);
+    ScratchFile scratch(target.substr(0, target.rfind(L'\\') + 1));
+    write(scratch.Path());
+    scratch.MoveOver(target.c_str());
+}
+
+void SaveBytesToFile(const wchar_t* path, Bytes bytes) {
+    SaveFileSafely(path, [&](const wchar_t* newFile) { WriteAllBytes(OpenFileStream(newFile, kCreate), bytes); });
+}
+
+void SaveCompoundFile(const wchar_t* path, const std::function<void(IStorage*)>& fill) {
+    SaveFileSafely(path, [&](const wchar_t* newFile) {
+        ComPtr<IStorage> root;
+        Check(StgCreateDocfile(newFile, kCreate, 0, &root));
+        fill(root);
+        Check(root->Commit(STGC_DEFAULT));
+    });
+}
+
+ComPtr<IStream> OpenFileStream(const wchar_t* path) { return OpenFileStream(path, STGM_READ | STGM_SHARE_DENY_WRITE); }
+
+ComPtr<IStorage> OpenCompoundFile(const wchar_t* path, DWORD mode) {
+    ComPtr<IStorage> root;
+    Check(StgOpenStorageEx(path, mode, STGFMT_DOCFILE, 0, nullptr, nullptr, IID_PPV_ARGS(&root)));
+    return root;
+}
+
+}  // namespace fixtara

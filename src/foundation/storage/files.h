@@ -1,0 +1,26 @@
+// Files on disk. A save that fails leaves the file that was there as it was, and nothing beside it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "com/owners.h"
+
+namespace fixtara {
+
+// E_INVALIDARG for a name that is null or empty, kFileNotFound when there is no such file.
+void RequireExistingFile(const wchar_t* path);
+
+std::wstring AbsolutePath(const wchar_t* path);
+
+// `write` fills a new file in the same folder, which then takes the place of `path`.
+void SaveFileSafely(const wchar_t* path, const std::function<void(const wchar_t* newFile)>& write);
+
+void SaveBytesToFile(const wchar_t* path, Bytes bytes);
+void SaveCompoundFile(const wchar_t* path, const std::function<void(IStorage* root)>& fill);
+
+ComPtr<IStream> OpenFileStream(const wchar_t* path);
+ComPtr<IStorage> OpenCompoundFile(const wchar_t* path, DWORD mode = STGM_READ | STGM_SHARE_DENY_WRITE);
+inline bool IsCompoundFile(const wchar_t* path) { return StgIsStorageFile(path) == S_OK; }
+
+}  // namespace fixtara

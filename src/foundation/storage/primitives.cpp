@@ -1,0 +1,123 @@
+#include "foundation/storage/primitives.h"
+
+#include <cstring>
+
+#include "foundation/text/strings.h"
+
+namespace fixtara {
+namespace {
+
+// The bytes of the narrow name, taken two by two.
+std::wstring NarrowForm(const wchar_t* name) {
+    const std::string narrow = ToAnsi(name);
+    std::wstring form((narrow.size() + 1) / 2, L'\0');
+    std::memcpy(form.data(), narrow.data(), narrow.size());
+    return form;
+}
+
+template <class Open>
+HRESULT OpenUnderEitherName(const wchar_t* name, Open&& open) {
+    const HRESULT result = open(name);
+    return SUCCEEDED(result) || !name || result == E_OUTOFMEMORY ? result : open(NarrowForm(name).c_str());
+}
+
+}  // namespace
+
+HRESULT OpenSubStream(IStorage* parent, bool readOnly, const wchar_t* name, IStream** out) {
+    return OpenUnderEitherName(name, [&](const wchar_t* form) {
+        return parent->OpenStream(form, nullptr, readOnly ? kOpenToRead : kOpenToWrite, 0, out);
+    });
+}
+
+HRESULT OpenSubStorage(IStorage* parent, bool readOnly, const wchar_t* name, IStorage** out) {
+    return OpenUnderEitherName(name, [&](const wchar_t* form) {
+        return parent->OpenStorage(form, nullptr, readOnly ? kOpenToRead : kOpenToWrite, nullptr, 0, out);
+    });
+}
+
+ComPtr<IStream> OpenSubStream(IStorage* parent, const wchar_t* name) {
+    ComPtr<IStream> stream;
+    Check(OpenSubStream(parent, true, name, &stream));
+    return stream;
+}
+
+ComPtr<IStorage> OpenSubStorage(IStorage* parent, const wchar_t* name) {
+    ComPtr<IStorage> storage;
+    Check(OpenSubStorage(parent, true, name, &storage));
+    return storage;
+}
+
+ComPtr<IStream> CreateSubStream(IStorage* parent, const std::wstring& name) {
+    ComPtr<IStream> stream;
+    Check(parent->CreateStream(name.c_str(), kCreate, 0, 0, &stream));
+    return stream;
+}
+
+ComPtr<IStorage> CreateSubStorage(IStorage* parent, const std::wstring& name) {
+    ComPtr<IStorage> storage;
+    Check(parent->CreateStorage(name.c_str(), kCreate, 0, 0, &storage));
+    return storage;
+}
+
+void WriteAllBytes(IStream* stream, Bytes bytes) {
+    CStreamArchive(stream, ArchiveMode::Store).WriteBuffer(bytes.data(), bytes.size());
+}
+
+std::vector<std::uint8_t> ReadAllBytes(IStream* stream) {
+    return CStreamArchive(stream, ArchiveMode::Load).ReadAllBytes();
+}
+
+void Rewind(IStream* stream) { CStreamArchive(stream, ArchiveMode::Load).Seek(0); }
+
+void SaveObjectToStorage(IUnknown* object, IStorage* storage, BOOL sameAsLoad) {
+    // OleSave's steps, because not every OleSave reports a failure of the last.
+    const auto persist = As<IPersistStorage>(object);
+    CLSID classId;
+    Check(persist->GetClassID(&classId));
+    Check(WriteClassStg(storage, classId));
+    Check(persist->Save(storage, sameAsLoad));
+    Check(storage->Commit(STGC_DEFAULT));
+}
+
+void SaveObjectToStream(IUnknown* object, IStream* stream) {
+    Check(OleSaveToStream(As<IPersistStream>(object), stream));
+}
+
+void SaveObjectToSubStorage(IStorage* parent, IUnknown* object, const std::wstring& name, BOOL sameAsLoad) {
+    SaveObjectToStorage(object, CreateSubStorage(parent, name), sameAsLoad);
+}
+
+void SaveObjectToSubStream(IStorage* parent, IUnknown* object, const std::wstring& name) {
+    SaveObjectToStream(object, CreateSubStream(parent, name));
+}
+
+void LoadObjectFromStorage(IStorage* storage, IUnknown* object) { Check(As<IPersistStorage>(object)->Load(storage)); }
+
+void LoadObjectFromStream(IStream* stream, IUnknown* object) {
+    const auto persist = As<IPersistStream>(object);
+    CStreamArchive(stream, ArchiveMode::Load).ReadGuid();
+    Check(persist->Load(stream));
+}
+
+ComPtr<IStorage> CreateMemoryDocfile(HGLOBAL block, bool deleteOnRelease) {
+    ComPtr<ILockBytes> bytes;
+    Check(CreateILockBytesOnHGlobal(block, deleteOnRelease, &bytes));
+    ComPtr<IStorage> storage;
+    if (!block || GlobalSize(block) == 0) {
+        Check(StgCreateDocfileOnILockBytes(bytes, kCreate, 0, &storage));
+    } else {
+        Check(StgOpenStorageOnILockBytes(bytes, nullptr, kOpenToWrite, nullptr, 0, &storage));
+    }
+    Check(bytes->Flush());
+    return storage;
+}
+
+ComPtr<IStream> CreateMemoryStream(Bytes content) {
+    ComPtr<IStream> stream;
+    Check(CreateStreamOnHGlobal(nullptr, TRUE, &stream));
+    WriteAllBytes(stream, content);
+    Rewind(stream);
+    return stream;
+}
+
+}  // namespace fixtara

@@ -1,0 +1,45 @@
+// Walks the elements of a storage, and opens them for reading.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "com/owners.h"
+
+namespace fixtara {
+
+class CStorageEnumHelper {
+public:
+    explicit CStorageEnumHelper(IStorage* storage) { Attach(storage); }
+
+    // A storage that is null or cannot be walked has no elements.
+    void Attach(IStorage* storage);
+    bool IsAttached() const noexcept { return enumerator_ != nullptr; }
+
+    // Moves to the next element whose name begins with `prefix`.
+    bool Next(std::wstring_view prefix = {});
+
+    // False at the end, and for an element that does not open.
+    bool NextStorage(ComPtr<IStorage>& storage);
+    bool NextStream(ComPtr<IStream>& stream);
+
+    const std::wstring& GetName() const noexcept { return name_; }
+    bool IsStorage() const noexcept { return type_ == STGTY_STORAGE; }
+    bool IsStream() const noexcept { return type_ == STGTY_STREAM; }
+    ComPtr<IStorage> OpenStorage() const;
+    ComPtr<IStream> OpenStream() const;
+
+private:
+    bool NextOfType(DWORD type);
+
+    ComPtr<IStorage> storage_;
+    ComPtr<IEnumSTATSTG> enumerator_;
+    std::wstring name_;
+    DWORD type_ = 0;
+};
+
+// Removes every element whose name begins with `prefix`. An object that is saved where it was saved before does so
+// first, or the children it has lost since would come back with the next load.
+void DestroyElements(IStorage* storage, std::wstring_view prefix);
+
+}  // namespace fixtara

@@ -1,0 +1,108 @@
+#include "foundation/xml/xml_file.h"
+
+#include "foundation/checksum/md5.h"
+#include "foundation/storage/files.h"
+#include "foundation/storage/primitives.h"
+#include "foundation/text/strings.h"
+
+namespace fixtara {
+namespace {
+
+constexpr wchar_t kRoot[] = L"Fixtara";
+
+Bstr Serialized(const XMLNode& element) {
+    Bstr xml;
+    Check(element.Get()->get_xml(xml.Receive()));
+    return xml;
+}
+
+std::wstring ContentHash(const Bstr& xml) { return FormatMD5AsGuid(CalcMD5Hex(AsBytes(std::span(xml.View())))); }
+
+// Goes in last, because some DOMs drop it when an element is serialised.
+void InsertDeclaration(IXMLDOMDocument* document, const XMLNode& root) {
+    ComPtr<IXMLDOMProcessingInstruction> declaration;
+    Check(document->createProcessingInstruction(Bstr(L"xml").Get(), Bstr(L"version='1.0'").Get(), &declaration));
+    Check(document->insertBefore(declaration, Variant(root.Get()), nullptr));
+}
+
+// Not every DOM has this switch, and not every one that has it heeds it.
+void ProhibitDTD(IXMLDOMDocument* document) {
+    constexpr IID kDocument2 = {0x2933BF95, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
+    ComPtr<IXMLDOMDocument2> configurable;
+    if (FAILED(document->QueryInterface(kDocument2, reinterpret_cast<void**>(&configurable)))) return;
+    configurable->setProperty(Bstr(L"ProhibitDTD").Get(), Variant::Converted(Variant(1L), VT_BOOL));
+}
+
+// Whatever keeps a document from loading is reported as a missing file. We write no DTD, and accept none.
+ComPtr<IXMLDOMDocument> LoadDocument(IStream* stream) {
+    auto document = CreateXMLDOMDocument();
+    ProhibitDTD(document);
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    Require(Tolerate(document->load(Variant(stream), &loaded)) && loaded, kFileNotFound);
+    ComPtr<IXMLDOMDocumentType> dtd;
+    document->get_doctype(&dtd);
+    Require(!dtd, kFileNotFound);
+    return document;
+}
+
+// Whether every text between tags is a number, or the indentation between two elements. Those load as they were saved.
+bool HasOnlyPlainTexts(std::wstring_view xml) {
+    for (std::size_t tag = 0, next = 0; (next = xml.find(L'<', tag + 1)) != xml.npos; tag = next) {
+        const std::size_t tagEnd = std::min(xml.find(L'>', tag), next - 1);
+        const std::wstring_view text = xml.substr(tagEnd + 1, next - tagEnd - 1);
+        const bool isContent = xml[tag + 1] != L'/' && xml[tagEnd - 1] != L'/' && xml.substr(next).starts_with(L"</");
+        const auto isPlain = [&](wchar_t c) { return isContent ? c >= L'-' && c <= L'9' : c <= L' '; };
+        if ((isContent && text.empty()) || !std::ranges::all_of(text, isPlain)) return false;
+    }
+    return true;
+}
+
+// By way of memory, where no write fails without our knowing.
+ComPtr<IStream> SaveDocument(IXMLDOMDocument* document) {
+    auto stream = CreateMemoryStream();
+    Check(document->save(Variant(stream)));
+    Rewind(stream);
+    return stream;
+}
+
+// The hash that the reader will find. A parser drops blank texts and changes line ends, so where there may be any,
+// only loading the document tells.
+std::wstring HashAfterLoading(IXMLDOMDocument* document, const XMLNode& element) {
+    const Bstr xml = Serialized(element);
+    Require(IsXMLText(xml.View()), kInvalidData);  // An object of the host's may have written anything.
+    if (HasOnlyPlainTexts(xml.View())) return ContentHash(xml);
+
+    ComPtr<IXMLDOMDocument> loaded;
+    Require(Attempt([&] { loaded = LoadDocument(SaveDocument(document)); }), kInvalidData);
+    return ContentHash(Serialized(XMLNode(loaded).ChildElements().at(0).ChildElements().at(0)));
+}
+
+}  // namespace
+
+void WriteXMLFile(const wchar_t* path, REFCLSID classId, const std::function<XMLNode(const XMLNode&)>& exportNode) {
+    Require(path != nullptr, E_INVALIDARG);
+    const auto document = CreateXMLDOMDocument();
+    const XMLNode root = XMLNode(document, document).CreateChildElement(kRoot);
+    const std::wstring hash = HashAfterLoading(document, exportNode(root));
+    root.SetAttribute(L"Version", L"00010000");
+    root.SetAttribute(L"GUID", hash);
+    root.SetAttribute(L"CLSID", FormatGuid(classId));
+    InsertDeclaration(document, root);
+    SaveBytesToFile(path, ReadAllBytes(SaveDocument(document)));
+}
+
+XMLNode ReadXMLFile(const wchar_t* path, REFCLSID classId) {
+    Require(path != nullptr, E_INVALIDARG);
+    ComPtr<IStream> file;
+    Require(Attempt([&] { file = OpenFileStream(path); }), kFileNotFound);
+    const auto document = LoadDocument(file);
+
+    const auto root = XMLNode(document).FindChildElement(kRoot);
+    const auto element = root ? CXMLChildIterator(*root).NextElement() : std::nullopt;
+    if (!element) Throw(E_FAIL);
+    if (const auto text = root->GetExactAttribute(L"CLSID")) Require(*text == FormatGuid(classId), kBadFormat);
+    if (const auto hash = root->GetExactAttribute(L"GUID")) Require(*hash == ContentHash(Serialized(*element)), E_FAIL);
+    return XMLNode(element->Get(), document);
+}
+
+}  // namespace fixtara

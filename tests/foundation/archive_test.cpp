@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "foundation/archive/file_archive.h"
+#include "foundation/archive/persist_obj.h"
+#include "foundation/archive/stream_archive.h"
+#include "foundation/arrays/counted_array.h"
+#include "foundation/storage/primitives.h"
+#include "support/expect.h"
+#include "support/scratch.h"
+
+namespace fixtara {
+namespace {
+
+TEST(Archive, FieldsHaveTheirWireFormInBothDirections) {
+    const Record wire = Hex("0201 FEFFFFFF 000000000000F03F 01 03000000 610000006300 00000000")
+                            .Hex("01000000 08000000 0000000000000040");
+    std::uint16_t small = 0;
+    long integer = 0;
+    double real = 0;
+    bool flag = false;
+    std::wstring text, empty = L"old";
+    std::map<long, double> map;
+    const auto describe = [&](CArchiveBase& archive) { archive.Fields(small, integer, real, flag, text, empty, map); };
+
+    CStreamArchive loading(CreateMemoryStream(wire), ArchiveMode::Load);
+    describe(loading);
+    EXPECT_EQ(std::tuple(small, integer, real, flag, map.at(8)), std::tuple(0x0102, -2, 1.0, true, 2.0));
+    EXPECT_EQ(text, std::wstring(L"a\0c", 3));
+    EXPECT_TRUE(loading.AtEnd());
+    EXPECT_EQ(Stored(describe), wire);
+}
+
+TEST(Archive, ACountIsHeldAgainstWhatIsLeftBeforeItSizesAnything) {
+    const auto on = [](const char* hex) { return CStreamArchive(CreateMemoryStream(Hex(hex)), ArchiveMode::Load); };
+    EXPECT_EQ(CODE_OF(on("0102").ReadInt32()), STG_E_DOCFILECORRUPT);
+    EXPECT_EQ(CODE_OF(on("FFFFFFFF").ReadWString()), E_OUTOFMEMORY);
+    EXPECT_EQ(CODE_OF(on("00000070 6100").ReadWString()), STG_E_DOCFILECORRUPT);
+    EXPECT_EQ(CODE_OF(on("FFFFFF7F 61").ReadHGlobal()), STG_E_DOCFILECORRUPT);
+
+    wchar_t buffer[2];
+    EXPECT_EQ(CODE_OF(on("02000000 61006200").ReadString(buffer)), STG_E_DOCFILECORRUPT);
+    on("01000000 6100").ReadString(buffer);
+    EXPECT_STREQ(buffer, L"a");
+
+    CountedArray<double> table{1, 2};
+    auto huge = on("FFFFFF7F 0000000000000000"), negative = on("FFFFFFFF");
+    EXPECT_EQ(CODE_OF(table.Serialize(huge)), STG_E_DOCFILECORRUPT);
+    EXPECT_EQ(Stored([&](auto& archive) { table.Serialize(archive); }), Record().I32(2).F64(1, 2));
+    table.Serialize(negative);
+    EXPECT_FALSE(table.HasValues());
+}
+
+TEST(Archive, AnObjectIsWrittenOnceAndThenByItsNumber) {
+    const Record wire = Record().I32(1).Str(L"CPersistObj").Hex("04000600").I32(2).Str(L"CPersistObj").I32(0).I32(0);
+    CPersistObj object;
+    CMemoryArchive storing;
+    storing.WriteObject(&object);
+    const auto duplicate = storing.Duplicate();
+    duplicate->WriteObject(&object);
+    duplicate->WriteObject(nullptr);
+    duplicate->Seek(0);
+    EXPECT_EQ(Record(duplicate->ReadAllBytes()), wire);
+
+    CMemoryArchive loading(wire);
+    const auto first = loading.ReadObject();
+    EXPECT_EQ(first->SchemaHigh, 6);
+    EXPECT_EQ(loading.ReadObject(), first);
+    EXPECT_EQ(loading.ReadObject(), nullptr);
+
+    EXPECT_EQ(CODE_OF(CMemoryArchive(Record().I32(1).Str(L"cpersistobj")).ReadObject()), 0x490);
+    EXPECT_EQ(CODE_OF(CMemoryArchive(Record().I32(3)).ReadObject()), kInvalidData);
+    EXPECT_EQ(CODE_OF(CMemoryArchive(Record().I32(2).Str(L"").I32(0)).ReadObject()), STG_E_DOCFILECORRUPT);
+}
+
+TEST(FileArchive, ThrowsPlainErrorNumbersAndReadsShort) {
+    const ScratchFolder folder;
+    EXPECT_EQ(CODE_OF(CFileArchive(folder.Path(L"missing").Get())), ERROR_FILE_NOT_FOUND);
+    {
+        CFileArchive writer(ArchiveMode::Store);
+        writer.Open(folder.Path(L"a").Get(), true);
+        writer.WriteInt32(0x04030201);
+        writer.SetLength(3);
+        const FILETIME time{0, 30000000};
+        EXPECT_TRUE(writer.SetLastWriteTime(&time));
+    }
+    CFileArchive reader(folder.Path(L"a").Get());
+    FILETIME time{};
+    EXPECT_TRUE(reader.GetLastWriteTime(&time) && time.dwHighDateTime == 30000000);
+    EXPECT_EQ(reader.Duplicate()->ReadByte(), 1);
+    long value = 0;
+    EXPECT_EQ(reader.ReadBytes(&value, 4), 2u);
+    EXPECT_EQ(value, 0x0302);
+}
+
+}  // namespace
+}  // namespace fixtara

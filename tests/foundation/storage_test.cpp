@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "com/class_factory.h"
+#include "foundation/arrays/variant_arrays.h"
+#include "foundation/storage/child_list.h"
+#include "foundation/storage/files.h"
+#include "foundation/storage/global_storage.h"
+#include "foundation/storage/persistence.h"
+#include "support/expect.h"
+#include "support/scratch.h"
+
+namespace fixtara {
+namespace {
+
+constexpr CLSID kNoteClass = {0x51f0a1c2, 0x11aa, 0x4d1e, {0x80, 1, 2, 3, 4, 5, 6, 7}};
+int notesLoaded = 0;
+
+// A child that stores one number. It cannot store a negative one.
+template <class... Persistence>
+class Note final : public Object<IUserDataItem, Persistence...> {
+public:
+    explicit Note(long initial = 0) : number(initial) {}
+
+    STDMETHODIMP get_Product(IDispatch**) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP put_Product(IDispatch*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP get_index(long* out) noexcept override { return Get(number, out); }
+    STDMETHODIMP put_index(long value) noexcept override { return Put(index, value); }
+    STDMETHODIMP ExportXML(IDispatch*, IDispatch*, IDispatch**) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP ImportXML(IDispatch*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP GetClassID(CLSID* out) noexcept override { return Get(kNoteClass, out); }
+
+    CFXDVersionInfoHolder& VersionInfo() noexcept { return version_; }
+    void SerializeStream(CArchiveBase& archive) { Serialize(archive); }
+    void Serialize(CArchiveBase& archive) {
+        notesLoaded += archive.IsLoading();
+        Require(number >= 0, E_ABORT);
+        archive.Fields(number);
+    }
+
+    long number, index = -1;
+
+private:
+    CFXDVersionInfoHolder version_{{1, 10}};
+};
+
+using FullNote = Note<CPersistStorageBase, CPersistStreamInitBase, CPersistFileBase>;
+using StreamNote = Note<CPersistStreamInitBase, CPersistFileBase>;
+
+class Storage : public testing::Test {
+protected:
+    void SetUp() override {
+        CoRegisterClassObject(kNoteClass, &ClassFactory<FullNote>::Instance(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                              &cookie_);
+    }
+    void TearDown() override { CoRevokeClassObject(cookie_); }
+
+    std::vector<long> LoadedNumbers() {
+        ChildList<IUserDataItem> list;
+        std::vector<long> numbers;
+        list.LoadStorages(storage_, L"Note", [&](IUserDataItem* note) { note->get_index(&numbers.emplace_back()); });
+        return numbers;
+    }
+
+    DWORD cookie_ = 0;
+    ComPtr<IStorage> storage_ = NewStorage();
+    ScratchFolder folder_;
+};
+
+TEST_F(Storage, AnObjectIsItsVersionAndItsContents) {
+    SaveObjectToStorage(Make<FullNote>(7)->Unknown(), storage_, FALSE);
+    EXPECT_EQ(StreamIn(storage_, L"VersionInfo"), Hex("01 00 00 00 01 00 0A 00"));
+    EXPECT_EQ(StreamIn(storage_, L"CONTENTS"), Record().Guid(kNoteClass).I32(7));
+    const auto stream = CreateMemoryStream();
+    SaveObjectToStream(Make<FullNote>(7)->Unknown(), stream);
+    EXPECT_EQ(ContentOf(stream), StreamIn(storage_, L"CONTENTS"));
+}
+
+TEST_F(Storage, TheVersionRecordRefusesANewerFormat) {
+    const CMemoryArchive loading(Record{});
+    CFXDVersionInfoHolder version({1, 10});
+    version.LoadFromStorage(storage_);
+    EXPECT_FALSE(version.Reaches(loading, {1, 1}));
+    EXPECT_EQ(version.Effective(), (Version{1, 10}));
+
+    const std::pair<const char*, HRESULT> cases[] = {{"0200 0000 0100 0A00", STG_E_OLDDLL},
+                                                     {"0000 0700 0100 0A00", STG_E_OLDDLL},
+                                                     {"0100 0000 0100", STG_E_DOCFILECORRUPT},
+                                                     {"0000 0000 0100 0500", S_OK}};
+    for (const auto& [bytes, result] : cases) {
+        PutStream(storage_, L"VersionInfo", Hex(bytes));
+        EXPECT_EQ(CODE_OF(version.LoadFromStorage(storage_)), result) << bytes;
+    }
+    EXPECT_EQ(version.Effective(), (Version{1, 5}));
+    EXPECT_TRUE(version.Reaches(loading, {1, 5}));
+    EXPECT_FALSE(version.Reaches(loading, {1, 10}));
+}
+
+TEST_F(Storage, ChildrenComeBackInOrderAndADamagedOneIsLeftOut) {
+    ChildList<IUserDataItem> list;
+    for (long i = 0; i < 12; ++i)
+        list.Add(i == 3 ? ComPtr<IUserDataItem>(Make<StreamNote>(i)) : ComPtr<IUserDataItem>(Make<FullNote>(i)));
+    list.SaveStorages(storage_, L"Note", FALSE);
+    EXPECT_EQ(StreamIn(storage_, L"Note3"), Record().Guid(kNoteClass).I32(3));
+    CreateSubStorage(storage_, L"Note5");
+    EXPECT_EQ(LoadedNumbers(), (std::vector<long>{0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11}));
+
+    while (list.size() > 1) list.Remove(0);
+    list.SaveStorages(storage_, L"Note", TRUE);
+    EXPECT_EQ(LoadedNumbers(), std::vector<long>{11});
+}
+
+TEST_F(Storage, AChildThatCannotBeSavedIsReportedAndTheOthersAreStillSaved) {
+    ChildList<IUserDataItem> list;
+    for (const long number : {-1, 5}) list.Add(Make<FullNote>(number));
+    EXPECT_EQ(CODE_OF(list.SaveStorages(storage_, L"Note", FALSE)), E_ABORT);
+    EXPECT_EQ(LoadedNumbers(), std::vector<long>{5});
+}
+
+TEST_F(Storage, AClassThatLacksTheWantedInterfaceSeesNoData) {
+    SaveObjectToStorage(Make<FullNote>(7)->Unknown(), storage_, FALSE);
+    notesLoaded = 0;
+    EXPECT_EQ(CODE_OF(CreateObjectFromStorage<ILampData>(storage_)), E_NOINTERFACE);
+    EXPECT_EQ(CODE_OF(CreateObjectFromStream<ILampData>(OpenSubStream(storage_, L"CONTENTS"))), E_NOINTERFACE);
+    EXPECT_EQ(notesLoaded, 0);
+}
+
+TEST_F(Storage, AnElementIsAlsoFoundUnderItsNarrowName) {
+    PutStream(storage_, L"\x6261\x63", Hex("2A"));
+    EXPECT_EQ(StreamIn(storage_, L"abc"), Hex("2A"));
+    EXPECT_EQ(CODE_OF(OpenSubStream(storage_, L"abd")), STG_E_FILENOTFOUND);
+
+    CStorageEnumHelper walk(storage_);
+    ASSERT_TRUE(walk.Next());
+    EXPECT_EQ(CODE_OF(walk.OpenStorage()), STG_E_INVALIDFUNCTION);
+    EXPECT_FALSE(CStorageEnumHelper(nullptr).Next());
+}
+
+TEST_F(Storage, AnOleObjectTravelsInAnArchiveAndASharedOneOnlyOnce) {
+    const auto note = Make<FullNote>(9);
+    const Record once = Stored([&](auto& archive) { archive.WriteOleObject(note->Unknown()); });
+    long number = 0;
+    As<IUserDataItem>(CMemoryArchive(once).ReadOleObject())->get_index(&number);
+    EXPECT_EQ(number, 9);
+
+    const Record twice = Stored([&](auto& archive) {
+        archive.WriteSharedObject(note->Unknown());
+        archive.WriteSharedObject(note->Unknown());
+    });
+    EXPECT_EQ(twice.size(), 4 + once.size() + 4);
+    EXPECT_EQ(CODE_OF(CMemoryArchive(twice).ReadSharedObject()), E_NOINTERFACE);
+}
+
+TEST_F(Storage, AFailedSaveLeavesTheOldFileAndNothingBesideIt) {
+    const Bstr path = folder_.Write(L"a.fxd", Ascii("old"));
+    EXPECT_EQ(As<IPersistFile>(Make<FullNote>(-1)->Unknown())->Save(path.Get(), TRUE), E_ABORT);
+    EXPECT_EQ(folder_.ReadText(L"a.fxd"), "old");
+    EXPECT_EQ(folder_.Names(), L"a.fxd ");
+
+    EXPECT_EQ(As<IPersistFile>(Make<StreamNote>(4)->Unknown())->Save(path.Get(), TRUE), S_OK);
+    EXPECT_EQ(folder_.Read(L"a.fxd"), Record().I32(4));
+}
+
+TEST_F(Storage, ACompoundFileIsRememberedAndReadOnlyOnce) {
+    const Bstr path = folder_.Path(L"a.fxd");
+    const auto note = Make<FullNote>(3);
+    const auto file = As<IPersistFile>(note->Unknown());
+    ASSERT_EQ(file->Save(path.Get(), TRUE), S_OK);
+    ASSERT_EQ(file->Save(folder_.Path(L"b.fxd").Get(), FALSE), S_OK);
+    TaskMem<wchar_t> name;
+    EXPECT_EQ(file->GetCurFile(name.Receive()), S_OK);
+    EXPECT_STREQ(name.Get(), path.Get());
+
+    note->number = -1;
+    notesLoaded = 0;
+    EXPECT_EQ(file->Load(path.Get(), kOpenToRead), E_ABORT);
+    EXPECT_EQ(notesLoaded, 1);
+}
+
+TEST(GlobalStorage, TakesOnlyByteArraysAndWholeStreams) {
+    const Variant bytes = BytesToVariant(Hex("010203")), numbers = LongArrayToVariant({});
+    CGlobalStorage block = CGlobalStorage::FromSafeArray(&bytes);
+    const Variant copy = block.ToSafeArray();
+    EXPECT_EQ(Record(AccessBytes(&copy).Elements<const std::uint8_t>()), Hex("010203"));
+    EXPECT_EQ(CODE_OF(CGlobalStorage::FromSafeArray(&numbers)), E_INVALIDARG);
+
+    const auto stream = CreateMemoryStream(Hex("0102"));
+    CStreamArchive(stream, ArchiveMode::Load).Seek(1);
+    EXPECT_EQ(CODE_OF(block.LoadFromStream(stream)), STG_E_DOCFILECORRUPT);
+    EXPECT_EQ(CODE_OF(block.ToSafeArray()), E_FAIL);
+}
+
+}  // namespace
+}  // namespace fixtara

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/arrays/counted_array.h"
+#include "foundation/xml/xml_file.h"
+#include "support/expect.h"
+#include "support/scratch.h"
+
+namespace fixtara {
+namespace {
+
+TEST(XML, DoublesAreFixedPoint) {
+    const std::pair<double, const wchar_t*> cases[] = {
+        {1.5, L"1.500"}, {-0.25, L"-0.250"}, {1e-31, L"0.000"}, {2e30, L"0.000"}, {std::nan(""), L"0.000"}};
+    for (const auto& [value, text] : cases) EXPECT_EQ(FormatXMLDouble(value), text);
+    EXPECT_EQ(FormatXMLDouble(2.4, 0), L"2");
+}
+
+TEST(XML, AttributesAreFoundInThreeSpellings) {
+    const XMLNode element = ParseXML(L"<a ONE='12abc' two='-1' ThRee='3'/>");
+    long value = 0;
+    EXPECT_TRUE(element.GetAttributeInt(L"One", value) && value == 12);
+    EXPECT_TRUE(element.GetAttributeBool(L"Two", value) && value == 1);
+    EXPECT_FALSE(element.GetAttributeInt(L"Three", value));
+    EXPECT_EQ(value, 1);
+}
+
+TEST(XML, AnArrayMustHaveTheValuesThatItsBoundsPromise) {
+    CountedArray<double> table{0.5, 1};
+    const XMLNode element = table.ExportXML(ParseXML(L"<a/>"), L"Drr");
+    EXPECT_EQ(XMLOf(element), L"<Drr lBound='0' uBound='1'><Val>0.500</Val><Val>1.000</Val></Drr>");
+
+    for (const wchar_t* bounds : {L"lBound='0' uBound='0'", L"lBound='-2000000000' uBound='2000000000'"}) {
+        EXPECT_EQ(CODE_OF(table.ImportXML(ParseXML(L"<a " + std::wstring(bounds) + L"><Val/><Val/></a>"))),
+                  DISP_E_BADINDEX);
+    }
+    EXPECT_EQ(table.size(), 2u);
+
+    const Variant texts = ReadDrrArray(ParseXML(L"<a><Drr lBound='1' uBound='2'><Val>7</Val><!-- --><x/></Drr></a>"));
+    EXPECT_EQ(VariantToDoubleArray(texts), (std::vector<double>{7, 0}));
+    EXPECT_EQ(XMLOf(WriteSafeArrayXML(ParseXML(L"<a/>"), L"b", texts, 3)),
+              L"<b lBound='1' uBound='2'><Val>7</Val><Val/></b>");
+    EXPECT_EQ(CODE_OF(ReadDrrArray(ParseXML(L"<a><drr/></a>"))), E_FAIL);
+}
+
+TEST(XML, ABlobIsBase64) {
+    const XMLNode parent = ParseXML(L"<a/>");
+    WriteBlobAsBase64(parent, Ascii("Fixtara"));
+    EXPECT_NE(XMLOf(parent).find(L"dt='bin.base64'>Rml4dGFyYQ==</SATVolume>"), std::wstring::npos);
+    EXPECT_EQ(ReadBlobFromBase64(parent, L"SATVolume"), Ascii("Fixtara"));
+}
+
+class XMLFile : public testing::Test {
+protected:
+    HRESULT Save(std::wstring_view text, const wchar_t* name = L"Child") {
+        return CODE_OF(WriteXMLFile(path_.Get(), __uuidof(DataItem), [&](const XMLNode& root) {
+            XMLNode element = root.CreateChildElement(L"DataItem");
+            element.SetAttribute(L"Name", text);
+            element.CreateTextElement(name, text);
+            if (text.size() > 2) WriteBlobAsBase64(element, Record().Zeros(200));
+            return element;
+        }));
+    }
+
+    HRESULT Load(const std::string& text) {
+        return CODE_OF(ReadXMLFile(folder_.Write(L"b.xml", Ascii(text)).Get(), __uuidof(DataItem)));
+    }
+
+    ScratchFolder folder_;
+    Bstr path_ = folder_.Path(L"a #%20.xml");
+};
+
+TEST_F(XMLFile, WhatIsSavedLoadsAgain) {
+    for (const std::wstring text :
+         {L"", L" ", L" a ", L"a\nb", L"a\r\nb\rc\td", L"\n", L"<&>\"']]>", L"\u00E4\u4E2D\U0001F4A1", L"\x85\x2028"}) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        ASSERT_EQ(Save(text), S_OK);
+        std::optional<XMLNode> element;
+        EXPECT_EQ(CODE_OF(element = ReadXMLFile(path_.Get(), __uuidof(DataItem))), S_OK);
+        if (element) {
+            EXPECT_EQ(element->GetAttribute(L"Name"), text);
+        }
+    }
+}
+
+TEST_F(XMLFile, WhatXMLCannotHoldFailsTheSaveAndLeavesTheFile) {
+    ASSERT_EQ(Save(L"good"), S_OK);
+    const Record before = folder_.Read(L"a #%20.xml");
+    for (const wchar_t* text : {L"\x01", L"\xD800", L"\xFFFF"}) EXPECT_EQ(Save(text), kInvalidData);
+    for (const wchar_t* name : {L"Max Weight", L"1st", L"a:b", L""}) EXPECT_EQ(Save(L"x", name), kInvalidData);
+    EXPECT_EQ(folder_.Read(L"a #%20.xml"), before);
+}
+
+TEST_F(XMLFile, RootClassAndHashAreChecked) {
+    ASSERT_EQ(Save(L"lamp"), S_OK);
+    const std::string saved = folder_.ReadText(L"a #%20.xml");
+    EXPECT_TRUE(saved.starts_with("<?xml version=")) << saved;
+    EXPECT_NE(saved.find("<Fixtara Version=\"00010000\" GUID=\"{"), std::string::npos);
+    EXPECT_EQ(Load(saved), S_OK);
+    EXPECT_EQ(Load(Replaced(saved, "lamp", "lump")), E_FAIL);
+    EXPECT_EQ(Load(Replaced(Replaced(saved, "lamp", "lump"), "GUID", "Other")), S_OK);
+    EXPECT_EQ(Load(Replaced(saved, "{1CB11144", "{1cb11144")), kBadFormat);
+    EXPECT_EQ(Load("<fixtara><a/></fixtara>"), E_FAIL);
+    EXPECT_EQ(Load("<Fixtara/>"), E_FAIL);
+    EXPECT_EQ(Load("<Fixtara>"), kFileNotFound);
+    EXPECT_EQ(Load("<!DOCTYPE Fixtara [<!ENTITY e SYSTEM 'a.txt'>]><Fixtara><a>&e;</a></Fixtara>"), kFileNotFound);
+}
+
+}  // namespace
+}  // namespace fixtara
