@@ -1,0 +1,97 @@
+#include "photometry/import/parsing.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "foundation/text/strings.h"
+
+namespace fixtara::LuminairePutInGraphs {
+namespace {
+
+bool IsSeparator(wchar_t c) {
+    return c <= L',' && (c == L' ' || c == L',' || c == L'\t' || c == L'\r' || c == L'\n' || c == 0);
+}
+
+}  // namespace
+
+Text After(Text text, Text marker) noexcept {
+    const std::size_t at = text.find(marker);
+    return at == text.npos ? text : text.substr(at + marker.size());
+}
+
+Text TrimString(Text text, Text characters) noexcept {
+    text.remove_prefix(std::min(text.find_first_not_of(characters), text.size()));
+    return text.substr(0, text.find_last_not_of(characters) + 1);
+}
+
+void Tokenize(Text text, Tokens& tokens) {
+    for (auto at = text.begin(); (at = std::find_if_not(at, text.end(), IsSeparator)) != text.end();) {
+        const auto start = std::exchange(at, std::find_if(at, text.end(), IsSeparator));
+        tokens.emplace_back(start, at);
+    }
+}
+
+Tokens SplitString(Text text, Text separator) {
+    Tokens pieces;
+    while (!text.empty()) {
+        pieces.push_back(Before(text, separator));
+        text.remove_prefix(std::min(pieces.back().size() + separator.size(), text.size()));
+    }
+    return pieces;
+}
+
+// After a last line end there is one more line, an empty one. If that line end is a lone CR, it has merged with the
+// line feed that the text file appends.
+LineReader::LineReader(CTextFile& file) noexcept : file_(file), owesEmptyLine_(file.GetText().ends_with(L"\r\n")) {
+    file.Rewind();
+}
+
+bool LineReader::TryNext(Text& line) noexcept {
+    if (!file_.ReadLine(line)) return std::exchange(owesEmptyLine_, false);
+    if (line.ends_with(L'\r')) line.remove_suffix(1);
+    return true;
+}
+
+Text LineReader::Next() {
+    Text line;
+    Require(TryNext(line), E_FAIL);
+    return line;
+}
+
+void LineReader::Skip(int lines) {
+    for (int i = 0; i < lines; ++i) Next();
+}
+
+std::vector<double> LineReader::NextColumn(std::size_t count) {
+    std::vector<double> values = RoomFor(count);
+    while (values.size() < count) values.push_back(NextReal());
+    return values;
+}
+
+Tokens LineReader::NextTokens(std::size_t count) {
+    Tokens tokens;
+    while (tokens.size() < count) Tokenize(Next(), tokens);
+    return tokens;
+}
+
+std::vector<double> LineReader::NextBlock(std::size_t count) {
+    std::vector<double> values = RoomFor(count);
+    for (Tokens tokens; values.size() < count; tokens.clear()) {
+        Text line = Next();
+        TrimLeftWhitespace(line);
+        TrimRightWhitespace(line);
+        Tokenize(StripQuotes(line), tokens);
+        tokens.resize(std::min(tokens.size(), count - values.size()));
+        for (const Text token : tokens) values.push_back(Real(token));
+    }
+    return values;
+}
+
+// The count is the file's own word, and no more numbers can follow than characters.
+std::vector<double> LineReader::RoomFor(std::size_t count) const {
+    std::vector<double> values;
+    values.reserve(std::min(count, file_.GetText().size() - file_.GetPosition()));
+    return values;
+}
+
+}  // namespace fixtara::LuminairePutInGraphs
