@@ -32,12 +32,6 @@ HRESULT Get(const std::type_identity_t<T>& value, T* out) noexcept {
     return S_OK;
 }
 
-inline HRESULT GetText(std::wstring_view text, BSTR* out) noexcept {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    return Guard([&] { *out = WStringToBSTR(text); });
-}
-
 template <class Container>
 HRESULT GetCount(const Container& container, long* out) noexcept {
     return Get(static_cast<long>(std::size(container)), out);
@@ -47,6 +41,7 @@ HRESULT GetCount(const Container& container, long* out) noexcept {
 template <class T, class Make>
 HRESULT GetResult(T* out, Make&& make) noexcept {
     if (!out) return E_POINTER;
+    if constexpr (std::is_pointer_v<T>) *out = nullptr;
     return Guard([&] {
         if constexpr (std::is_same_v<T, BSTR>) {
             *out = WStringToBSTR(make());
@@ -56,6 +51,10 @@ HRESULT GetResult(T* out, Make&& make) noexcept {
             *out = make();
         }
     });
+}
+
+inline HRESULT GetText(std::wstring_view text, BSTR* out) noexcept {
+    return GetResult(out, [&] { return text; });
 }
 
 template <class T>

@@ -1,0 +1,44 @@
+// Raster images of GDI+, and their files. All but the first two functions need a GdiplusSession.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/picture/gdi.h"
+#include "typelib/interfaces.h"
+
+namespace fixtara {
+
+// Null for the two kinds of metafile, and empty for a number that is no format.
+const wchar_t* GetPictureFormatMimeType(PictureFormat format) noexcept;
+
+// The registered content type of the path's extension, else that of the formats we know, else nothing.
+std::wstring GetMimeTypeForExtension(const wchar_t* path);
+
+std::optional<CLSID> GetEncoderClsid(std::wstring_view mimeType);
+
+using Image = std::unique_ptr<Gdiplus::Image>;
+using Bitmap = std::unique_ptr<Gdiplus::Bitmap>;
+
+// Opaque white. E_OUTOFMEMORY when it is too large.
+Bitmap CreateWhiteBitmap(int width, int height);
+Image ImageFromPicture(IPicture* picture);
+void SetHighQuality(Gdiplus::Graphics& graphics);
+
+// Up or down. E_INVALIDARG when a side is 0.
+SIZE FitSizeKeepAspect(SIZE size, SIZE room);
+void DrawImageCentered(Gdiplus::Graphics& graphics, Gdiplus::Image& image, const Gdiplus::Rect& room);
+
+// Exactly that large, with white bands where the aspect differs.
+Bitmap ResizeImage(int width, int height, Gdiplus::Image& image);
+
+// E_FAIL when there is no encoder for the type, or it fails.
+void SaveImageToStream(Gdiplus::Image& image, std::wstring_view mimeType, IStream* stream);
+void SaveResizedImageToStream(Gdiplus::Image& image, int width, int height, std::wstring_view mimeType,
+                              IStream* stream);
+void SaveImageToFile(Gdiplus::Image& image, const wchar_t* path);
+std::vector<std::uint8_t> EncodeImage(Gdiplus::Image& image, std::wstring_view mimeType);
+
+}  // namespace fixtara

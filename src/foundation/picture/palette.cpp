@@ -1,0 +1,84 @@
+#include "foundation/picture/palette.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace fixtara {
+namespace {
+
+using Gdiplus::ARGB;
+
+constexpr std::size_t kPaletteSize = 256;
+
+// Copies all pixels out of the bitmap or into it, whichever `mode` says.
+void Transfer(Gdiplus::Bitmap& bitmap, Gdiplus::ImageLockMode mode, Gdiplus::PixelFormat format, void* pixels,
+              int stride) {
+    const Gdiplus::Rect all(0, 0, static_cast<int>(bitmap.GetWidth()), static_cast<int>(bitmap.GetHeight()));
+    Gdiplus::BitmapData data{bitmap.GetWidth(), bitmap.GetHeight(), stride, format, pixels, 0};
+    Require(bitmap.LockBits(&all, mode | Gdiplus::ImageLockModeUserInputBuf, format, &data) == Gdiplus::Ok, E_FAIL);
+    Require(bitmap.UnlockBits(&data) == Gdiplus::Ok, E_FAIL);
+}
+
+// The commonest colours; when there are too many, beside an even cube that covers the rest.
+std::vector<ARGB> ChoosePalette(std::span<const ARGB> pixels) {
+    std::unordered_map<ARGB, std::size_t> histogram;
+    for (const ARGB pixel : pixels) ++histogram[pixel];
+    std::vector<std::pair<std::size_t, ARGB>> commonest;
+    for (const auto& [color, count] : histogram) commonest.emplace_back(count, color);
+    std::ranges::sort(commonest, std::greater());
+
+    std::vector<ARGB> palette;
+    if (commonest.size() > kPaletteSize) {
+        for (ARGB i = 0; i < 6 * 6 * 6; ++i)
+            palette.push_back(0xFF000000 | (i / 36 << 16 | i / 6 % 6 << 8 | i % 6) * 51);
+    }
+    commonest.resize(std::min(commonest.size(), kPaletteSize - palette.size()));
+    for (const auto& entry : commonest) palette.push_back(entry.second);
+    return palette;
+}
+
+BYTE Nearest(std::span<const ARGB> palette, ARGB color) {
+    const auto distance = [color](ARGB other) {
+        int sum = 0;
+        for (const int shift : {0, 8, 16}) {
+            const int difference = static_cast<BYTE>(color >> shift) - static_cast<BYTE>(other >> shift);
+            sum += difference * difference;
+        }
+        return sum;
+    };
+    return static_cast<BYTE>(std::ranges::min_element(palette, {}, distance) - palette.begin());
+}
+
+void SetPalette(Gdiplus::Bitmap& bitmap, std::span<const ARGB> colors) {
+    // A ColorPalette is its flags, its count and then its entries.
+    std::vector<ARGB> record{0, kPaletteSize};
+    record.insert(record.end(), colors.begin(), colors.end());
+    record.resize(2 + kPaletteSize, ARGB{Gdiplus::Color::Black});
+    Require(bitmap.SetPalette(reinterpret_cast<const Gdiplus::ColorPalette*>(record.data())) == Gdiplus::Ok, E_FAIL);
+}
+
+}  // namespace
+
+Bitmap WithPalette(Gdiplus::Bitmap& bitmap) {
+    const std::size_t width = bitmap.GetWidth(), height = bitmap.GetHeight(), stride = (width + 3) / 4 * 4;
+    std::vector<ARGB> pixels(width * height);
+    Transfer(bitmap, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, pixels.data(),
+             static_cast<int>(width * sizeof(ARGB)));
+    const std::vector<ARGB> palette = ChoosePalette(pixels);
+
+    std::vector<BYTE> indices(stride * height);
+    std::unordered_map<ARGB, BYTE> known;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const auto [entry, isNew] = known.try_emplace(pixels[i]);
+        if (isNew) entry->second = Nearest(palette, pixels[i]);
+        indices[i / width * stride + i % width] = entry->second;
+    }
+
+    auto indexed =
+        std::make_unique<Gdiplus::Bitmap>(static_cast<int>(width), static_cast<int>(height), PixelFormat8bppIndexed);
+    SetPalette(*indexed, palette);
+    Transfer(*indexed, Gdiplus::ImageLockModeWrite, PixelFormat8bppIndexed, indices.data(), static_cast<int>(stride));
+    return indexed;
+}
+
+}  // namespace fixtara

@@ -1,0 +1,92 @@
+#include "foundation/picture/picture_container.h"
+
+#include <cstdlib>
+
+#include "com/property.h"
+#include "foundation/arrays/variant_arrays.h"
+#include "foundation/picture/image.h"
+#include "foundation/picture/ole_picture.h"
+#include "foundation/storage/primitives.h"
+#include "foundation/xml/xml_arrays.h"
+
+namespace fixtara {
+
+constexpr wchar_t kContainerData[] = L"ContainerData";
+constexpr wchar_t kPictureData[] = L"PictureData";
+
+Variant PictureToSafeArray(IPicture* picture, PictureFormat format) {
+    const GdiplusSession session;
+    return BytesToVariant(EncodeImage(*ImageFromPicture(picture), View(GetPictureFormatMimeType(format))));
+}
+
+void RequirePictureSource(const wchar_t* source) {
+    Require(!IsEmpty(source) && (UrlIsW(source, URLIS_URL) || PathFileExistsW(source)), E_INVALIDARG);
+}
+
+void RequirePictureSize(long size) { Require(Range{50, 1024}.Contains(size), E_INVALIDARG); }
+
+PictureContainer::PictureContainer(ComPtr<IPicture> picture) : picture_(std::move(picture)) { UpdateSize(); }
+
+void PictureContainer::LoadPicture() {
+    picture_ = LoadPictureFromSource(PictureSource);
+    UpdateSize();
+}
+
+ComPtr<IPicture> PictureContainer::GetPicture() {
+    if (!IsLoaded()) LoadPicture();
+    return picture_;
+}
+
+bool PictureContainer::IsAvailable() {
+    return Attempt([&] { GetPicture(); });
+}
+
+bool PictureContainer::HasAboutWidth(long size) {
+    GetPicture();
+    return std::abs(std::int64_t{size} - UpdateSize()) < 50;
+}
+
+void PictureContainer::SavePicture(const wchar_t* path) {
+    Require(!IsEmpty(path), E_INVALIDARG);
+    Require(IsAvailable(), kFileNotFound);
+    const GdiplusSession session;
+    SaveImageToFile(*ImageFromPicture(picture_), path);
+}
+
+long PictureContainer::UpdateSize() {
+    Size = 0;
+    if (IsLoaded()) Attempt([&] { Size = GetPixelSize(picture_).cx; });
+    return Size;
+}
+
+void PictureContainer::SaveToStorage(IStorage* storage, bool withData) {
+    WriteRecord(storage, kContainerData, [&](CArchiveBase& archive) { archive.Fields(PictureSource, Size); });
+    if (withData && IsAvailable()) WriteAllBytes(CreateSubStream(storage, kPictureData), PictureFileOf(picture_));
+}
+
+void PictureContainer::LoadFromStorage(IStorage* storage) {
+    ReadRecord(storage, kContainerData, [&](CArchiveBase& archive) { archive.Fields(PictureSource, Size); });
+    Unload();
+    ComPtr<IStream> data;
+    if (Tolerate(OpenSubStream(storage, true, kPictureData, &data)))
+        picture_ = LoadPictureFromBytes(ReadAllBytes(data));
+}
+
+XMLNode PictureContainer::ExportXML(const XMLNode& parent) const {
+    XMLNode element = parent.CreateChildElement(L"Image");
+    element.SetAttribute(L"Size", Size);
+    element.SetAttribute(L"PictureSource", PictureSource);
+    return element;
+}
+
+void PictureContainer::ImportXML(const XMLNode& element) {
+    if (const auto size = element.GetExactAttribute(L"Size")) {
+        Attempt([&] { Size = Variant::Converted(Variant(*size), VT_I4).lVal; });
+    }
+    auto source = element.GetExactAttribute(L"PictureSource");
+    if (!source) Throw(E_FAIL);
+    PictureSource = std::move(*source);
+    if (!Attempt([&] { picture_ = LoadPictureFromBytes(ReadBlobFromBase64(element, kPictureData)); })) LoadPicture();
+}
+
+}  // namespace fixtara

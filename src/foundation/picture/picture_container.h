@@ -1,0 +1,54 @@
+// One picture of a product, a lamp or a filter: where it comes from, its width, and the picture once it is loaded.
+#pragma once
+
+#include <string>
+
+#include "foundation/xml/xml_node.h"
+#include "typelib/interfaces.h"
+
+namespace fixtara {
+
+// Encoded in a raster format, as a byte array.
+Variant PictureToSafeArray(IPicture* picture, PictureFormat format);
+
+// E_INVALIDARG unless it is a URL or the path of a file that exists.
+void RequirePictureSource(const wchar_t* source);
+
+// E_INVALIDARG unless a picture may be looked up by that width.
+void RequirePictureSize(long size);
+
+class PictureContainer {
+public:
+    explicit PictureContainer(std::wstring source = {}) noexcept : PictureSource(std::move(source)) {}
+    explicit PictureContainer(ComPtr<IPicture> picture);
+
+    bool IsLoaded() const noexcept { return picture_ != nullptr; }
+    void Unload() noexcept { picture_.Reset(); }
+
+    // From the source, anew. A failure leaves the record as it was.
+    void LoadPicture();
+
+    // These load the picture first when it is not loaded.
+    ComPtr<IPicture> GetPicture();
+    bool IsAvailable();
+    bool HasAboutWidth(long size);
+    void SavePicture(const wchar_t* path);
+
+    long UpdateSize();
+
+    // Without the data, or when the picture cannot be loaded, only its source and width are stored.
+    void SaveToStorage(IStorage* storage, bool withData);
+    void LoadFromStorage(IStorage* storage);
+
+    // XML carries only source and width, so the reader loads the picture from its source at once.
+    XMLNode ExportXML(const XMLNode& parent) const;
+    void ImportXML(const XMLNode& element);
+
+    std::wstring PictureSource;
+    long Size = 0;  // In pixels of the screen.
+
+private:
+    ComPtr<IPicture> picture_;
+};
+
+}  // namespace fixtara

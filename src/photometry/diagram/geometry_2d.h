@@ -1,0 +1,37 @@
+// Points and lines in the plane.
+#pragma once
+
+#include "foundation/archive/persist_obj.h"
+
+namespace fixtara {
+
+struct CVec2D {
+    double x = 0, y = 0;
+
+    CVec2D operator+(CVec2D other) const noexcept { return {x + other.x, y + other.y}; }
+    CVec2D operator-(CVec2D other) const noexcept { return {x - other.x, y - other.y}; }
+    CVec2D operator*(double factor) const noexcept { return {x * factor, y * factor}; }
+
+    void Serialize(CArchiveBase& archive) { archive.Fields(x, y); }
+};
+
+class CLine2D final : public CPersistObj {
+public:
+    CLine2D() noexcept : CLine2D({0, 0}, {1, 0}) {}
+    CLine2D(CVec2D start, CVec2D end) noexcept : start_(start), end_(end), direction_(end - start) {}
+
+    CVec2D GetStart() const noexcept { return start_; }
+    CVec2D GetEnd() const noexcept { return end_; }
+    CVec2D GetDirection() const noexcept { return direction_; }
+
+    // Where the lines meet: `t` directions from the start of this one, `u` from that of the other. False if parallel.
+    bool Intersect(const CLine2D& other, double& t, double& u) const noexcept;
+
+    const PersistClassRecord& GetRuntimeClass() const noexcept override;
+    void Serialize(CArchiveBase& archive) override;
+
+private:
+    CVec2D start_, end_, direction_;
+};
+
+}  // namespace fixtara

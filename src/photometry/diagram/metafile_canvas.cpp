@@ -1,0 +1,211 @@
+#include <cmath>
+#include <limits>
+
+#include "com/property.h"
+#include "foundation/archive/memory_archive.h"
+#include "foundation/picture/gdi.h"
+#include "photometry/diagram/canvas.h"
+
+namespace fixtara::LuminairePutInGraphs {
+namespace {
+
+// The longer side in logical units: fine enough to print, and with room in 16 bits for the grid beyond the frame.
+constexpr double kLogicalExtent = 10'000;
+
+constexpr double kMillimetresPerInch = 25.4;
+
+COLORREF ToColorRef(Color color) { return RGB(color >> 16 & 0xFF, color >> 8 & 0xFF, color & 0xFF); }
+
+void DiscardRecording(HDC dc) { const EnhancedMetafile discarded(CloseEnhMetaFile(dc)); }
+
+// For the functions that tell the size they need when they are given no buffer.
+std::vector<std::uint8_t> BitsFrom(auto&& get) {
+    std::vector<std::uint8_t> bits(get(0, nullptr));
+    Require(!bits.empty() && get(static_cast<UINT>(bits.size()), bits.data()) != 0, E_FAIL);
+    return bits;
+}
+
+// The 22 bytes before a WMF that tell its size.
+void WritePlaceableHeader(CArchiveBase& archive, SIZE extent, double widthInMillimetres) {
+    Require(std::max(extent.cx, extent.cy) <= std::numeric_limits<short>::max(), E_INVALIDARG);
+    const long unitsPerInch = std::lround(extent.cx * kMillimetresPerInch / widthInMillimetres);
+    const std::uint16_t words[] = {0xCDD7, 0x9AC6, 0, 0, 0, LOWORD(extent.cx), LOWORD(extent.cy), LOWORD(unitsPerInch),
+                                   0,      0};
+    std::uint16_t checksum = 0;
+    for (const std::uint16_t word : words) {
+        archive.WriteInt16(word);
+        checksum ^= word;
+    }
+    archive.WriteInt16(checksum);
+}
+
+// A WMF has no pen with a pattern of its own, so each dash is a line. `unit` is what the pattern counts in.
+std::vector<std::vector<CVec2D>> CutIntoDashes(std::span<const CVec2D> line, std::span<const float> pattern,
+                                               double unit) {
+    if (pattern.empty()) return {{line.begin(), line.end()}};
+    std::vector<std::vector<CVec2D>> pieces{{line.front()}}, dashes;
+    double left = pattern[0] * unit;
+    for (const CVec2D to : line.subspan(1)) {
+        for (;;) {
+            const CVec2D from = pieces.back().back(), way = to - from;
+            const double length = std::hypot(way.x, way.y);
+            if (!(length > left)) {
+                left -= length;
+                break;
+            }
+            const CVec2D cut = from + way * (left / length);
+            pieces.back().push_back(cut);
+            left = pattern[pieces.size() % pattern.size()] * unit;
+            pieces.push_back({cut});
+        }
+        pieces.back().push_back(to);
+    }
+    for (std::size_t i = 0; i < pieces.size(); i += 2) dashes.push_back(std::move(pieces[i]));
+    return dashes;
+}
+
+class MetafileCanvas final : public Canvas {
+public:
+    explicit MetafileCanvas(CVec2D size) : Canvas(kLogicalExtent / std::max(size.x, size.y)), size_(size) {
+        Require(Range{1, 1e6}.Contains(size.x) && Range{1, 1e6}.Contains(size.y), E_INVALIDARG);
+        const RECT frame{0, 0, std::lround(size.x * 100), std::lround(size.y * 100)};
+        recording_.Reset(Allocated(CreateEnhMetaFileW(screen_.Get(), nullptr, &frame, nullptr)));
+        SetMapMode(Dc(), MM_ANISOTROPIC);
+        SetWindowExtEx(Dc(), Logical(size.x), Logical(size.y), nullptr);
+        SetViewportExtEx(Dc(), ScreenPixels().cx, ScreenPixels().cy, nullptr);
+        SetBkMode(Dc(), TRANSPARENT);
+    }
+
+    void FillPolygon(std::span<const CVec2D> points, Color color) override {
+        const Selection brush(Dc(), CreateSolidBrush(ToColorRef(color))), pen(Dc(), CreatePen(PS_NULL, 0, 0));
+        Polygon(Dc(), Logical(points).data(), static_cast<int>(points.size()));
+    }
+
+    void DrawPolygon(std::span<const CVec2D> points, const Pen& pen) override {
+        if (pen.dashes.empty())
+            return Outline(pen, [&] { Polygon(Dc(), Logical(points).data(), static_cast<int>(points.size())); });
+        std::vector<CVec2D> closed(points.begin(), points.end());
+        closed.push_back(points.front());
+        Stroke(closed, pen);
+    }
+
+    void DrawLine(CVec2D from, CVec2D to, const Pen& pen) override { Stroke(std::array{from, to}, pen); }
+
+    void DrawEllipse(const Box& bounds, const Pen& pen) override {
+        Outline(pen, [&] { OnBox(Ellipse, bounds); });
+    }
+
+    void Write(std::wstring_view text, const Font& font, CVec2D corner) override {
+        const Selection selected(Dc(), MakeFont(font));
+        const POINT at = Logical(CVec2D{corner.x + Padding(font), corner.y});
+        TextOutW(Dc(), at.x, at.y, text.data(), static_cast<int>(text.size()));
+    }
+
+    CVec2D Measure(std::wstring_view text, const Font& font) override {
+        const Selection selected(screen_.Get(), MakeFont(font));
+        SIZE extent{};
+        GetTextExtentPoint32W(screen_.Get(), text.data(), static_cast<int>(text.size()), &extent);
+        return {FromDevice(extent.cx) + 2 * Padding(font), FromDevice(extent.cy)};
+    }
+
+    double Descent(const Font& font) override {
+        const Selection selected(screen_.Get(), MakeFont(font));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(screen_.Get(), &metrics);
+        return FromDevice(metrics.tmDescent);
+    }
+
+    void SetClip(const Box& area, std::span<const Box> holes) override {
+        SaveDC(Dc());
+        OnBox(IntersectClipRect, area);
+        for (const Box& hole : holes) OnBox(ExcludeClipRect, hole);
+    }
+
+    void ResetClip() override { RestoreDC(Dc(), -1); }
+
+    std::vector<std::uint8_t> Finish(PictureFormat format) override {
+        const EnhancedMetafile metafile(Allocated(CloseEnhMetaFile(recording_.Detach())));
+        if (format == PF_EMF)
+            return BitsFrom([&](UINT size, BYTE* bits) { return GetEnhMetaFileBits(metafile.Get(), size, bits); });
+
+        // The conversion keeps the enhanced metafile inside, for the readers that know it.
+        const auto converted = BitsFrom([&](UINT size, BYTE* bits) {
+            return GetWinMetaFileBits(metafile.Get(), size, bits, MM_ANISOTROPIC, screen_.Get());
+        });
+        CMemoryArchive file;
+        WritePlaceableHeader(file, ScreenPixels(), size_.x);
+        file.WriteBuffer(converted.data(), converted.size());
+        return {file.Content().begin(), file.Content().end()};
+    }
+
+private:
+    HDC Dc() const { return recording_.Get(); }
+
+    // The size of the picture on the reference device, in whose pixels a metafile counts.
+    SIZE ScreenPixels() const {
+        const auto capability = [&](int index) { return std::max(GetDeviceCaps(screen_.Get(), index), 1); };
+        return {std::lround(size_.x * capability(HORZRES) / capability(HORZSIZE)),
+                std::lround(size_.y * capability(VERTRES) / capability(VERTSIZE))};
+    }
+
+    long Logical(double length) const { return std::lround(ToDevice(length)); }
+    POINT Logical(CVec2D point) const { return {std::lround(ToDevice(point).x), std::lround(ToDevice(point).y)}; }
+
+    std::vector<POINT> Logical(std::span<const CVec2D> points) const {
+        std::vector<POINT> logical;
+        for (const CVec2D point : points) logical.push_back(Logical(point));
+        return logical;
+    }
+
+    void OnBox(auto&& function, const Box& box) const {
+        const POINT from = Logical(CVec2D{box.x, box.y}), to = Logical(CVec2D{box.x + box.width, box.y + box.height});
+        function(Dc(), from.x, from.y, to.x, to.y);
+    }
+
+    void Outline(const Pen& pen, auto&& draw) const {
+        const Selection selected(Dc(), MakePen(pen));
+        SelectObject(Dc(), GetStockObject(NULL_BRUSH));
+        draw();
+    }
+
+    void Stroke(std::span<const CVec2D> line, const Pen& pen) const {
+        const double thinnest = std::max(size_.x, size_.y) / 1000;
+        Outline(pen, [&] {
+            for (const std::vector<CVec2D>& dash : CutIntoDashes(line, pen.dashes, std::max(pen.width, thinnest))) {
+                Polyline(Dc(), Logical(dash).data(), static_cast<int>(dash.size()));
+            }
+        });
+    }
+
+    HPEN MakePen(const Pen& pen) const {
+        const long width = Logical(pen.width);
+        if (width <= 1) return CreatePen(PS_SOLID, 0, ToColorRef(pen.color));
+        const LOGBRUSH brush{BS_SOLID, ToColorRef(pen.color), 0};
+        return ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, width, &brush, 0, nullptr);
+    }
+
+    // Left to itself, GDI would take any other font for one that is missing.
+    HFONT MakeFont(const Font& font) const {
+        LOGFONTW wanted{};
+        View(font.family).copy(wanted.lfFaceName, LF_FACESIZE - 1);
+        wanted.lfCharSet = DEFAULT_CHARSET;
+        Require(EnumFontFamiliesExW(screen_.Get(), &wanted, StopAtFirst, 0, 0) == 0, E_INVALIDARG);
+        wanted.lfHeight = -Logical(font.size);
+        return CreateFontIndirectW(&wanted);
+    }
+
+    static int CALLBACK StopAtFirst(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM) { return 0; }
+
+    // As much as GDI+ leaves, so that both kinds of picture have the same layout.
+    static double Padding(const Font& font) { return font.size / 6; }
+
+    CVec2D size_;
+    MemoryDC screen_ = CreateScreenCompatibleDC();
+    Owner<HDC, DiscardRecording> recording_;
+};
+
+}  // namespace
+
+std::unique_ptr<Canvas> CreateMetafileCanvas(CVec2D size) { return std::make_unique<MetafileCanvas>(size); }
+
+}  // namespace fixtara::LuminairePutInGraphs

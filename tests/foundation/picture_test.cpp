@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "foundation/arrays/variant_arrays.h"
+#include "foundation/picture/image.h"
+#include "foundation/picture/ole_picture.h"
+#include "foundation/picture/picture_list.h"
+#include "foundation/storage/primitives.h"
+#include "support/expect.h"
+#include "support/pictures.h"
+#include "support/scratch.h"
+
+namespace fixtara {
+namespace {
+
+constexpr COLORREF kOrange = RGB(200, 100, 50), kWhite = RGB(255, 255, 255);
+
+class Pictures : public testing::Test {
+protected:
+    std::wstring Add(int width) {
+        const Bstr path = folder_.Write(std::to_wstring(width) + L".bmp", BitmapFile(width, 2));
+        list_.AddPicture(path.Get());
+        return path.Get();
+    }
+
+    ScratchFolder folder_;
+    PictureList list_;
+};
+
+TEST_F(Pictures, TheFirstOfAboutThatWidthIsFound) {
+    for (const int width : {100, 300, 320}) Add(width);
+    for (const auto& [size, width] : {std::pair(318, 300), {350, 320}, {149, 100}})
+        EXPECT_EQ(GetPixelSize(list_.GetPictureFromSize(size)).cx, width);
+    EXPECT_EQ(CODE_OF(list_.GetPictureFromSize(150)), kNotFound);
+    EXPECT_EQ(CODE_OF(list_.GetPictureFromSize(49)), E_INVALIDARG);
+    EXPECT_EQ(CODE_OF(list_.AddPicture(L"missing.bmp")), E_INVALIDARG);
+    EXPECT_TRUE(FAILED(CODE_OF(list_.AddPicture(folder_.Write(L"bad.bmp", Ascii("not a picture")).Get()))));
+    EXPECT_EQ(list_.size(), 3u);
+}
+
+TEST_F(Pictures, AStoredPictureComesFromItsDataOrElseFromItsSource) {
+    const std::wstring source = Add(320);
+    const auto with = NewStorage(), without = NewStorage();
+    list_.SaveToStorage(with, true);
+    list_.SaveToStorage(without, false);
+    EXPECT_EQ(StreamIn(OpenSubStorage(with, L"Picture0"), L"ContainerData"), Record().Str(source).Hex("40010000"));
+    EXPECT_EQ(ElementsOf(OpenSubStorage(without, L"Picture0")), L"ContainerData ");
+
+    PictureList loaded;
+    for (IStorage* storage : {without.Get(), without.Get(), with.Get()})
+        loaded.AppendFromStorage(OpenSubStorage(storage, L"Picture0"));
+    EXPECT_EQ(CODE_OF(loaded.GetPicture(0)), S_OK);
+    DeleteFileW(source.c_str());
+    EXPECT_TRUE(FAILED(CODE_OF(loaded.GetPicture(1))));
+    EXPECT_EQ(CODE_OF(loaded.GetPicture(2)), S_OK);
+    EXPECT_EQ(CODE_OF(loaded.At(1).SaveToStorage(NewStorage(), true)), S_OK);
+}
+
+TEST_F(Pictures, XMLNamesTheSourceButMayCarryTheData) {
+    const std::wstring source = Add(100);
+    const XMLNode parent = ParseXML(L"<a/>");
+    list_.ExportXML(parent);
+    EXPECT_EQ(XMLOf(parent), L"<a><Image Size='100' PictureSource='" + source + L"'/></a>");
+
+    const std::wstring image = L"<Image xmlns:dt='urn:schemas-microsoft-com:datatypes' PictureSource='C:\\gone.bmp'>";
+    EXPECT_TRUE(FAILED(CODE_OF(list_.AppendFromXML(ParseXML(image + L"</Image>")))));
+    list_.AppendFromXML(ParseXML(image +
+                                 L"<PictureData dt:dt='bin.base64'>"
+                                 L"Qk06AAAAAAAAADYAAAAoAAAAAQAAAAEAAAABABgAAAAAAAQAAAAAAAAAAAAAAAAAAAAAAAAAMmTIAA=="
+                                 L"</PictureData></Image>"));
+    EXPECT_EQ(CPictureHelper(list_.GetPicture(1)).GetAverageColor().color, kOrange);
+}
+
+TEST_F(Pictures, EveryRasterFormatIsWrittenAndAFailureLeavesTheFile) {
+    Add(10);
+    const std::pair<const wchar_t*, const char*> signatures[] = {
+        {L"a.bmp", "BM"}, {L"a.PNG", "\x89PNG"}, {L"a.jpg", "\xFF\xD8"}, {L"a.gif", "GIF8"}, {L"a.tif", "II*"}};
+    for (const auto& [name, signature] : signatures) {
+        list_.At(0).SavePicture(folder_.Path(name).Get());
+        EXPECT_TRUE(folder_.ReadText(name).starts_with(signature)) << name;
+        EXPECT_TRUE(Decode(folder_.Read(name)).Shows(kOrange, 9, 1, 0, 3)) << name;
+    }
+    EXPECT_EQ(CODE_OF(list_.At(0).SavePicture(folder_.Write(L"a.txt", Ascii("old")).Get())), E_FAIL);
+    EXPECT_EQ(folder_.ReadText(L"a.txt"), "old");
+    EXPECT_EQ(CODE_OF(list_.At(0).SavePicture(folder_.Path(L"no folder\\a.png").Get())), E_FAIL);
+    EXPECT_EQ(CODE_OF(list_.GetPictureAsSafearray(PF_EMF, 0)), E_FAIL);
+}
+
+TEST(Image, IsResizedOntoWhiteKeepingItsAspect) {
+    const GdiplusSession session;
+    const auto stream = CreateMemoryStream();
+    SaveResizedImageToStream(*ImageFromPicture(LoadPictureFromBytes(BitmapFile(200, 100))), 100, 100, L"image/png",
+                             stream);
+    const Pixels pixels = Decode(ContentOf(stream));
+    EXPECT_EQ((std::vector{pixels.At(50, 23), pixels.At(50, 27), pixels.At(50, 72), pixels.At(50, 76)}),
+              (std::vector{kWhite, kOrange, kOrange, kWhite}));
+    EXPECT_EQ(FitSizeKeepAspect({3, 2}, {10, 10}).cy, 7);
+    EXPECT_FALSE(GetEncoderClsid(L"image/PNG"));
+    EXPECT_EQ(HimetricToPixels({2540, 14}).cy, 1);
+    EXPECT_EQ(PhysicalToLogicalSize(nullptr, {3, 4}).height, 4);
+    EXPECT_NEAR(PhysicalToLogicalSize(CreateScreenCompatibleDC().Get(), {100, 100}).width, 100, 1);
+}
+
+TEST(Image, AGifOfManyColoursStaysClose) {
+    const GdiplusSession session;
+    const Bitmap bitmap = CreateWhiteBitmap(33, 33);
+    for (int i = 0; i < 33 * 33; ++i) bitmap->SetPixel(i % 33, i / 33, Gdiplus::Color(i % 33 * 7, i / 33 * 7, 0));
+    const Pixels pixels = Decode(EncodeImage(*bitmap, L"image/gif"));
+    for (int i = 0; i < 33 * 33; ++i)
+        ASSERT_TRUE(pixels.Shows(RGB(i % 33 * 7, i / 33 * 7, 0), i % 33, i / 33, 0, 26)) << i;
+}
+
+TEST(Image, TheAverageColourGivesTheReflectanceAlsoOfALargePicture) {
+    for (const auto& [color, reflectance] : {std::pair(kOrange, 38), {kWhite, 80}, {RGB(255, 0, 0), 23}}) {
+        EXPECT_EQ(CPictureHelper(LoadPictureFromBytes(BitmapFile(3, 3, color))).GetAverageColor().reflectance,
+                  reflectance);
+    }
+    // 4200 by 4200 times 255 is beyond 32 bits.
+    Record large =
+        Ascii("BM").I32(0, 0, 62, 40, 4200, 4200).U16(1, 1).I32(0, 0, 0, 0, 2, 0).I32(0xFFFFFF, 0).Zeros(528 * 4200);
+    EXPECT_EQ(CPictureHelper(LoadPictureFromBytes(large)).GetAverageColor().color, kWhite);
+    EXPECT_EQ(CODE_OF(CPictureHelper(nullptr).GetAverageColor()), E_FAIL);
+}
+
+}  // namespace
+}  // namespace fixtara

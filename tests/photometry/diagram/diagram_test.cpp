@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numeric>
+
+#include "com/object.h"
+#include "foundation/constants.h"
+#include "foundation/eulumdat_impl.h"
+#include "foundation/picture/ole_picture.h"
+#include "photometry/diagram/polar_legend.h"
+#include "photometry/diagram/polar_picture.h"
+#include "support/expect.h"
+#include "support/pictures.h"
+
+namespace fixtara::LuminairePutInGraphs {
+namespace {
+
+// A downlight of 400 cd/klm, round in C0-C180 and narrower in C90-C270.
+struct Source : Object<IEulumdatImpl> {
+    STDMETHODIMP get_Eta(double* out) noexcept override { return Get(72.5, out); }
+    STDMETHODIMP get_EtaBelow(double* out) noexcept override { return Get(100.0, out); }
+    STDMETHODIMP get_GAngles(long* count, double** values) noexcept override {
+        std::vector<double> gammas;
+        for (int gamma = 0; gamma <= 180; gamma += 5) gammas.push_back(gamma);
+        *count = gammas.size();
+        *values = CopyToTaskMem<double>(gammas).Detach();
+        return S_OK;
+    }
+    STDMETHODIMP get_I(double c, double gamma, LDTInterpolation, double* out) noexcept override {
+        *out = gamma < g_dPi / 2 ? peak * std::pow(std::cos(gamma), std::abs(std::sin(c)) > 0.5 ? 6 : 1) : 0;
+        return *out > 0 ? S_OK : kInvalidIndex;
+    }
+
+    double peak = 0.4;
+};
+
+// Every character is half as wide as it is high.
+struct EvenMeasure : TextMeasure {
+    CVec2D Measure(std::wstring_view text, const Font& font) override {
+        return {text.size() * font.size / 2, font.size};
+    }
+    double Descent(const Font&) override { return 0; }
+};
+
+class Diagram : public testing::Test {
+protected:
+    Record Render(PictureFormat format, long size) {
+        ApplyPictureFormat(settings_, format, size);
+        return RenderLVKPicture(*source_, settings_);
+    }
+
+    ComPtr<Source> source_ = Make<Source>();
+    PolarLVKSettings settings_;
+    EvenMeasure measure_;
+};
+
+TEST(Scale, IsTheNextConvenientValue) {
+    const std::tuple<double, double, int> cases[] = {{10.5, 12, 6},    {16.2, 17.5, 7}, {99, 100, 5},
+                                                     {0.037, 0.04, 5}, {1234, 1250, 5}, {1000, 1000, 5}};
+    for (const auto& [value, maximum, rings] : cases) {
+        EXPECT_DOUBLE_EQ(NiceScale(value).maximum, maximum);
+        EXPECT_EQ(NiceScale(value).rings, rings);
+    }
+    EXPECT_EQ(ClassifyDistribution(80, 97), DiagramKind::Downward);
+    EXPECT_EQ(ClassifyDistribution(80, 3), DiagramKind::Upward);
+    EXPECT_EQ(ClassifyDistribution(80, 50), DiagramKind::BothWays);
+    EXPECT_EQ(ClassifyDistribution(0, 0), DiagramKind::Downward);
+}
+
+TEST_F(Diagram, ADownlightGetsMostOfTheHeight) {
+    // 1980 units less a legend of 39 + 54 + 44 + 9; the middle of the rest, 917, moves up by 641.
+    const PolarLayout layout(*source_, settings_);
+    EXPECT_EQ((std::vector{layout.width, layout.height, layout.center.x, layout.center.y, layout.radius}),
+              (std::vector<double>{1980, 1834, 990, 276, 1558}));
+    EXPECT_EQ(layout.scale.maximum, 500);
+    EXPECT_EQ(layout.curves[0].points[0].y, 276 + 1246);
+}
+
+TEST_F(Diagram, MonochromeCurvesDifferByTheirDashes) {
+    settings_.bMonochrome = true;
+    settings_.nCurveMode = CurveMode::GivenPlanes;
+    for (const double c : {0, -10, 15, 30, 45, 60, 75}) settings_.vecPlanes.push_back({c, 0xFF123456});
+    std::vector<float> gaps;
+    for (const LVKCurve& curve : PolarLayout(*source_, settings_).curves)
+        gaps.push_back(curve.pen.dashes.empty() ? 0 : curve.pen.dashes[3]);
+    EXPECT_EQ(gaps, (std::vector<float>{0, 5, 10, 2.5, 2, 0}));
+
+    settings_.nCurveMode = CurveMode(3);
+    EXPECT_EQ(CODE_OF(PolarLayout(*source_, settings_)), E_INVALIDARG);
+}
+
+TEST_F(Diagram, LabelsKeepClearOfTheCurvesAndInsideTheFrame) {
+    const PolarLayout layout(*source_, settings_);
+    const CPolarLVKLegend legend(layout, settings_);
+    std::wstring texts;
+    for (const Label& label : legend.LayoutScaleLabels(measure_, *source_)) texts += label.text + L' ';
+    EXPECT_EQ(texts, L"200 300 ");
+
+    texts.clear();
+    for (const auto& [text, box] : legend.LayoutAngleLabels(measure_)) {
+        texts += text;
+        EXPECT_TRUE(box.x > 19 && box.y > 19 && box.x + box.width < 1961 && box.y + box.height < 1815) << text;
+    }
+    EXPECT_EQ(texts, L"0°15°30°45°60°75°90°105°105°90°75°60°45°30°15°");
+}
+
+TEST_F(Diagram, EveryFormatShowsFillCurvesAndRingsWhereTheyBelong) {
+    constexpr int kSize = 400;
+    for (const PictureFormat format : {PF_WMF, PF_BMP, PF_PNG, PF_JPG, PF_EMF, PF_GIF, PF_TIF}) {
+        SCOPED_TRACE(format);
+        const bool isMetafile = format == PF_WMF || format == PF_EMF;
+        const Pixels pixels = isMetafile ? Play(Render(format, 2000), kSize) : Decode(Render(format, kSize));
+        ASSERT_EQ(pixels.width, kSize);
+        // The centre is at (200, 61.4), and 400 cd/klm are 336.6 pixels from it.
+        const auto shows = [&](COLORREF color, double gamma, double intensity, int reach) {
+            const double r = intensity / 400 * 336.6, angle = gamma * g_dDegToRad;
+            return pixels.Shows(color, 200 + r * std::sin(angle), 61.4 + r * std::cos(angle), reach, 30);
+        };
+        EXPECT_TRUE(shows(RGB(255, 255, 0), 7, 200, 0));
+        if (format == PF_JPG) continue;  // It smears the colour of a hairline.
+        EXPECT_TRUE(shows(RGB(255, 0, 0), -52, 400 * std::cos(52 * g_dDegToRad), 2));
+        EXPECT_TRUE(shows(RGB(0, 0, 255), 22, 400 * std::pow(std::cos(22 * g_dDegToRad), 6), 2));
+        EXPECT_TRUE(shows(RGB(211, 211, 211), 67, 240, 2));
+        EXPECT_FALSE(shows(RGB(211, 211, 211), 67, 200, 2));
+        EXPECT_TRUE(pixels.Shows(0, 2, 200, 2) && pixels.Shows(0, 200, 397, 2));
+    }
+}
+
+TEST_F(Diagram, MetafilesTellTheirSize) {
+    long width = 0;
+    As<IPicture>(GetObjectLVKPicture(*source_))->get_Width(&width);
+    EXPECT_EQ(width, 200'000);
+
+    const Record file = Render(PF_WMF, 254);
+    const auto* header = reinterpret_cast<const std::uint16_t*>(file.data());
+    EXPECT_EQ(Record(Bytes(file).first(4)), Hex("D7CDC69A"));
+    EXPECT_NEAR(double(header[5]) / header[7], 10, 0.05);
+    EXPECT_EQ(std::accumulate(header, header + 11, 0, std::bit_xor()), 0);
+}
+
+TEST_F(Diagram, TheUnusualIsAnsweredAndNotDrawn) {
+    EXPECT_EQ(Decode(Render(PF_PNG, -1)).width, 100);
+    EXPECT_EQ(CODE_OF(Render(PictureFormat(7), 10)), E_FAIL);
+    for (const long size : {50'000L, LONG_MAX}) EXPECT_EQ(CODE_OF(Render(PF_BMP, size)), E_OUTOFMEMORY);
+    EXPECT_EQ(CODE_OF(Render(PF_EMF, LONG_MAX)), E_INVALIDARG);
+
+    source_->peak = 0;
+    const Pixels dark = Decode(Render(PF_PNG, 100));
+    EXPECT_TRUE(dark.Shows(RGB(211, 211, 211), 50, 50, 50, 10));
+    EXPECT_FALSE(dark.Shows(RGB(0, 0, 255), 50, 50, 50));
+}
+
+TEST_F(Diagram, AFontIsNeededOnlyForAText) {
+    for (const PictureFormat format : {PF_PNG, PF_EMF}) {
+        settings_ = {};
+        settings_.ePictureFormat = format;
+        settings_.fWidth = settings_.fHeight = 400;
+        EXPECT_EQ(CODE_OF(RenderLVKPicture(*source_, settings_)), S_OK);
+        ApplyPictureFormat(settings_, format, 400);
+        settings_.strFontName = L"No Such Font";
+        EXPECT_EQ(CODE_OF(RenderLVKPicture(*source_, settings_)), S_OK);
+        settings_.bShowUnitLabel = true;
+        EXPECT_EQ(CODE_OF(RenderLVKPicture(*source_, settings_)), E_INVALIDARG);
+    }
+}
+
+TEST(Line2D, MeetsAnotherAndTravelsByItsName) {
+    double t = 0, u = 0;
+    EXPECT_FALSE(CLine2D().Intersect({{0, 1}, {2, 1}}, t, u));
+    EXPECT_TRUE(CLine2D({0, 0}, {0, 10}).Intersect({{-2, 5}, {8, 5}}, t, u));
+    EXPECT_EQ(std::pair(t, u), std::pair(0.5, 0.2));
+
+    const Record wire = Record().I32(1).Str(L"CLine2D").Hex("04000600").F64(1, 2, 4, 6, 3, 4);
+    const auto line = CMemoryArchive(wire).ReadObject();
+    EXPECT_EQ(Stored([&](auto& archive) { archive.WriteObject(line.get()); }), wire);
+}
+
+}  // namespace
+}  // namespace fixtara::LuminairePutInGraphs
