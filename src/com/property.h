@@ -20,6 +20,11 @@ struct Range {
 
 constexpr Range kNotNegative{0};
 
+// Whether `value` is a single bit, and no higher one than `highest`.
+constexpr bool IsOneOfBits(long value, long highest) noexcept {
+    return value > 0 && value <= highest && (value & (value - 1)) == 0;
+}
+
 template <class Container>
 bool IsIndexOf(long index, const Container& container) noexcept {
     return index >= 0 && index < std::ssize(container);

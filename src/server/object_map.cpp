@@ -1,6 +1,9 @@
 #include "server/object_map.h"
 
 #include "com/class_factory.h"
+#include "emission/lamp/lamp_data.h"
+#include "emission/light_emitting_obj/light_emitting_obj.h"
+#include "emission/photometric_obj/photometric_obj.h"
 
 namespace fixtara {
 
@@ -10,7 +13,14 @@ CLSID ClassEntry::ClassId() const {
     return classId;
 }
 
-std::span<const ClassEntry> ObjectMap() noexcept { return {}; }
+std::span<const ClassEntry> ObjectMap() noexcept {
+    static constexpr ClassEntry kClasses[] = {
+        {L"LightEmittingObj", L"{1CB11147-62C6-11D4-A254-0060086E6D73}", ClassFactory<CLightEmittingObj>::Instance},
+        {L"PhotometricObj", L"{1CB11149-62C6-11D4-A254-0060086E6D73}", ClassFactory<CPhotometricObj>::Instance},
+        {L"LampData", L"{1CB1114B-62C6-11D4-A254-0060086E6D73}", ClassFactory<CLampData>::Instance},
+    };
+    return kClasses;
+}
 
 HRESULT GetClassObject(std::span<const ClassEntry> classes, REFCLSID classId, REFIID iid, void** out) noexcept {
     if (!out) return E_POINTER;

@@ -83,6 +83,11 @@ public:
         loaded.shrink_to_fit();
         this->swap(loaded);
     }
+
+    // For a reader that goes on without the table.
+    void TryImportXML(const XMLNode& element) {
+        Attempt([&] { ImportXML(element); });
+    }
 };
 
 }  // namespace fixtara

@@ -19,8 +19,7 @@ public:
     // Whether the table has a value for that direction, and there is light in it. Only then may it be interpolated.
     bool Covers(std::span<const double> table, DarkBand dark, double c, double gamma) const noexcept {
         return c >= 0 && c <= AngleAxis::kReach && gamma >= 0 && gamma <= lastGamma_ && table.size() >= tableSize_ &&
-               !(dark.start + kRoundingError < dark.end && gamma > dark.start + kRoundingError &&
-                 gamma < dark.end - kRoundingError);
+               !(gamma > dark.start + kRoundingError && gamma < dark.end - kRoundingError);
     }
 
     // A rotationally symmetric table is not interpolated between its planes.

@@ -21,23 +21,25 @@ Peak FindPeak(TableView table) noexcept {
     return peak;
 }
 
+// Light reaches as far as the neighbours of a lit angle.
+void DarkBand::Admit(std::span<const double> gammas, std::size_t index, double value) noexcept {
+    if (!(value > kDarkest)) return;
+    const std::size_t count = gammas.size();
+    if (gammas[index] < 90 + kAngleTolerance) start = std::min(std::max(start, gammas[(index + 1) % count]), 90.0);
+    if (gammas[index] > 90 - kAngleTolerance) end = std::max(std::min(end, gammas[(index + count - 1) % count]), 90.0);
+}
+
 DarkBand FindDarkBand(TableView table) noexcept {
-    const std::size_t count = table.gammas.size();
-    const auto isLit = [&](std::size_t g) {
-        for (std::size_t c = 0, at = g; c < table.planes.size() && at < table.values.size(); ++c, at += count) {
-            if (table.values[at] > kDarkest) return true;
-        }
-        return false;
-    };
-    // Light reaches as far as the neighbours of a lit angle.
     DarkBand band;
-    for (std::size_t g = 0; g < count; ++g) {
-        if (!isLit(g)) continue;
-        if (table.gammas[g] < 90 + kAngleTolerance) band.start = std::max(band.start, table.gammas[(g + 1) % count]);
-        if (table.gammas[g] > 90 - kAngleTolerance)
-            band.end = std::min(band.end, table.gammas[(g + count - 1) % count]);
+    for (std::size_t g = 0; g < table.gammas.size(); ++g) {
+        for (std::size_t c = 0, at = g; c < table.planes.size() && at < table.values.size();
+             ++c, at += table.gammas.size()) {
+            if (!(table.values[at] > kDarkest)) continue;
+            band.Admit(table.gammas, g, table.values[at]);
+            break;
+        }
     }
-    return {std::min(band.start, 90.0), std::max(band.end, 90.0)};
+    return band;
 }
 
 QuarterPlanes FindQuarterPlanes(std::span<const double> planes) noexcept {

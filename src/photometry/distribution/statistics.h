@@ -20,6 +20,9 @@ Peak FindPeak(TableView table) noexcept;
 // No light leaves between these two gamma angles, which lie on either side of the horizontal.
 struct DarkBand {
     double start = 0, end = 180;
+
+    // Makes room for a value at that gamma angle, if it counts as light.
+    void Admit(std::span<const double> gammas, std::size_t index, double value) noexcept;
 };
 
 DarkBand FindDarkBand(TableView table) noexcept;

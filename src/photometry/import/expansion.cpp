@@ -59,6 +59,24 @@ std::vector<double> GatherRows(std::vector<double> source, std::size_t rowSize, 
     return table;
 }
 
+std::vector<std::size_t> RowsOfPlanes(LDTSymmetry symmetry, long count, QuarterPlanes at) {
+    std::vector<std::size_t> rowOf(count);
+    const auto mirror = [&](long axis, long last) {
+        Require(axis < count && last < count && 2 * axis >= last, E_FAIL);
+        for (long plane = axis + 1; plane <= last; ++plane) rowOf[plane] = rowOf[2 * axis - plane];
+    };
+    if (symmetry != LDTSYM_ROTSYM) std::iota(rowOf.begin(), rowOf.end(), 0);
+    if (symmetry == LDTSYM_C0C90) mirror(at.c90, at.c180);
+    if (symmetry == LDTSYM_C0C90 || symmetry == LDTSYM_C0C180) mirror(at.c180, count - 1);
+    if (symmetry == LDTSYM_C90C270) {
+        Require(at.c90 <= at.c270 && at.c270 < count && 2 * at.c90 < count, E_FAIL);
+        for (long plane = at.c90; plane <= at.c270; ++plane) rowOf[plane] = at.c270 - plane;
+        mirror(at.c270, count - 1);
+        for (long plane = 0; plane < at.c90; ++plane) rowOf[plane] = rowOf[2 * at.c90 - plane];
+    }
+    return rowOf;
+}
+
 std::vector<double> Transposed(std::span<const double> table, std::size_t rowSize) {
     std::vector<double> result(table.size());
     const std::size_t rows = table.size() / rowSize;

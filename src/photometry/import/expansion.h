@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "photometry/distribution/statistics.h"
 #include "typelib/interfaces.h"
 
 namespace fixtara::LuminairePutInGraphs {
@@ -19,6 +20,10 @@ std::vector<double> EvenAngles(std::size_t count, double step, double first = 0)
 
 // A table whose row i is the row `rowOf[i]` of the source.
 std::vector<double> GatherRows(std::vector<double> source, std::size_t rowSize, std::span<const std::size_t> rowOf);
+
+// For each plane, the row of an EULUMDAT file that holds it or its mirror image. E_FAIL when the planes have no such
+// symmetry.
+std::vector<std::size_t> RowsOfPlanes(LDTSymmetry symmetry, long count, QuarterPlanes at);
 
 // Rows become columns.
 std::vector<double> Transposed(std::span<const double> table, std::size_t rowSize);

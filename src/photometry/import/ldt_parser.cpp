@@ -1,7 +1,6 @@
 // EULUMDAT: one field on each line.
 
 #include <algorithm>
-#include <numeric>
 
 #include "com/query.h"
 #include "foundation/constants.h"
@@ -26,25 +25,6 @@ long ColorRenderingCode(Text line) {
     const long number = ParseLong(text);
     if (number >= 20) return number;
     return number >= 1 && number <= 4 ? 100 - 20 * number : 0;
-}
-
-// For each plane, the row of the file that holds it or its mirror image.
-std::vector<std::size_t> RowsOfPlanes(LDTSymmetry symmetry, long count, QuarterPlanes at) {
-    std::vector<std::size_t> rowOf(count);
-    const auto mirror = [&](long axis, long last) {
-        Require(axis < count && last < count && 2 * axis >= last, E_FAIL);
-        for (long plane = axis + 1; plane <= last; ++plane) rowOf[plane] = rowOf[2 * axis - plane];
-    };
-    if (symmetry != LDTSYM_ROTSYM) std::iota(rowOf.begin(), rowOf.end(), 0);
-    if (symmetry == LDTSYM_C0C90) mirror(at.c90, at.c180);
-    if (symmetry == LDTSYM_C0C90 || symmetry == LDTSYM_C0C180) mirror(at.c180, count - 1);
-    if (symmetry == LDTSYM_C90C270) {
-        Require(at.c90 <= at.c270 && at.c270 < count && 2 * at.c90 < count, E_FAIL);
-        for (long plane = at.c90; plane <= at.c270; ++plane) rowOf[plane] = at.c270 - plane;
-        mirror(at.c270, count - 1);
-        for (long plane = 0; plane < at.c90; ++plane) rowOf[plane] = rowOf[2 * at.c90 - plane];
-    }
-    return rowOf;
 }
 
 // One pass over one file; the members are the fields that later ones depend on.

@@ -1,0 +1,36 @@
+#include "emission/photometric_obj/photometric_obj.h"
+
+#include "photometry/import/import.h"
+
+namespace fixtara {
+
+using namespace LuminairePutInGraphs;
+
+// A parser sets the intensities last, which brings the derived values up to date.
+STDMETHODIMP CPhotometricObj::LoadFile(BSTR path) noexcept {
+    if (!path) return E_INVALIDARG;
+    if (StrStrIW(PathFindFileNameW(path), L".XML")) return LoadXMLFile(path);
+    if (!PathFileExistsW(path)) return kFileNotFound;
+    return Guard([&] {
+        CTextFile file(path);
+        ReadPhotometricFile(file, {Unknown()});
+        url_ = path;
+    });
+}
+
+STDMETHODIMP CPhotometricObj::LoadFromSafearray(VARIANT* bytes) noexcept {
+    return Guard([&] {
+        CTextFile file = TextFromSafeArray(bytes);
+        ReadPhotometricFile(file, {Unknown()});
+    });
+}
+
+STDMETHODIMP CPhotometricObj::get_LVKPicture(IPictureDisp** out) noexcept {
+    return GetResult(out, [&] { return GetObjectLVKPicture(*this); });
+}
+
+STDMETHODIMP CPhotometricObj::get_LVKPicture(IDispatch** out) noexcept {
+    return GetResult(out, [&] { return As<IDispatch>(GetObjectLVKPicture(*this)); });
+}
+
+}  // namespace fixtara
