@@ -17,10 +17,11 @@ test: wine
 	$(call build,checked,all)
 	ctest --preset checked
 
+FILE ?= examples/pendant.ldt
 demo: wine
-	$(call build,x64,fixtara)
-	tools/wine regsvr32 /s build/x64/fixtara.dll
-	@echo "build/x64/fixtara.dll is registered."
+	$(call build,x64,fixtara host)
+	@tools/wine regsvr32 /s build/x64/fixtara.dll
+	@tools/wine build/x64/host.exe "$(FILE)" build/demo
 
 format format-check:
 	@tools/install-packages clang-format

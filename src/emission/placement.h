@@ -8,6 +8,10 @@ namespace fixtara {
 
 constexpr Range kAnyTurn{-360, 360};
 
+inline tagVec3D operator+(const tagVec3D& a, const tagVec3D& b) noexcept {
+    return {a.m_X + b.m_X, a.m_Y + b.m_Y, a.m_Z + b.m_Z};
+}
+
 using VectorTest = bool (*)(const tagVec3D&) noexcept;
 
 bool IsPosition(const tagVec3D& vector) noexcept;

@@ -4,6 +4,8 @@
 #include "emission/lamp/lamp_data.h"
 #include "emission/light_emitting_obj/light_emitting_obj.h"
 #include "emission/photometric_obj/photometric_obj.h"
+#include "product/data_item/data_item.h"
+#include "product/product/product.h"
 
 namespace fixtara {
 
@@ -15,6 +17,8 @@ CLSID ClassEntry::ClassId() const {
 
 std::span<const ClassEntry> ObjectMap() noexcept {
     static constexpr ClassEntry kClasses[] = {
+        {L"Product", L"{1CB11142-62C6-11D4-A254-0060086E6D73}", ClassFactory<CProduct>::Instance},
+        {L"DataItem", L"{1CB11144-62C6-11D4-A254-0060086E6D73}", ClassFactory<CDataItem>::Instance},
         {L"LightEmittingObj", L"{1CB11147-62C6-11D4-A254-0060086E6D73}", ClassFactory<CLightEmittingObj>::Instance},
         {L"PhotometricObj", L"{1CB11149-62C6-11D4-A254-0060086E6D73}", ClassFactory<CPhotometricObj>::Instance},
         {L"LampData", L"{1CB1114B-62C6-11D4-A254-0060086E6D73}", ClassFactory<CLampData>::Instance},

@@ -41,9 +41,12 @@ ComPtr<IPicture> PictureList::GetPictureFromSize(long size) {
 
 void PictureList::SaveToStorage(IStorage* owner, bool withData) {
     DestroyElements(owner, kStoragePrefix);
+    FirstFailure steps;
     for (std::size_t i = 0; i < size(); ++i) {
-        records_[i].SaveToStorage(CreateSubStorage(owner, ElementName(kStoragePrefix, i)), withData);
+        steps.Run(
+            [&] { records_[i].SaveToStorage(CreateSubStorage(owner, ElementName(kStoragePrefix, i)), withData); });
     }
+    steps.Report();
 }
 
 void PictureList::AppendFromStorage(IStorage* storage) {

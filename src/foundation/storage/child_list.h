@@ -66,13 +66,7 @@ public:
         FirstFailure steps;
         steps.Run([&] { DestroyElements(parent, prefix); });
         for (std::size_t i = 0; i < size(); ++i) {
-            steps.Run([&] {
-                if (TryAs<IPersistStorage>(children_[i])) {
-                    SaveObjectToSubStorage(parent, children_[i], ElementName(prefix, i), sameAsLoad);
-                } else {
-                    SaveObjectToSubStream(parent, children_[i], ElementName(prefix, i));
-                }
-            });
+            steps.Run([&] { SaveChildObject(parent, children_[i], ElementName(prefix, i), sameAsLoad); });
         }
         steps.Report();
     }

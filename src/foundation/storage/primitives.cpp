@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "com/back_link.h"
 #include "foundation/text/strings.h"
 
 namespace fixtara {
@@ -47,6 +48,12 @@ ComPtr<IStorage> OpenSubStorage(IStorage* parent, const wchar_t* name) {
     return storage;
 }
 
+ComPtr<IStorage> TryOpenSubStorage(IStorage* parent, const wchar_t* name) {
+    ComPtr<IStorage> storage;
+    Tolerate(OpenSubStorage(parent, true, name, &storage));
+    return storage;
+}
+
 ComPtr<IStream> CreateSubStream(IStorage* parent, const std::wstring& name) {
     ComPtr<IStream> stream;
     Check(parent->CreateStream(name.c_str(), kCreate, 0, 0, &stream));
@@ -89,6 +96,18 @@ void SaveObjectToSubStorage(IStorage* parent, IUnknown* object, const std::wstri
 
 void SaveObjectToSubStream(IStorage* parent, IUnknown* object, const std::wstring& name) {
     SaveObjectToStream(object, CreateSubStream(parent, name));
+}
+
+// Our own objects get no second try: their stream form lacks children and version, so it would hide a loss.
+void SaveChildObject(IStorage* parent, IUnknown* object, const std::wstring& name, BOOL sameAsLoad) {
+    WriteOrRemove(parent, name, [&] {
+        if (TryAs<IPersistStorage>(object)) {
+            const HRESULT result = Guard([&] { SaveObjectToSubStorage(parent, object, name, sameAsLoad); });
+            if (SUCCEEDED(result) || TryAs<ILinkTarget>(object) || !TryAs<IPersistStream>(object)) return result;
+        }
+        SaveObjectToSubStream(parent, object, name);
+        return S_OK;
+    });
 }
 
 void LoadObjectFromStorage(IStorage* storage, IUnknown* object) { Check(As<IPersistStorage>(object)->Load(storage)); }

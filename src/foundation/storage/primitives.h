@@ -21,6 +21,9 @@ HRESULT OpenSubStorage(IStorage* parent, bool readOnly, const wchar_t* name, ISt
 ComPtr<IStream> OpenSubStream(IStorage* parent, const wchar_t* name);
 ComPtr<IStorage> OpenSubStorage(IStorage* parent, const wchar_t* name);
 
+// Null when it does not open.
+ComPtr<IStorage> TryOpenSubStorage(IStorage* parent, const wchar_t* name);
+
 ComPtr<IStream> CreateSubStream(IStorage* parent, const std::wstring& name);
 ComPtr<IStorage> CreateSubStorage(IStorage* parent, const std::wstring& name);
 
@@ -44,6 +47,17 @@ void ReadRecord(IStorage* parent, const wchar_t* name, Serialize&& serialize) {
     CMemoryArchive archive(ReadAllBytes(OpenSubStream(parent, name)));
     serialize(archive);
 }
+
+// Leaves no half-written element behind: when `write` fails, the element of that name goes, and the failure goes on.
+template <class Write>
+void WriteOrRemove(IStorage* parent, const std::wstring& name, Write&& write) {
+    const HRESULT result = Guard(write);
+    if (FAILED(result)) parent->DestroyElement(name.c_str());
+    Check(result);
+}
+
+// A storage if it can be, or else a stream.
+void SaveChildObject(IStorage* parent, IUnknown* object, const std::wstring& name, BOOL sameAsLoad);
 
 // An object is stored behind its class identifier.
 void SaveObjectToStorage(IUnknown* object, IStorage* storage, BOOL sameAsLoad);

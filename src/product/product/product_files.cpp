@@ -1,0 +1,64 @@
+// Which road a file or a block of bytes takes into a product.
+
+#include "product/product/product.h"
+
+#include "foundation/storage/files.h"
+#include "foundation/storage/global_storage.h"
+#include "photometry/import/file_kind.h"
+
+namespace fixtara {
+
+using LuminairePutInGraphs::IsLoadableFile;
+using LuminairePutInGraphs::IsProductFile;
+
+namespace {
+
+bool IsCompoundFileImage(Bytes bytes) noexcept {
+    constexpr std::uint8_t kSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    return bytes.size() >= sizeof kSignature && std::ranges::equal(bytes.first(sizeof kSignature), kSignature);
+}
+
+}  // namespace
+
+STDMETHODIMP CProduct::LoadFile(BSTR path) noexcept {
+    return Guard([&] {
+        RequireExistingFile(path);
+        Require(IsLoadableFile(path), kInvalidData);
+        if (IsProductFile(path))
+            return CPersistFileBase::Load(path, STGM_TRANSACTED | STGM_SHARE_DENY_NONE | STGM_READ);
+        if (PathMatchSpecW(path, L"*.xml")) return LoadXMLFile(path);
+        CTextFile file(path);
+        ImportPhotometricFile(file, path);
+        return S_OK;
+    });
+}
+
+STDMETHODIMP CProduct::Load(LPCOLESTR path, DWORD mode) noexcept {
+    if (!path) return E_INVALIDARG;
+    return IsProductFile(path) ? CPersistFileBase::Load(path, mode) : LoadFile(const_cast<BSTR>(path));
+}
+
+// Bytes that are neither kind get the answer of the second try.
+void CProduct::LoadFromBytes(Bytes bytes) {
+    const auto import = [&] {
+        CTextFile file;
+        file.LoadFromBytes(bytes);
+        ImportPhotometricFile(file, nullptr);
+    };
+    if (bytes.size() >= 2 && !IsCompoundFileImage(bytes) && Attempt(import)) return;
+    CGlobalStorage block;
+    block.SetData(bytes);
+    LoadObjectFromStorage(block.OpenDocfile(), Unknown());
+}
+
+STDMETHODIMP CProduct::SaveSafeArray(VARIANT* out) noexcept {
+    return GetResult(out, [&] { return CGlobalStorage::FromObject(Unknown(), TRUE).ToSafeArray(); });
+}
+
+// A stream holds the bytes of a whole file, without a length before them.
+void CProduct::SerializeStream(CArchiveBase& archive) {
+    archive.IsLoading() ? LoadFromBytes(archive.ReadAllBytes())
+                        : CGlobalStorage::FromObject(Unknown(), TRUE).Serialize(archive);
+}
+
+}  // namespace fixtara

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "support/luminaires.h"
+#include "support/products.h"
+
+namespace fixtara {
+namespace {
+
+// Every road that a product takes out and back in, with the largest change of intensity that it may bring in cd/lm:
+// the compound file forms are exact, XML keeps its own digits, EULUMDAT text one decimal of cd/klm (and of degrees,
+// so that a value too small to be written may leave a direction dark).
+struct Road {
+    const char* name;
+    double tolerance;
+    std::function<void(IProduct6* from, IProduct6* to, const ScratchFolder& folder)> travel;
+};
+
+const Road kRoads[] = {
+    {"compound file", 0,
+     [](IProduct6* from, IProduct6* to, const ScratchFolder& folder) {
+         Check(As<IPersistFile>(from)->Save(folder.Path(L"a.fxd").Get(), FALSE));
+         Check(to->LoadFile(folder.Path(L"a.fxd").Get()));
+     }},
+    {"XML", 2e-6,
+     [](IProduct6* from, IProduct6* to, const ScratchFolder& folder) {
+         Check(from->SaveXMLFile(folder.Path(L"a.xml").Get()));
+         Check(to->LoadFile(folder.Path(L"a.xml").Get()));
+     }},
+    {"byte array", 0,
+     [](IProduct6* from, IProduct6* to, const ScratchFolder&) {
+         Variant bytes;
+         Check(from->SaveSafeArray(&bytes));
+         Check(to->LoadFromSafearray(&bytes));
+     }},
+    {"stream", 0,
+     [](IProduct6* from, IProduct6* to, const ScratchFolder&) {
+         const auto stream = CreateMemoryStream();
+         Check(As<IPersistStream>(from)->Save(stream, TRUE));
+         Rewind(stream);
+         Check(As<IPersistStream>(to)->Load(stream));
+     }},
+    {"clipboard data", 0,
+     [](IProduct6* from, IProduct6* to, const ScratchFolder&) {
+         FORMATETC format{static_cast<CLIPFORMAT>(RegisterClipboardFormatW(L"Fixtara")), nullptr, DVASPECT_CONTENT, -1,
+                          TYMED_HGLOBAL};
+         STGMEDIUM medium{};
+         Check(As<IDataObject>(from)->GetData(&format, &medium));
+         Check(As<IDataObject>(to)->SetData(&format, &medium, TRUE));
+     }},
+    {"copy", 0, [](IProduct6* from, IProduct6* to, const ScratchFolder&) { Check(to->Copy(from)); }},
+    {"EULUMDAT text", 1e-4,
+     [](IProduct6* from, IProduct6* to, const ScratchFolder& folder) {
+         Check(EmitterOf(from)->SaveFile(folder.Path(L"a.ldt").Get(), 0));
+         Check(to->LoadFile(folder.Path(L"a.ldt").Get()));
+     }},
+};
+
+// Intensities over the whole sphere; a direction outside the table keeps its failure code.
+std::vector<std::pair<HRESULT, double>> Intensities(IProduct* product) {
+    const auto photometry = GET(EmitterOf(product), PhotometricObj);
+    std::vector<std::pair<HRESULT, double>> values;
+    for (double c = 0; c < 2 * std::numbers::pi; c += 0.07) {
+        for (double gamma = 0; gamma <= std::numbers::pi; gamma += 0.03) {
+            double value = 0;
+            const HRESULT result = photometry->get_I(c, gamma, 1, &value);
+            values.emplace_back(result, value);
+        }
+    }
+    return values;
+}
+
+// EULUMDAT text keeps one decimal of each angle.
+bool AnglesFitEulumdat(IProduct* product) {
+    const auto photometry = GET(EmitterOf(product), PhotometricObj);
+    for (const auto getter : {&IPhotometricObj::get_CPlanes, &IPhotometricObj::get_GAngles}) {
+        long count = 0;
+        TaskMem<double> angles;
+        Check((photometry.Get()->*getter)(&count, angles.Receive()));
+        for (const double angle : std::span(angles.Get(), count)) {
+            if (std::abs(angle * 10 - std::round(angle * 10)) > 1e-6) return false;
+        }
+    }
+    return true;
+}
+
+void ExpectEveryRoadKeepsTheLight(const std::string& name, IProduct6* product) {
+    const auto expected = Intensities(product);
+    ASSERT_TRUE(std::ranges::any_of(expected, [](const auto& each) { return each.second > 0; })) << name;
+    for (const Road& road : kRoads) {
+        if (road.name == std::string_view("EULUMDAT text") && !AnglesFitEulumdat(product)) continue;
+        const ScratchFolder folder;
+        const auto copy = NewProduct();
+        road.travel(product, copy, folder);
+        const auto actual = Intensities(copy);
+        ASSERT_EQ(actual.size(), expected.size());
+        double change = 0;
+        for (std::size_t i = 0; i < actual.size(); ++i) {
+            const bool darkened = actual[i].first == kInvalidIndex && expected[i].second <= road.tolerance;
+            if (!darkened) {
+                ASSERT_EQ(actual[i].first, expected[i].first) << name << " by " << road.name;
+            }
+            change = std::max(change, std::abs(actual[i].second - expected[i].second));
+        }
+        EXPECT_LE(change, road.tolerance) << name << " by " << road.name;
+    }
+}
+
+TEST(RoundTrip, EveryFormatKeepsTheLightOfEveryKindOfFile) {
+    for (const auto& [name, text] : {std::pair{"EULUMDAT", kEulumdat},
+                                     {"IES", kIES},
+                                     {"TM14", kTM14},
+                                     {"LTLI", kLTLI},
+                                     {"IES with uneven steps", IESOf(CosineRadiator, 22.5, 2.5)}}) {
+        ExpectEveryRoadKeepsTheLight(name, Imported(text));
+    }
+}
+
+// FIXTARA_SAMPLES may name a folder of photometric files from elsewhere, to be taken the same way.
+TEST(RoundTrip, EveryFormatKeepsTheLightOfTheSamples) {
+    const char* folder = std::getenv("FIXTARA_SAMPLES");
+    if (!folder) GTEST_SKIP() << "FIXTARA_SAMPLES names no folder";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const auto extension = entry.path().extension();
+        if (extension != ".ldt" && extension != ".ies" && extension != ".cib" && extension != ".ltl") continue;
+        const auto product = NewProduct();
+        ASSERT_EQ(product->LoadFile(Bstr(entry.path().wstring()).Get()), S_OK) << entry.path();
+        ExpectEveryRoadKeepsTheLight(entry.path().filename().string(), product);
+    }
+}
+
+}  // namespace
+}  // namespace fixtara
