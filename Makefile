@@ -7,7 +7,7 @@ SOURCES = $(shell find $(wildcard src tests examples bench tools) -name '*.h' -o
 # $(call build,preset,targets)
 build = { test -f build/$1/build.ninja || cmake --preset $1; } && cmake --build build/$1 --target $2
 
-.PHONY: all test demo format format-check clean toolchain wine
+.PHONY: all test demo bench format format-check clean toolchain wine
 
 all: toolchain
 	$(call build,x86,fixtara)
@@ -22,6 +22,11 @@ demo: wine
 	$(call build,x64,fixtara host)
 	@tools/wine regsvr32 /s build/x64/fixtara.dll
 	@tools/wine build/x64/host.exe "$(FILE)" build/demo
+
+bench: wine
+	$(call build,x64,fixtara bench)
+	@tools/wine regsvr32 /s build/x64/fixtara.dll
+	@tools/wine build/x64/bench.exe
 
 format format-check:
 	@tools/install-packages clang-format

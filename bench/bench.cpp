@@ -1,0 +1,223 @@
+// bench [folder]: drives the registered DLL through its interfaces and prints each piece of work beside its floor.
+// Every figure is a median of several runs, and every ratio is to a floor measured in the same run.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <numbers>
+#include <random>
+
+#include "com/owners.h"
+#include "com/query.h"
+#include "fixtures.h"
+#include "floors.h"
+#include "measure.h"
+#include "typelib/interfaces.h"
+
+namespace fixtara::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Row {
+    const char* work;
+    const char* floor;
+    double measured, reference, limit;
+    const char* unit = "ms";
+};
+
+void Print(const std::vector<Row>& rows) {
+    std::printf("| work | floor | measured | floor | ratio | at most |\n|---|---|---:|---:|---:|---:|\n");
+    for (const Row& row : rows) {
+        const double ratio = row.measured / row.reference;
+        std::printf("| %s | %s | %.4g %s | %.4g %s | %.2f x | %.1f x%s |\n", row.work, row.floor, row.measured,
+                    row.unit, row.reference, row.unit, ratio, row.limit, ratio > row.limit ? " (over)" : "");
+    }
+}
+
+constexpr double kMillisecond = 1e6;
+
+template <class I>
+ComPtr<I> New(REFCLSID classId) {
+    return CreateInstance<I>(classId);
+}
+
+ComPtr<IPhotometricObj3> PhotometryOf(const fs::path& file) {
+    const auto photometry = New<IPhotometricObj3>(__uuidof(PhotometricObj));
+    Check(photometry->LoadFile(Bstr(file.wstring()).Get()));
+    return photometry;
+}
+
+ComPtr<IProduct> ProductOf(const fs::path& file) {
+    const auto product = New<IProduct>(__uuidof(Product));
+    Check(product->LoadFile(Bstr(file.wstring()).Get()));
+    return product;
+}
+
+ComPtr<ILightEmittingObj3> FirstEmitter(IProduct* product) {
+    ComPtr<IDataItem> item;
+    ComPtr<ILightEmittingObj> emitter;
+    Check(product->get_DataItem(0, &item));
+    Check(item->get_LightEmittingObj(0, &emitter));
+    return As<ILightEmittingObj3>(emitter.Get());
+}
+
+// Random directions over the sphere, in radians.
+std::vector<std::pair<double, double>> Directions(std::size_t count) {
+    std::mt19937 random(29122026);
+    std::uniform_real_distribution<double> c(0, 2 * std::numbers::pi), gamma(0, std::numbers::pi);
+    std::vector<std::pair<double, double>> directions(count);
+    for (auto& direction : directions) direction = {c(random), gamma(random)};
+    return directions;
+}
+
+double LookupNanoseconds(IPhotometricObj* photometry) {
+    static const auto directions = Directions(1 << 16);
+    volatile double sink = 0;
+    const double total = MedianNanoseconds([&] {
+        double sum = 0;
+        for (const auto& [c, gamma] : directions) {
+            double value = 0;
+            photometry->get_I(c, gamma, 0, &value);
+            sum += value;
+        }
+        sink = sum;
+    });
+    return total / directions.size();
+}
+
+constexpr double kDegrees = 180 / std::numbers::pi;
+
+double BareLookupNanoseconds(const Grid& grid) {
+    static const auto directions = Directions(1 << 16);
+    BareTable table{{},
+                    static_cast<int>(grid.planes.size()),
+                    static_cast<int>(grid.gammas.size()),
+                    grid.planes[1] - grid.planes[0],
+                    grid.gammas[1] - grid.gammas[0]};
+    for (const double c : grid.planes) {
+        for (const double gamma : grid.gammas) table.values.push_back(Intensity(c, gamma));
+    }
+    volatile double sink = 0;
+    const double total = MedianNanoseconds([&] {
+        double sum = 0;
+        for (const auto& [c, gamma] : directions) sum += bareLookup(table, c * kDegrees, gamma * kDegrees);
+        sink = sum;
+    });
+    return total / directions.size();
+}
+
+void Lookups(std::vector<Row>& rows, const fs::path& folder) {
+    const Grid even = EvenGrid(72, 73), uneven = UnevenGrid(72, 73);
+    WriteFile(folder / "even.ies", IESText(even));
+    WriteFile(folder / "uneven.ies", IESText(uneven));
+    const double floor = BareLookupNanoseconds(even);
+    rows.push_back({"get_I, linear, 72 x 73, even steps", "bare bilinear lookup",
+                    LookupNanoseconds(PhotometryOf(folder / "even.ies")), floor, 3, "ns"});
+    rows.push_back({"get_I, linear, 72 x 73, uneven steps", "bare bilinear lookup",
+                    LookupNanoseconds(PhotometryOf(folder / "uneven.ies")), floor, 6, "ns"});
+}
+
+double Time(const std::function<void()>& work, int runs = 9) { return MedianNanoseconds(work, runs) / kMillisecond; }
+
+void Loads(std::vector<Row>& rows, const fs::path& folder) {
+    const Grid large = EvenGrid(360, 181), larger = EvenGrid(720, 361);
+    WriteFile(folder / "large.ies", IESText(large));
+    WriteFile(folder / "large.ldt", EulumdatText(large));
+    WriteFile(folder / "larger.ies", IESText(larger));
+
+    for (const char* name : {"large.ies", "large.ldt"}) {
+        const fs::path file = folder / name;
+        const double floor = Time([&] { ReadNumbers(file); });
+        const bool ies = file.extension() == ".ies";
+        rows.push_back({ies ? "PhotometricObj.LoadFile, 360 x 181 IES" : "PhotometricObj.LoadFile, 360 x 181 EULUMDAT",
+                        "from_chars pass", Time([&] { PhotometryOf(file); }), floor, 3.5});
+        rows.push_back({ies ? "Product.LoadFile, 360 x 181 IES" : "Product.LoadFile, 360 x 181 EULUMDAT",
+                        "from_chars pass", Time([&] { ProductOf(file); }), floor, 9});
+    }
+    const double perValue = Time([&] { PhotometryOf(folder / "large.ies"); }) / large.Values();
+    rows.push_back({"PhotometricObj.LoadFile, 720 x 361 IES, per value", "the same at 360 x 181",
+                    Time([&] { PhotometryOf(folder / "larger.ies"); }) / larger.Values() * kMillisecond,
+                    perValue * kMillisecond, 1.3, "ns"});
+}
+
+void Saves(std::vector<Row>& rows, const fs::path& folder) {
+    const auto product = ProductOf(folder / "large.ldt");
+    const auto emitter = FirstEmitter(product);
+    std::vector<double> values;
+    const Grid large = EvenGrid(360, 181);
+    for (const double c : large.planes) {
+        for (const double gamma : large.gammas) values.push_back(Intensity(c, gamma));
+    }
+    rows.push_back({"SaveAsSafearray (EULUMDAT), 360 x 181", "to_chars over the values", Time([&] {
+                        Variant bytes;
+                        Check(emitter->SaveAsSafearray(0, &bytes));
+                    }),
+                    Time([&] { WriteNumbers(values); }), 3});
+
+    const Bstr xml((folder / "large.xml").wstring());
+    Check(product->SaveXMLFile(xml.Get()));
+    rows.push_back({"Product.LoadXMLFile, 360 x 181", "DOM load and serialise",
+                    Time([&] { Check(New<IProduct>(__uuidof(Product))->LoadXMLFile(xml.Get())); }),
+                    Time([&] { LoadAndSerialise(folder / "large.xml"); }), 3});
+    const Element elements = ReadElements(folder / "large.xml");
+    const Bstr again((folder / "again.xml").wstring());
+    rows.push_back({"Product.SaveXMLFile, 360 x 181", "DOM build, serialise and save",
+                    Time([&] { Check(product->SaveXMLFile(again.Get())); }),
+                    Time([&] { BuildSerialiseAndSave(elements, folder / "bare.xml"); }), 1.5});
+}
+
+void CompoundFiles(std::vector<Row>& rows, const fs::path& folder) {
+    WriteFile(folder / "small.ies", IESText(EvenGrid(24, 19)));
+    const auto product = New<IProduct>(__uuidof(Product));
+    for (int item = 0; item < 200; ++item) Check(product->LoadFile(Bstr((folder / "small.ies").wstring()).Get()));
+    const fs::path file = folder / "items.fxd";
+    const auto persist = As<IPersistFile>(product.Get());
+    Check(persist->Save(file.c_str(), FALSE));
+    const Storage tree = ReadStorages(file);
+    const fs::path copy = folder / "copy.fxd";
+    rows.push_back({"save and load a product of 200 data items (.fxd)", "bare storage calls and creations",
+                    Time(
+                        [&] {
+                            Check(persist->Save(copy.c_str(), FALSE));
+                            Check(As<IPersistFile>(New<IProduct>(__uuidof(Product)).Get())->Load(copy.c_str(), 0));
+                        },
+                        5),
+                    Time([&] { WriteAndReadStorages(tree, folder / "bare.fxd", __uuidof(PhotometricObj)); }, 5), 1.5});
+}
+
+void Memory(std::vector<Row>& rows, const fs::path& folder) {
+    const fs::path file = folder / "large.ies";
+    ProductOf(file);  // the module's own first allocations are not the product's
+    const std::size_t before = HeapBytesInUse();
+    const auto product = ProductOf(file);
+    const double held = static_cast<double>(HeapBytesInUse() - before) / 1024;
+    rows.push_back({"memory held by a loaded 360 x 181 product", "8 bytes a value", held,
+                    EvenGrid(360, 181).Values() * 8.0 / 1024, 1.3, "KiB"});
+}
+
+int Run(const fs::path& folder) {
+    fs::create_directories(folder);
+    std::vector<Row> rows;
+    Lookups(rows, folder);
+    Loads(rows, folder);
+    Saves(rows, folder);
+    CompoundFiles(rows, folder);
+    Memory(rows, folder);
+    Print(rows);
+    return 0;
+}
+
+}  // namespace
+}  // namespace fixtara::bench
+
+int wmain(int count, wchar_t** arguments) {
+    if (FAILED(CoInitialize(nullptr))) return 1;
+    int status = 1;
+    const HRESULT result = fixtara::Guard([&] {
+        status =
+            fixtara::bench::Run(count > 1 ? arguments[1] : std::filesystem::temp_directory_path() / L"fixtara-bench");
+    });
+    if (FAILED(result)) std::fprintf(stderr, "The benchmark failed: 0x%08lX\n", static_cast<unsigned long>(result));
+    CoUninitialize();
+    return FAILED(result) ? 1 : status;
+}
