@@ -48,6 +48,42 @@ TEST_F(Module, KnowsOnlyItsOwnClasses) {
     EXPECT_EQ(Call("DllCanUnloadNow"), S_OK);
 }
 
+// Every class of the map is made by one class object, keeps the module loaded while it lives, is safe for scripts,
+// tells its class through each of its persistence interfaces, and shows the EULUMDAT view unless it is a lamp.
+TEST_F(Module, MakesEachOfItsClassesThroughOneClassObject) {
+    for (const ClassEntry& entry : ObjectMap()) {
+        SCOPED_TRACE(entry.name);
+        const CLSID classId = entry.ClassId();
+        ComPtr<IClassFactory> factory, again;
+        ASSERT_EQ(Call("DllGetClassObject", &classId, &IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+        ASSERT_EQ(Call("DllGetClassObject", &classId, &IID_IClassFactory, reinterpret_cast<void**>(&again)), S_OK);
+        EXPECT_EQ(factory.Get(), again.Get());
+
+        ComPtr<IUnknown> object;
+        ASSERT_EQ(factory->CreateInstance(nullptr, IID_PPV_ARGS(&object)), S_OK);
+        EXPECT_EQ(Call("DllCanUnloadNow"), S_FALSE);
+
+        DWORD supported = 0, enabled = 0;
+        EXPECT_EQ(As<IObjectSafety>(object)->GetInterfaceSafetyOptions(IID_IDispatch, &supported, &enabled), S_OK);
+        EXPECT_EQ(supported, DWORD{INTERFACESAFE_FOR_UNTRUSTED_CALLER | INTERFACESAFE_FOR_UNTRUSTED_DATA});
+
+        for (REFIID persist : {IID_IPersist, IID_IPersistStorage, IID_IPersistStreamInit, IID_IPersistFile}) {
+            ComPtr<IPersist> view;
+            if (FAILED(object->QueryInterface(persist, reinterpret_cast<void**>(&view)))) continue;
+            CLSID answer = CLSID_NULL;
+            EXPECT_EQ(view->GetClassID(&answer), S_OK);
+            EXPECT_EQ(answer, classId);
+        }
+
+        const bool viewed = entry.name != std::wstring_view(L"LampData");
+        EXPECT_EQ(TryAs<IEulumdat>(object) != nullptr, viewed);
+        EXPECT_EQ(TryAs<IEulumdatEx>(object) != nullptr, viewed);
+
+        object.Reset();
+        EXPECT_EQ(Call("DllCanUnloadNow"), S_OK);
+    }
+}
+
 TEST_F(Module, RegistersItsTypeLibraryAndUnregistersTwice) {
     EXPECT_EQ(Registry(kLibraryKey + L"\\1.a"), L"Trelix 2.0 Fixtara Typbibliothek");
     EXPECT_EQ(Call("DllUnregisterServer"), S_OK);
