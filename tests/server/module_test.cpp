@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "com/class_factory.h"
 #include "com/module.h"
 #include "com/object_safety.h"
@@ -9,6 +11,8 @@
 
 namespace fixtara {
 namespace {
+
+using namespace std::string_literals;
 
 const std::wstring kLibraryKey = L"TypeLib\\{C0C249D2-9418-11D2-A1DC-0060086E6D73}";
 const std::wstring kMissing = L"(missing)";
@@ -81,6 +85,28 @@ TEST_F(Module, MakesEachOfItsClassesThroughOneClassObject) {
 
         object.Reset();
         EXPECT_EQ(Call("DllCanUnloadNow"), S_OK);
+    }
+}
+
+// Registration follows the map, and the registry has always shown the last three identifiers in part in small letters.
+TEST_F(Module, ListsItsClassesInOrderSpelledAsTheRegistryShowsThem) {
+    const std::pair<std::wstring_view, std::wstring_view> kClasses[] = {
+        {L"Product", L"{1CB11142-62C6-11D4-A254-0060086E6D73}"},
+        {L"DataItem", L"{1CB11144-62C6-11D4-A254-0060086E6D73}"},
+        {L"LightEmittingObj", L"{1CB11147-62C6-11D4-A254-0060086E6D73}"},
+        {L"PhotometricObj", L"{1CB11149-62C6-11D4-A254-0060086E6D73}"},
+        {L"LampData", L"{1CB1114B-62C6-11D4-A254-0060086E6D73}"},
+        {L"FilterController", L"{5DEB2215-5031-469f-ADD1-F1AE5D8BB3EA}"},
+        {L"FilterObj", L"{996A384B-DE27-43f8-B6A2-BFF7699086E0}"},
+        {L"FilterRelationObj", L"{2BDD7C17-AD1B-4cdf-9284-7F81830EB736}"},
+    };
+    auto next = std::begin(kClasses);
+    for (const ClassEntry& entry : ObjectMap()) {
+        next = std::find_if(next, std::end(kClasses), [&](const auto& known) { return known.first == entry.name; });
+        ASSERT_NE(next, std::end(kClasses)) << "out of order or unknown: " << testing::PrintToString(entry.name);
+        EXPECT_EQ(entry.classIdText, next->second);
+        EXPECT_EQ(Registry(L"Trelix20."s + entry.name + L"\\CLSID"), next->second);
+        ++next;
     }
 }
 
