@@ -77,6 +77,7 @@ TEST_F(Module, MakesEachOfItsClassesThroughOneClassObject) {
             CLSID answer = CLSID_NULL;
             EXPECT_EQ(view->GetClassID(&answer), S_OK);
             EXPECT_EQ(answer, classId);
+            EXPECT_EQ(view->GetClassID(nullptr), E_POINTER);
         }
 
         const bool viewed = entry.name != std::wstring_view(L"LampData");
