@@ -279,5 +279,44 @@ TEST_F(TypeLibrary, MembersHaveTheirDispatchIdentifiers) {
     }
 }
 
+// Scripts call members by these numbers: from 1 upwards in slot order, a setter sharing its getter's number. A member
+// with a number of its own still takes its place in the count, and the data item leaves out the number 23.
+TEST_F(TypeLibrary, DispatchIdentifiersCountUpInSlotOrder) {
+    const struct {
+        IID iid;
+        DISPID last;
+        DISPID unassigned = 0;
+    } cases[] = {
+        {__uuidof(IPhotometricObjDisp4), 48},   {__uuidof(ILampDataDisp5), 70},
+        {__uuidof(ILightEmittingObjDisp7), 55}, {__uuidof(IDataItemDisp7), 59, 23},
+        {__uuidof(IProductDisp6), 74},          {__uuidof(IFilterControllerDisp), 14},
+        {__uuidof(IFilterObjDisp), 23},         {__uuidof(IFilterRelationObjDisp), 12},
+    };
+    constexpr UINT kDispatchSlots = 7;
+    for (const auto& c : cases) {
+        ComPtr<ITypeInfo> info;
+        ASSERT_EQ(library_->GetTypeInfoOfGuid(c.iid, &info), S_OK);
+        SCOPED_TRACE(NameOf(*info));
+        TYPEATTR* attributes = nullptr;
+        ASSERT_EQ(info->GetTypeAttr(&attributes), S_OK);
+        const UINT count = attributes->cFuncs;
+        info->ReleaseTypeAttr(attributes);
+        DISPID position = 0, previous = DISPID_UNKNOWN;
+        for (UINT i = kDispatchSlots; i < count; ++i) {
+            FUNCDESC* function = nullptr;
+            ASSERT_EQ(info->GetFuncDesc(i, &function), S_OK);
+            const DISPID id = function->memid;
+            info->ReleaseFuncDesc(function);
+            if (id == previous) continue;
+            previous = id;
+            if (++position == c.unassigned) ++position;
+            if (id < 0x60000000) {
+                EXPECT_EQ(id, position) << "slot " << i;
+            }
+        }
+        EXPECT_EQ(position, c.last);
+    }
+}
+
 }  // namespace
 }  // namespace fixtara
