@@ -9,9 +9,12 @@ build = { test -f build/$1/build.ninja || cmake --preset $1; } && cmake --build 
 
 .PHONY: all test demo bench format format-check clean toolchain wine
 
+# Each product DLL needs nothing that Windows lacks, and exports the four functions under their plain names.
 all: toolchain
 	$(call build,x86,fixtara)
+	@tests/server/check-dll i686-w64-mingw32-objdump build/x86/fixtara.dll
 	$(call build,x64,fixtara)
+	@tests/server/check-dll x86_64-w64-mingw32-objdump build/x64/fixtara.dll
 
 test: wine
 	$(call build,checked,all)
