@@ -46,6 +46,38 @@ private:
 using FullNote = Note<CPersistStorageBase, CPersistStreamInitBase, CPersistFileBase>;
 using StreamNote = Note<CPersistStreamInitBase, CPersistFileBase>;
 
+// A host's object: it lacks our link interface, its storage form fails and its stream form works.
+class ForeignNote final : public IPersistStorage {
+public:
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) noexcept override {
+        if (iid == __uuidof(ILinkTarget)) return *out = nullptr, E_NOINTERFACE;
+        if (iid != IID_IUnknown && iid != IID_IPersist && iid != IID_IPersistStorage)
+            return stream_->QueryInterface(iid, out);
+        *out = static_cast<IPersistStorage*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() noexcept override { return ++references_; }
+    STDMETHODIMP_(ULONG) Release() noexcept override {
+        const ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+    STDMETHODIMP GetClassID(CLSID* out) noexcept override { return *out = kNoteClass, S_OK; }
+    STDMETHODIMP IsDirty() noexcept override { return S_FALSE; }
+    STDMETHODIMP InitNew(IStorage*) noexcept override { return S_OK; }
+    STDMETHODIMP Load(IStorage*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP Save(IStorage*, BOOL) noexcept override { return STG_E_MEDIUMFULL; }
+    STDMETHODIMP SaveCompleted(IStorage*) noexcept override { return S_OK; }
+    STDMETHODIMP HandsOffStorage() noexcept override { return S_OK; }
+
+private:
+    ~ForeignNote() = default;
+
+    ComPtr<IUnknown> stream_{Make<StreamNote>(1)->Unknown()};
+    ULONG references_ = 1;
+};
+
 class Storage : public testing::Test {
 protected:
     void SetUp() override {
@@ -114,6 +146,13 @@ TEST_F(Storage, AChildThatCannotBeSavedIsReportedAndTheOthersAreStillSaved) {
     for (const long number : {-1, 5}) list.Add(Make<FullNote>(number));
     EXPECT_EQ(CODE_OF(list.SaveStorages(storage_, L"Note", FALSE)), E_ABORT);
     EXPECT_EQ(LoadedNumbers(), std::vector<long>{5});
+}
+
+TEST_F(Storage, AStorageSaveThatFailedIsNotCoveredUpByAStream) {
+    const auto foreign = ComPtr<IUnknown>::Adopt(new ForeignNote);
+    EXPECT_EQ(CODE_OF(SaveChildObject(storage_, foreign, L"Note0", FALSE)), STG_E_MEDIUMFULL);
+    EXPECT_EQ(CODE_OF(OpenSubStream(storage_, L"Note0")), STG_E_FILENOTFOUND);
+    EXPECT_EQ(CODE_OF(OpenSubStorage(storage_, L"Note0")), STG_E_FILENOTFOUND);
 }
 
 TEST_F(Storage, AClassThatLacksTheWantedInterfaceSeesNoData) {
