@@ -222,6 +222,10 @@ TEST(GlobalStorage, TakesOnlyByteArraysAndWholeStreams) {
     EXPECT_EQ(Record(AccessBytes(&copy).Elements<const std::uint8_t>()), Hex("010203"));
     EXPECT_EQ(CODE_OF(CGlobalStorage::FromSafeArray(&numbers)), E_INVALIDARG);
 
+    EXPECT_EQ(Stored([&](auto& archive) { block.Serialize(archive); }), Hex("010203"));
+    EXPECT_EQ(Stored([&](auto& archive) { archive.WriteHGlobal(block.Get()); }), Hex("03000000 010203"));
+    EXPECT_EQ(Stored([&](auto& archive) { CGlobalStorage().Serialize(archive); }), Record());
+
     const auto stream = CreateMemoryStream(Hex("0102"));
     CStreamArchive(stream, ArchiveMode::Load).Seek(1);
     EXPECT_EQ(CODE_OF(block.LoadFromStream(stream)), STG_E_DOCFILECORRUPT);

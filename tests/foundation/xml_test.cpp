@@ -84,6 +84,22 @@ TEST_F(XMLFile, WhatIsSavedLoadsAgain) {
     }
 }
 
+TEST_F(XMLFile, TheHashIsThatOfTheElementsTextInUTF16) {
+    ASSERT_EQ(CODE_OF(WriteXMLFile(path_.Get(), __uuidof(DataItem),
+                                   [](const XMLNode& root) {
+                                       XMLNode element = root.CreateChildElement(L"DataItem");
+                                       element.SetAttribute(L"Name", L"lamp");
+                                       return element;
+                                   })),
+              S_OK);
+    // The digest of the twelve bytes of <DataItem Name="lamp"/> in UTF-16LE.
+    EXPECT_NE(folder_.ReadText(L"a #%20.xml")
+                  .find("<Fixtara Version=\"00010000\" GUID=\"{aba1d476-43c9-5842-cf27-a91754038eb0}\" "
+                        "CLSID=\"{1CB11144-62C6-11D4-A254-0060086E6D73}\"><DataItem Name=\"lamp\"/></Fixtara>"),
+              std::string::npos)
+        << folder_.ReadText(L"a #%20.xml");
+}
+
 TEST_F(XMLFile, WhatXMLCannotHoldFailsTheSaveAndLeavesTheFile) {
     ASSERT_EQ(Save(L"good"), S_OK);
     const Record before = folder_.Read(L"a #%20.xml");
