@@ -114,13 +114,16 @@ TEST_F(Storage, TheVersionRecordRefusesANewerFormat) {
     EXPECT_FALSE(version.Reaches(loading, {1, 1}));
     EXPECT_EQ(version.Effective(), (Version{1, 10}));
 
-    const std::pair<const char*, HRESULT> cases[] = {{"0200 0000 0100 0A00", STG_E_OLDDLL},
-                                                     {"0000 0700 0100 0A00", STG_E_OLDDLL},
-                                                     {"0100 0000 0100", STG_E_DOCFILECORRUPT},
-                                                     {"0000 0000 0100 0500", S_OK}};
-    for (const auto& [bytes, result] : cases) {
+    // A newer format is refused after the object's version has been taken.
+    const std::tuple<const char*, HRESULT, Version> cases[] = {
+        {"0200 0000 0100 0A00", STG_E_OLDDLL, {1, 10}},    {"0000 0000 0100 0300", S_OK, {1, 3}},
+        {"0100 0100 0100 0A00", STG_E_OLDDLL, {1, 10}},    {"0000 0700 0100 0A00", STG_E_OLDDLL, {1, 10}},
+        {"0100 0000 0200", STG_E_DOCFILECORRUPT, {2, 10}}, {"0000 0000 0100 0500", S_OK, {1, 5}}};
+    for (const auto& [bytes, result, loaded] : cases) {
         PutStream(storage_, L"VersionInfo", Hex(bytes));
         EXPECT_EQ(CODE_OF(version.LoadFromStorage(storage_)), result) << bytes;
+        const Version next{loaded.major, static_cast<std::uint16_t>(loaded.minor + 1)};
+        EXPECT_TRUE(version.Reaches(loading, loaded) && !version.Reaches(loading, next)) << bytes;
     }
     EXPECT_EQ(version.Effective(), (Version{1, 5}));
     EXPECT_TRUE(version.Reaches(loading, {1, 5}));
@@ -172,6 +175,32 @@ TEST_F(Storage, AnElementIsAlsoFoundUnderItsNarrowName) {
     ASSERT_TRUE(walk.Next());
     EXPECT_EQ(CODE_OF(walk.OpenStorage()), STG_E_INVALIDFUNCTION);
     EXPECT_FALSE(CStorageEnumHelper(nullptr).Next());
+}
+
+TEST_F(Storage, AWalkOpensTheElementsOfOneKindInTheirOrder) {
+    for (const wchar_t* name : {L"DataItem1", L"DataItem0"})
+        PutStream(CreateSubStorage(storage_, name), L"x", Hex("00"));
+    for (const wchar_t* name : {L"VersionInfo", L"CONTENTS"}) PutStream(storage_, name, Hex("01"));
+    std::wstring names;
+    for (CStorageEnumHelper walk(storage_); walk.Next();) names += walk.GetName() + (walk.IsStorage() ? L"/ " : L" ");
+    EXPECT_EQ(names, L"CONTENTS DataItem0/ DataItem1/ VersionInfo ");
+
+    CStorageEnumHelper storages(storage_);
+    ComPtr<IStorage> storage;
+    for (const wchar_t* name : {L"DataItem0", L"DataItem1"}) {
+        ASSERT_TRUE(storages.NextStorage(storage));
+        EXPECT_EQ(storages.GetName(), name);
+        EXPECT_EQ(StreamIn(storage, L"x"), Hex("00"));
+    }
+    EXPECT_FALSE(storages.NextStorage(storage));
+    EXPECT_EQ(storage, nullptr);
+
+    CStorageEnumHelper streams(storage_);
+    ComPtr<IStream> stream;
+    ASSERT_TRUE(streams.NextStream(stream));
+    EXPECT_EQ(streams.GetName(), L"CONTENTS");
+    ASSERT_TRUE(streams.Next());
+    EXPECT_EQ(CODE_OF(streams.OpenStream()), STG_E_INVALIDFUNCTION);
 }
 
 TEST_F(Storage, AnOleObjectTravelsInAnArchiveAndASharedOneOnlyOnce) {
