@@ -15,6 +15,12 @@ TEST(XML, DoublesAreFixedPoint) {
         {1.5, L"1.500"}, {-0.25, L"-0.250"}, {1e-31, L"0.000"}, {2e30, L"0.000"}, {std::nan(""), L"0.000"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(FormatXMLDouble(value), text);
     EXPECT_EQ(FormatXMLDouble(2.4, 0), L"2");
+
+    const XMLNode element = ParseXML(L"<a/>");
+    element.SetAttribute(L"r", Variant(0.25), 2);
+    element.SetAttribute(L"i", Variant(-7L), 2);
+    element.SetAttribute(L"s", Variant(L"1.5"), 2);
+    EXPECT_EQ(XMLOf(element), L"<a r='0.25' i='-7' s='1.5'/>");
 }
 
 TEST(XML, AttributesAreFoundInThreeSpellings) {
