@@ -98,7 +98,7 @@ TEST_F(XMLFile, TheHashIsThatOfTheElementsTextInUTF16) {
                                        return element;
                                    })),
               S_OK);
-    // The digest of the twelve bytes of <DataItem Name="lamp"/> in UTF-16LE.
+    // The digest of <DataItem Name="lamp"/> in UTF-16LE, two bytes a character.
     EXPECT_NE(folder_.ReadText(L"a #%20.xml")
                   .find("<Fixtara Version=\"00010000\" GUID=\"{aba1d476-43c9-5842-cf27-a91754038eb0}\" "
                         "CLSID=\"{1CB11144-62C6-11D4-A254-0060086E6D73}\"><DataItem Name=\"lamp\"/></Fixtara>"),
