@@ -9,6 +9,8 @@ namespace {
 
 TEST(Checksum, MD5HasThePublishedValuesAtEveryBlockBoundary) {
     EXPECT_EQ(FormatMD5AsGuid(CalcMD5Hex(Ascii("abc"))), L"{90015098-3cd2-4fb0-d696-3f7d28e17f72}");
+    // The bytes of a text, as an XML file's hash takes them.
+    EXPECT_EQ(FormatMD5AsGuid(CalcMD5Hex(AsBytes(std::span(L"abc", 3)))), L"{ce1473cf-80c6-b3fd-a8e3-dfc006adc315}");
     const std::pair<int, const wchar_t*> runsOfA[] = {
         {0, L"d41d8cd98f00b204e9800998ecf8427e"},  {55, L"ef1772b6dff9a122358552954ad0df65"},
         {56, L"3b0c8ac703f828b04c6c197006d17218"}, {63, L"b06521f39153d618550606be297466d5"},
@@ -18,6 +20,7 @@ TEST(Checksum, MD5HasThePublishedValuesAtEveryBlockBoundary) {
 
 TEST(Checksum, CRC32HasItsCheckValue) {
     EXPECT_EQ(CalcCRC32(Ascii("123456789")), 0xCBF43926);
+    EXPECT_EQ(CalcCRC32(Ascii("abc")), 0x352441C2);
     EXPECT_EQ(CalcCRC32({}), 0u);
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/spectrum/spectrum.h"
 #include "support/expect.h"
 #include "support/records.h"
@@ -16,11 +19,19 @@ TEST(Spectrum, ColourTemperaturesAreThoseOfTheTables) {
     EXPECT_EQ(spectrum.CalcColorTemperature(), 0);
     spectrum.Values[70] = 1;
     EXPECT_EQ(spectrum.CalcColorTemperature(), 0);
+    spectrum.SetBlackBody(6500);
+    EXPECT_EQ(spectrum.Values[0], 1);
+    EXPECT_NEAR(spectrum.Values[13], 1.0675, 5e-5);  // 445 nm, the largest
+    EXPECT_NEAR(*std::ranges::max_element(spectrum.Values), 1.0675, 5e-5);
+    EXPECT_NEAR(spectrum.Values[80], 0.5764, 5e-5);
     for (const auto& [kelvin, found] : {std::pair(6500, 6498.0), {3000, 2999.9}, {2856, 2856.1}}) {
         spectrum.SetBlackBody(kelvin);
         EXPECT_NEAR(spectrum.CalcColorTemperature(), found, 0.05);
     }
-    EXPECT_NEAR(spectrum.Values[0], 0.04058, 1e-5);
+    EXPECT_EQ(spectrum.Type, BlackBodySpectrum);
+    EXPECT_EQ(spectrum.ColorTemperature, 2856);
+    EXPECT_NEAR(spectrum.Values[0], 0.04058, 5e-6);
+    EXPECT_NEAR(spectrum.Values[36], 0.41396, 5e-6);
     EXPECT_EQ(spectrum.Values[80], 1);
 }
 
@@ -29,7 +40,8 @@ TEST(Spectrum, SamplesAreInterpolatedAndExtended) {
     const std::pair<Points, Points> cases[] = {
         {{{700, 1}, {400, 0.2}, {500, 0.6}}, {{380, 0.12}, {500, 0.6}, {600, 0.8}, {705, 1}, {780, 1}}},
         {{{550, 0.5}}, {{380, 0.5}, {780, 0.5}}},
-        {{{500, 0.2}, {502, 0.8}, {900, 0.8}}, {{380, 0.2}, {500, 0.2}, {780, 0.8}}}};
+        {{{500, 0.2}, {502, 0.8}, {900, 0.8}}, {{380, 0.2}, {500, 0.2}, {780, 0.8}}},
+        {{{std::nan(""), 9}, {600, 0.5}}, {{380, 0.5}, {780, 0.5}}}};
     for (const auto& [samples, expected] : cases) {
         Spectrum spectrum;
         spectrum.BeginSamples();

@@ -46,6 +46,38 @@ private:
 using FullNote = Note<CPersistStorageBase, CPersistStreamInitBase, CPersistFileBase>;
 using StreamNote = Note<CPersistStreamInitBase, CPersistFileBase>;
 
+// A host's object: it lacks our link interface, its storage form fails and its stream form works.
+class ForeignNote final : public IPersistStorage {
+public:
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) noexcept override {
+        if (iid == __uuidof(ILinkTarget)) return *out = nullptr, E_NOINTERFACE;
+        if (iid != IID_IUnknown && iid != IID_IPersist && iid != IID_IPersistStorage)
+            return stream_->QueryInterface(iid, out);
+        *out = static_cast<IPersistStorage*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() noexcept override { return ++references_; }
+    STDMETHODIMP_(ULONG) Release() noexcept override {
+        const ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+    STDMETHODIMP GetClassID(CLSID* out) noexcept override { return *out = kNoteClass, S_OK; }
+    STDMETHODIMP IsDirty() noexcept override { return S_FALSE; }
+    STDMETHODIMP InitNew(IStorage*) noexcept override { return S_OK; }
+    STDMETHODIMP Load(IStorage*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP Save(IStorage*, BOOL) noexcept override { return STG_E_MEDIUMFULL; }
+    STDMETHODIMP SaveCompleted(IStorage*) noexcept override { return S_OK; }
+    STDMETHODIMP HandsOffStorage() noexcept override { return S_OK; }
+
+private:
+    ~ForeignNote() = default;
+
+    ComPtr<IUnknown> stream_{Make<StreamNote>(1)->Unknown()};
+    ULONG references_ = 1;
+};
+
 class Storage : public testing::Test {
 protected:
     void SetUp() override {
@@ -82,13 +114,16 @@ TEST_F(Storage, TheVersionRecordRefusesANewerFormat) {
     EXPECT_FALSE(version.Reaches(loading, {1, 1}));
     EXPECT_EQ(version.Effective(), (Version{1, 10}));
 
-    const std::pair<const char*, HRESULT> cases[] = {{"0200 0000 0100 0A00", STG_E_OLDDLL},
-                                                     {"0000 0700 0100 0A00", STG_E_OLDDLL},
-                                                     {"0100 0000 0100", STG_E_DOCFILECORRUPT},
-                                                     {"0000 0000 0100 0500", S_OK}};
-    for (const auto& [bytes, result] : cases) {
+    // A newer format is refused after the object's version has been taken.
+    const std::tuple<const char*, HRESULT, Version> cases[] = {
+        {"0200 0000 0100 0A00", STG_E_OLDDLL, {1, 10}},    {"0000 0000 0100 0300", S_OK, {1, 3}},
+        {"0100 0100 0100 0A00", STG_E_OLDDLL, {1, 10}},    {"0000 0700 0100 0A00", STG_E_OLDDLL, {1, 10}},
+        {"0100 0000 0200", STG_E_DOCFILECORRUPT, {2, 10}}, {"0000 0000 0100 0500", S_OK, {1, 5}}};
+    for (const auto& [bytes, result, loaded] : cases) {
         PutStream(storage_, L"VersionInfo", Hex(bytes));
         EXPECT_EQ(CODE_OF(version.LoadFromStorage(storage_)), result) << bytes;
+        const Version next{loaded.major, static_cast<std::uint16_t>(loaded.minor + 1)};
+        EXPECT_TRUE(version.Reaches(loading, loaded) && !version.Reaches(loading, next)) << bytes;
     }
     EXPECT_EQ(version.Effective(), (Version{1, 5}));
     EXPECT_TRUE(version.Reaches(loading, {1, 5}));
@@ -116,6 +151,13 @@ TEST_F(Storage, AChildThatCannotBeSavedIsReportedAndTheOthersAreStillSaved) {
     EXPECT_EQ(LoadedNumbers(), std::vector<long>{5});
 }
 
+TEST_F(Storage, AStorageSaveThatFailedIsNotCoveredUpByAStream) {
+    const auto foreign = ComPtr<IUnknown>::Adopt(new ForeignNote);
+    EXPECT_EQ(CODE_OF(SaveChildObject(storage_, foreign, L"Note0", FALSE)), STG_E_MEDIUMFULL);
+    EXPECT_EQ(CODE_OF(OpenSubStream(storage_, L"Note0")), STG_E_FILENOTFOUND);
+    EXPECT_EQ(CODE_OF(OpenSubStorage(storage_, L"Note0")), STG_E_FILENOTFOUND);
+}
+
 TEST_F(Storage, AClassThatLacksTheWantedInterfaceSeesNoData) {
     SaveObjectToStorage(Make<FullNote>(7)->Unknown(), storage_, FALSE);
     notesLoaded = 0;
@@ -133,6 +175,32 @@ TEST_F(Storage, AnElementIsAlsoFoundUnderItsNarrowName) {
     ASSERT_TRUE(walk.Next());
     EXPECT_EQ(CODE_OF(walk.OpenStorage()), STG_E_INVALIDFUNCTION);
     EXPECT_FALSE(CStorageEnumHelper(nullptr).Next());
+}
+
+TEST_F(Storage, AWalkOpensTheElementsOfOneKindInTheirOrder) {
+    for (const wchar_t* name : {L"DataItem1", L"DataItem0"})
+        PutStream(CreateSubStorage(storage_, name), L"x", Hex("00"));
+    for (const wchar_t* name : {L"VersionInfo", L"CONTENTS"}) PutStream(storage_, name, Hex("01"));
+    std::wstring names;
+    for (CStorageEnumHelper walk(storage_); walk.Next();) names += walk.GetName() + (walk.IsStorage() ? L"/ " : L" ");
+    EXPECT_EQ(names, L"CONTENTS DataItem0/ DataItem1/ VersionInfo ");
+
+    CStorageEnumHelper storages(storage_);
+    ComPtr<IStorage> storage;
+    for (const wchar_t* name : {L"DataItem0", L"DataItem1"}) {
+        ASSERT_TRUE(storages.NextStorage(storage));
+        EXPECT_EQ(storages.GetName(), name);
+        EXPECT_EQ(StreamIn(storage, L"x"), Hex("00"));
+    }
+    EXPECT_FALSE(storages.NextStorage(storage));
+    EXPECT_EQ(storage, nullptr);
+
+    CStorageEnumHelper streams(storage_);
+    ComPtr<IStream> stream;
+    ASSERT_TRUE(streams.NextStream(stream));
+    EXPECT_EQ(streams.GetName(), L"CONTENTS");
+    ASSERT_TRUE(streams.Next());
+    EXPECT_EQ(CODE_OF(streams.OpenStream()), STG_E_INVALIDFUNCTION);
 }
 
 TEST_F(Storage, AnOleObjectTravelsInAnArchiveAndASharedOneOnlyOnce) {
@@ -182,6 +250,10 @@ TEST(GlobalStorage, TakesOnlyByteArraysAndWholeStreams) {
     const Variant copy = block.ToSafeArray();
     EXPECT_EQ(Record(AccessBytes(&copy).Elements<const std::uint8_t>()), Hex("010203"));
     EXPECT_EQ(CODE_OF(CGlobalStorage::FromSafeArray(&numbers)), E_INVALIDARG);
+
+    EXPECT_EQ(Stored([&](auto& archive) { block.Serialize(archive); }), Hex("010203"));
+    EXPECT_EQ(Stored([&](auto& archive) { archive.WriteHGlobal(block.Get()); }), Hex("03000000 010203"));
+    EXPECT_EQ(Stored([&](auto& archive) { CGlobalStorage().Serialize(archive); }), Record());
 
     const auto stream = CreateMemoryStream(Hex("0102"));
     CStreamArchive(stream, ArchiveMode::Load).Seek(1);

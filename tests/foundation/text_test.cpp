@@ -5,6 +5,7 @@
 
 #include "foundation/storage/primitives.h"
 #include "foundation/text/numbers.h"
+#include "foundation/text/strings.h"
 #include "foundation/text/text_file.h"
 #include "foundation/text/user_properties.h"
 #include "support/expect.h"
@@ -40,6 +41,16 @@ TEST(Numbers, AreReadAsFarAsTheyGoWhateverTheLocale) {
     EXPECT_EQ(ParseLong(L"99999999999999999999999"), LONG_MAX);
     EXPECT_EQ(ParseLong(L"-99999999999"), LONG_MIN);
     EXPECT_EQ(ParseHex(L" 0x0002aF0g"), 0x2AF0u);
+}
+
+TEST(Strings, WhitespaceIsTrimmedAsWideCharactersKnowIt) {
+    std::wstring_view text = L"\u3000\u00A0\v x\u00B7 \r\t\u2003", empty;
+    TrimLeftWhitespace(text);
+    TrimRightWhitespace(text);
+    EXPECT_EQ(text, L"x\u00B7");
+    TrimLeftWhitespace(empty);
+    EXPECT_TRUE(empty.empty());
+    EXPECT_EQ(TrimText(L"  '\"a\u00A0b\"'\r\n\t"), L"a\u00A0b");
 }
 
 TEST(TextFile, DecodesByTheMarkAndSplitsAtEveryKindOfLineEnd) {

@@ -15,6 +15,12 @@ TEST(XML, DoublesAreFixedPoint) {
         {1.5, L"1.500"}, {-0.25, L"-0.250"}, {1e-31, L"0.000"}, {2e30, L"0.000"}, {std::nan(""), L"0.000"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(FormatXMLDouble(value), text);
     EXPECT_EQ(FormatXMLDouble(2.4, 0), L"2");
+
+    const XMLNode element = ParseXML(L"<a/>");
+    element.SetAttribute(L"r", Variant(0.25), 2);
+    element.SetAttribute(L"i", Variant(-7L), 2);
+    element.SetAttribute(L"s", Variant(L"1.5"), 2);
+    EXPECT_EQ(XMLOf(element), L"<a r='0.25' i='-7' s='1.5'/>");
 }
 
 TEST(XML, AttributesAreFoundInThreeSpellings) {
@@ -82,6 +88,22 @@ TEST_F(XMLFile, WhatIsSavedLoadsAgain) {
             EXPECT_EQ(element->GetAttribute(L"Name"), text);
         }
     }
+}
+
+TEST_F(XMLFile, TheHashIsThatOfTheElementsTextInUTF16) {
+    ASSERT_EQ(CODE_OF(WriteXMLFile(path_.Get(), __uuidof(DataItem),
+                                   [](const XMLNode& root) {
+                                       XMLNode element = root.CreateChildElement(L"DataItem");
+                                       element.SetAttribute(L"Name", L"lamp");
+                                       return element;
+                                   })),
+              S_OK);
+    // The digest of <DataItem Name="lamp"/> in UTF-16LE, two bytes a character.
+    EXPECT_NE(folder_.ReadText(L"a #%20.xml")
+                  .find("<Fixtara Version=\"00010000\" GUID=\"{aba1d476-43c9-5842-cf27-a91754038eb0}\" "
+                        "CLSID=\"{1CB11144-62C6-11D4-A254-0060086E6D73}\"><DataItem Name=\"lamp\"/></Fixtara>"),
+              std::string::npos)
+        << folder_.ReadText(L"a #%20.xml");
 }
 
 TEST_F(XMLFile, WhatXMLCannotHoldFailsTheSaveAndLeavesTheFile) {

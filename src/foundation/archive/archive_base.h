@@ -63,7 +63,7 @@ public:
     void WriteGuid(REFGUID value) { Write(value); }
     void WriteBlock56(const std::array<std::uint8_t, 56>& block) { Write(block); }
     void WriteBuffer(const void* data, std::size_t size);
-    void WriteString(const wchar_t* text) { WriteWString(text); }
+    void WriteString(const wchar_t* text) { WriteWString(View(text)); }
     void WriteWString(std::wstring_view text);
     void WriteHGlobal(HGLOBAL block);
     void WriteOleObject(IUnknown* object);

@@ -1,6 +1,7 @@
 #include "foundation/spectrum/spectrum.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace fixtara {
@@ -21,6 +22,8 @@ void Spectrum::SetBlackBody(double kelvin) noexcept {
 void Spectrum::ApplySamples() {
     constexpr double kSmallestGap = 5;
     std::vector<Sample> samples = std::exchange(samples_, {});
+    // A sample without a wavelength has no place, and would leave the order undefined.
+    std::erase_if(samples, [](const Sample& sample) { return std::isnan(sample.nanometres); });
     if (samples.empty()) return;
     std::ranges::sort(samples, {}, &Sample::nanometres);
     // Beyond the last sample its value holds; below the first, the line through the first two goes on.

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "com/back_link.h"
 #include "foundation/text/strings.h"
 
 namespace fixtara {
@@ -98,15 +97,15 @@ void SaveObjectToSubStream(IStorage* parent, IUnknown* object, const std::wstrin
     SaveObjectToStream(object, CreateSubStream(parent, name));
 }
 
-// Our own objects get no second try: their stream form lacks children and version, so it would hide a loss.
+// A child that has a storage form is kept in it, and a failure there is the answer: the stream form of one of ours
+// would lack its children and version, and a host's object that fails one form has not told us the other is whole.
 void SaveChildObject(IStorage* parent, IUnknown* object, const std::wstring& name, BOOL sameAsLoad) {
     WriteOrRemove(parent, name, [&] {
         if (TryAs<IPersistStorage>(object)) {
-            const HRESULT result = Guard([&] { SaveObjectToSubStorage(parent, object, name, sameAsLoad); });
-            if (SUCCEEDED(result) || TryAs<ILinkTarget>(object) || !TryAs<IPersistStream>(object)) return result;
+            SaveObjectToSubStorage(parent, object, name, sameAsLoad);
+        } else {
+            SaveObjectToSubStream(parent, object, name);
         }
-        SaveObjectToSubStream(parent, object, name);
-        return S_OK;
     });
 }
 

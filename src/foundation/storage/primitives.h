@@ -56,7 +56,7 @@ void WriteOrRemove(IStorage* parent, const std::wstring& name, Write&& write) {
     Check(result);
 }
 
-// A storage if it can be, or else a stream.
+// A storage for an object that has that form, else a stream.
 void SaveChildObject(IStorage* parent, IUnknown* object, const std::wstring& name, BOOL sameAsLoad);
 
 // An object is stored behind its class identifier.

@@ -51,6 +51,10 @@ public:
     void SetAttribute(const wchar_t* name, double value, int decimals = kXMLDecimals) const {
         SetAttribute(name, FormatXMLDouble(value, decimals));
     }
+    // A double with `decimals`, anything else in the text that the automation conversion gives it.
+    void SetAttribute(const wchar_t* name, const VARIANT& value, int decimals) const {
+        SetAttribute(name, FormatXML(value, decimals));
+    }
 
     std::optional<std::wstring> GetExactAttribute(const wchar_t* name) const;
 
