@@ -174,6 +174,30 @@ TEST(PhotometricObj, WhatItWritesIsReadBackForEverySymmetry) {
     EXPECT_EQ(CODE_OF(EulumdatOf(New())), E_FAIL);
 }
 
+TEST(PhotometricObj, AStepKeepsTheDecimalsThatItHas) {
+    std::wstring planes = L"CPlanes=0", values = L"|GAngles=0,90|IValues=1,1";
+    for (int plane = 1; plane < 32; ++plane) {
+        planes += L',' + std::to_wstring(plane * 11.25);
+        values += L",1,1";
+    }
+    const auto object = New();
+    ASSERT_EQ(SetProperties(object, planes + values), S_OK);
+    for (const auto& [step, line] : {std::pair(15.0, "15"),
+                                     {10, "10"},
+                                     {22.5, "22.5"},
+                                     {7.5, "7.5"},
+                                     {5, "5.0"},
+                                     {11.25, "11.25"},
+                                     {1.0 / 3, "0.333333"}}) {
+        object->put_DeltaC(step);
+        std::string text = EulumdatOf(object);
+        for (int skip = 0; skip < 4; ++skip) text.erase(0, text.find("\r\n") + 2);
+        EXPECT_EQ(text.substr(0, text.find("\r\n")), line) << step;
+    }
+    object->put_DeltaC(11.25);
+    EXPECT_EQ(GET(From(EulumdatOf(object)), DeltaC), 11.25);
+}
+
 TEST(PhotometricObj, DrawsItself) {
     Variant png;
     ASSERT_EQ(From(kIES)->GetLVKPictureAsSafearray(PF_PNG, 0, &png), S_OK);
