@@ -70,6 +70,9 @@ TEST(PhotometricObj, ItsRecordItsPropertiesAndItsElementAgree) {
             ArrayElement(L"HalfValueAngle", L"33.000") + ArrayElement(L"IValue", L"100.000 300.000 200.000 400.000") +
             ArrayElement(L"LuminanceValue", L"1.000 9.000 3.000 4.000") + VersionElement(1) + L"</PhotometricObj>");
     EXPECT_EQ(RecordOf(element.ImportChild<PhotometricObj, IPhotometricObj>()), kVersion1);
+    const auto partial = New();
+    EXPECT_HRESULT_FAILED(partial->ImportXML(ParseXML(L"<PhotometricObj MeasureTilt='4' Eta='50'/>").Get()));
+    ExpectProperties(partial, L"MeasureTilt=4|Eta=0");
 
     EXPECT_EQ(RecordOf(Loaded<PhotometricObj, IUnknown>(0, kVersion0)), Record(kVersion0).I32(0).F64(0, 0, 0));
     EXPECT_EQ(CODE_OF(Loaded<PhotometricObj, IUnknown>(1, kVersion0)), STG_E_DOCFILECORRUPT);
