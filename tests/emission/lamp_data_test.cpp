@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "emission/faulty_storage.h"
 #include "support/host.h"
 #include "support/pictures.h"
 
@@ -139,6 +140,7 @@ TEST(LampData, KeepsItsOwnDistributionAndItsPictures) {
     EXPECT_TRUE(IsSameObject(GET(photometry, LampData), lamp));
     EXPECT_EQ(As<ILampDataDisp5>(lamp)->put_PhotometricObj(As<IDispatch>(New())), E_NOINTERFACE);
     EXPECT_EQ(ElementsOf(Saved(lamp)), L"CONTENTS Picture0 VersionInfo PhotometricObj ");
+    EXPECT_EQ(ElementsNeededToSave(lamp), 2 + 3 + 3);
 
     const auto loaded = Reloaded(lamp);
     EXPECT_TRUE(GET(loaded, PhotometricObj) && GET(loaded, PictureFromSize, 100));

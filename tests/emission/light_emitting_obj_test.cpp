@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "emission/faulty_storage.h"
 #include "support/host.h"
 #include "support/luminaires.h"
 
@@ -131,6 +132,13 @@ TEST(LightEmittingObj, ChildrenKnowTheirPlaceAndOutliveTheirOwner) {
     EXPECT_TRUE(GET(lamps[0], LightEmittingObj));
     emitter.Reset();
     EXPECT_FALSE(GET(lamps[0], LightEmittingObj));
+}
+
+TEST(LightEmittingObj, ReportsEveryElementThatItCannotSave) {
+    const auto emitter = New();
+    ASSERT_EQ(Load(emitter, kEulumdat), S_OK);
+    // Its own two streams, and a storage with two streams for each lamp and for the photometric object.
+    EXPECT_EQ(ElementsNeededToSave(emitter), 2 + 3 * 3);
 }
 
 TEST(LightEmittingObj, AnEmptyPhotometryIsNoneButADamagedOneFails) {

@@ -70,6 +70,9 @@ TEST(PhotometricObj, ItsRecordItsPropertiesAndItsElementAgree) {
             ArrayElement(L"HalfValueAngle", L"33.000") + ArrayElement(L"IValue", L"100.000 300.000 200.000 400.000") +
             ArrayElement(L"LuminanceValue", L"1.000 9.000 3.000 4.000") + VersionElement(1) + L"</PhotometricObj>");
     EXPECT_EQ(RecordOf(element.ImportChild<PhotometricObj, IPhotometricObj>()), kVersion1);
+    const auto partial = New();
+    EXPECT_HRESULT_FAILED(partial->ImportXML(ParseXML(L"<PhotometricObj MeasureTilt='4' Eta='50'/>").Get()));
+    ExpectProperties(partial, L"MeasureTilt=4|Eta=0");
 
     EXPECT_EQ(RecordOf(Loaded<PhotometricObj, IUnknown>(0, kVersion0)), Record(kVersion0).I32(0).F64(0, 0, 0));
     EXPECT_EQ(CODE_OF(Loaded<PhotometricObj, IUnknown>(1, kVersion0)), STG_E_DOCFILECORRUPT);
@@ -172,6 +175,30 @@ TEST(PhotometricObj, WhatItWritesIsReadBackForEverySymmetry) {
     odd->put_Symmetry(7);
     EXPECT_EQ(At(From(EulumdatOf(odd)), 270, 45), 100);
     EXPECT_EQ(CODE_OF(EulumdatOf(New())), E_FAIL);
+}
+
+TEST(PhotometricObj, AStepKeepsTheDecimalsThatItHas) {
+    std::wstring planes = L"CPlanes=0", values = L"|GAngles=0,90|IValues=1,1";
+    for (int plane = 1; plane < 32; ++plane) {
+        planes += L',' + std::to_wstring(plane * 11.25);
+        values += L",1,1";
+    }
+    const auto object = New();
+    ASSERT_EQ(SetProperties(object, planes + values), S_OK);
+    for (const auto& [step, line] : {std::pair(15.0, "15"),
+                                     {10, "10"},
+                                     {22.5, "22.5"},
+                                     {7.5, "7.5"},
+                                     {5, "5.0"},
+                                     {11.25, "11.25"},
+                                     {1.0 / 3, "0.333333"}}) {
+        object->put_DeltaC(step);
+        std::string text = EulumdatOf(object);
+        for (int skip = 0; skip < 4; ++skip) text.erase(0, text.find("\r\n") + 2);
+        EXPECT_EQ(text.substr(0, text.find("\r\n")), line) << step;
+    }
+    object->put_DeltaC(11.25);
+    EXPECT_EQ(GET(From(EulumdatOf(object)), DeltaC), 11.25);
 }
 
 TEST(PhotometricObj, DrawsItself) {

@@ -12,6 +12,9 @@ photometry.CPlanes = Array(0, 180)
 photometry.GAngles = angles
 photometry.IValues = Array(500, 0, 500, 0)
 Expect "I", photometry.I(0, 0, 0), 0.5
+photometry.LuminanceValues = Array(3000, 0, 4000, 0)
+Expect "the brightest", photometry.LuminanceMax & " at C" & photometry.CLuminanceMax, "4000 at C180"
+Expect "the luminance table", photometry.Luminance(3.14159265358979, 0, 0), 4
 
 Set emitter = CreateObject("Trelix20.LightEmittingObj.1")
 Set emitter.PhotometricObj = photometry

@@ -102,8 +102,8 @@ public:
         double ratios[kRoomCount] = {};
         object_.get_Drr(ratios);
         Lines(ratios, 6);
-        Lines(table_.Planes(), 1);
-        Lines(table_.Gammas(), 1);
+        Angles(table_.Planes());
+        Angles(table_.Gammas());
         const int decimals = Ask<double>(&IEulumdat::get_IMax) < 10 ? 3 : 1;
         for (std::size_t row = 0; row < table_.rowCount; ++row) Lines(table_.Row(row), decimals);
     }
@@ -133,7 +133,26 @@ private:
         for (const double value : values) Line(value, decimals);
     }
 
-    void Step(double degrees) { Line(degrees, degrees >= 10 && degrees == std::floor(degrees) ? 0 : 1); }
+    // A whole step of 10 degrees or more has no decimals; any other, like an angle, has as many as it needs.
+    void Step(double degrees) {
+        Line(degrees, degrees >= 10 && degrees == std::floor(degrees) ? 0 : Decimals(degrees));
+    }
+
+    void Angles(std::span<const double> degrees) {
+        for (const double angle : degrees) Line(angle, Decimals(angle));
+    }
+
+    // At least one, and more where the angle would not be read back as it is (11.25 for 32 planes), up to a millionth
+    // of a degree.
+    static int Decimals(double degrees) {
+        constexpr int kMost = 6;
+        int decimals = 1;
+        for (double scaled = degrees * 10; decimals < kMost && std::abs(std::round(scaled) - scaled) > 1e-6;
+             scaled *= 10) {
+            ++decimals;
+        }
+        return decimals;
+    }
 
     IEulumdat& object_;
     Table table_;

@@ -6,7 +6,7 @@ namespace fixtara {
 
 using namespace LuminairePutInGraphs;
 
-// A parser sets the intensities last, which brings the derived values up to date.
+// What a parser leaves is brought up to date, whatever the order in which it set the angles and the intensities.
 STDMETHODIMP CPhotometricObj::LoadFile(BSTR path) noexcept {
     if (!path) return E_INVALIDARG;
     if (StrStrIW(PathFindFileNameW(path), L".XML")) return LoadXMLFile(path);
@@ -14,6 +14,7 @@ STDMETHODIMP CPhotometricObj::LoadFile(BSTR path) noexcept {
     return Guard([&] {
         CTextFile file(path);
         ReadPhotometricFile(file, {Unknown()});
+        RecalcDerivedValues();
         url_ = path;
     });
 }
@@ -22,6 +23,7 @@ STDMETHODIMP CPhotometricObj::LoadFromSafearray(VARIANT* bytes) noexcept {
     return Guard([&] {
         CTextFile file = TextFromSafeArray(bytes);
         ReadPhotometricFile(file, {Unknown()});
+        RecalcDerivedValues();
     });
 }
 

@@ -212,6 +212,7 @@ private:
     void Serialize(CArchiveBase& archive) override;
     void SerializeStream(CArchiveBase& archive) override { Serialize(archive); }
     void LoadElements(IStorage* storage) override;
+    void DescribeMeasurement(const XMLAttributes& xml);
     void Describe(const XMLAttributes& xml);
     XMLNode ExportXMLNode(const XMLNode& parent) override;
     void ImportXMLNode(const XMLNode& element) override;

@@ -2,9 +2,13 @@
 
 namespace fixtara {
 
+// How it was measured, which stands before the direct ratios; and the rest.
+void CPhotometricObj::DescribeMeasurement(const XMLAttributes& xml) {
+    xml.Field(L"MeasureTilt", measureTilt_).Field(L"CF", cf_).Field(L"DeltaG", deltaG_).Field(L"DeltaC", deltaC_);
+}
+
 void CPhotometricObj::Describe(const XMLAttributes& xml) {
     const auto count = [](const auto& list) { return static_cast<long>(list.size()); };
-    xml.Field(L"MeasureTilt", measureTilt_).Field(L"CF", cf_).Field(L"DeltaG", deltaG_).Field(L"DeltaC", deltaC_);
     xml.Field(L"Symmetry", symmetry_).Field(L"EtaB", etaB_).Field(L"EtaA", etaA_).Field(L"Eta", eta_);
     xml.Field(L"URL", url_).Field(L"MeasureProtocol", measureProtocol_);
     xml.Field(L"Name", name_).Field(L"Manufacturer", manufacturer_);
@@ -20,6 +24,7 @@ void CPhotometricObj::Describe(const XMLAttributes& xml) {
 
 XMLNode CPhotometricObj::ExportXMLNode(const XMLNode& parent) {
     XMLNode element = parent.CreateChildElement(L"PhotometricObj");
+    DescribeMeasurement(XMLAttributes::Writer(element));
     Describe(XMLAttributes::Writer(element));
     WriteSafeArrayXML(element, L"Drr", DoubleArrayToVariant(drr_), kXMLDecimals);
     gammas_.ExportXML(element, L"GAngle");
@@ -31,8 +36,10 @@ XMLNode CPhotometricObj::ExportXMLNode(const XMLNode& parent) {
     return element;
 }
 
-// The maxima and cut-offs stay as they are read.
+// The maxima and cut-offs stay as they are read. Direct ratios that cannot be read end the import, after the
+// attributes that come before them.
 void CPhotometricObj::ImportXMLNode(const XMLNode& element) {
+    DescribeMeasurement(XMLAttributes::Reader(element));
     const std::vector<double> ratios = VariantToDoubleArray(ReadDrrArray(element));
     std::copy_n(ratios.begin(), std::min(ratios.size(), drr_.size()), drr_.begin());
     Describe(XMLAttributes::Reader(element));
