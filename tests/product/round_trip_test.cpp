@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -11,8 +10,8 @@ namespace fixtara {
 namespace {
 
 // Every road that a product takes out and back in, with the largest change of intensity that it may bring in cd/lm:
-// the compound file forms are exact, XML keeps its own digits, EULUMDAT text one decimal of cd/klm (and of degrees,
-// so that a value too small to be written may leave a direction dark).
+// the compound file forms are exact, XML keeps its own digits, EULUMDAT text one decimal of cd/klm (so that a value
+// too small to be written may leave a direction dark).
 struct Road {
     const char* name;
     double tolerance;
@@ -59,39 +58,26 @@ const Road kRoads[] = {
      }},
 };
 
-// Intensities over the whole sphere; a direction outside the table keeps its failure code.
+// Intensities over the whole sphere, interpolated linearly: a table of one plane is never interpolated across planes,
+// so the quadratic form of a rotationally symmetric table depends on how many planes it lists. A direction outside
+// the table keeps its failure code.
 std::vector<std::pair<HRESULT, double>> Intensities(IProduct* product) {
     const auto photometry = GET(EmitterOf(product), PhotometricObj);
     std::vector<std::pair<HRESULT, double>> values;
     for (double c = 0; c < 2 * std::numbers::pi; c += 0.07) {
         for (double gamma = 0; gamma <= std::numbers::pi; gamma += 0.03) {
             double value = 0;
-            const HRESULT result = photometry->get_I(c, gamma, 1, &value);
+            const HRESULT result = photometry->get_I(c, gamma, 0, &value);
             values.emplace_back(result, value);
         }
     }
     return values;
 }
 
-// EULUMDAT text keeps one decimal of each angle.
-bool AnglesFitEulumdat(IProduct* product) {
-    const auto photometry = GET(EmitterOf(product), PhotometricObj);
-    for (const auto getter : {&IPhotometricObj::get_CPlanes, &IPhotometricObj::get_GAngles}) {
-        long count = 0;
-        TaskMem<double> angles;
-        Check((photometry.Get()->*getter)(&count, angles.Receive()));
-        for (const double angle : std::span(angles.Get(), count)) {
-            if (std::abs(angle * 10 - std::round(angle * 10)) > 1e-6) return false;
-        }
-    }
-    return true;
-}
-
 void ExpectEveryRoadKeepsTheLight(const std::string& name, IProduct6* product) {
     const auto expected = Intensities(product);
     ASSERT_TRUE(std::ranges::any_of(expected, [](const auto& each) { return each.second > 0; })) << name;
     for (const Road& road : kRoads) {
-        if (road.name == std::string_view("EULUMDAT text") && !AnglesFitEulumdat(product)) continue;
         const ScratchFolder folder;
         const auto copy = NewProduct();
         road.travel(product, copy, folder);
