@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <numbers>
 
 #include "support/luminaires.h"
 #include "support/products.h"
@@ -73,28 +75,71 @@ std::vector<std::pair<HRESULT, double>> Intensities(IProduct* product) {
     return values;
 }
 
+std::vector<double> AnglesOf(IPhotometricObj* photometry,
+                             HRESULT (STDMETHODCALLTYPE IPhotometricObj::*getter)(long*, double**)) {
+    long count = 0;
+    TaskMem<double> angles;
+    Check((photometry->*getter)(&count, angles.Receive()));
+    return {angles.Get(), angles.Get() + count};
+}
+
 // EULUMDAT text keeps one decimal of each angle.
 bool AnglesFitEulumdat(IProduct* product) {
     const auto photometry = GET(EmitterOf(product), PhotometricObj);
     for (const auto getter : {&IPhotometricObj::get_CPlanes, &IPhotometricObj::get_GAngles}) {
-        long count = 0;
-        TaskMem<double> angles;
-        Check((photometry.Get()->*getter)(&count, angles.Receive()));
-        for (const double angle : std::span(angles.Get(), count)) {
+        for (const double angle : AnglesOf(photometry, getter)) {
             if (std::abs(angle * 10 - std::round(angle * 10)) > 1e-6) return false;
         }
     }
     return true;
 }
 
+// The tenths of a degree next to `angle`: one, or two when it lies halfway.
+std::vector<double> NearestTenths(double angle) {
+    const double below = std::floor(angle * 10) / 10, above = std::ceil(angle * 10) / 10;
+    const double halfway = (below + above) / 2;
+    if (std::abs(angle - halfway) < 1e-9) return {below, above};
+    return {angle < halfway ? below : above};
+}
+
+// A direction that the table leaves dark has no intensity.
+double Intensity(IPhotometricObj* photometry, double c, double gamma) {
+    constexpr double kRadians = std::numbers::pi / 180;
+    double value = 0;
+    const HRESULT result = photometry->get_I(c * kRadians, gamma * kRadians, 1, &value);
+    if (result != kInvalidIndex) Check(result);
+    return result == kInvalidIndex ? 0 : value;
+}
+
+// Where the text moves an angle of the table to its nearest tenth of a degree, the value moves with it.
+void ExpectTheTableMovesToTenths(const std::string& name, IProduct* from, IProduct* to, double tolerance) {
+    const auto original = GET(EmitterOf(from), PhotometricObj), copy = GET(EmitterOf(to), PhotometricObj);
+    double change = 0;
+    for (const double c : AnglesOf(original, &IPhotometricObj::get_CPlanes)) {
+        for (const double gamma : AnglesOf(original, &IPhotometricObj::get_GAngles)) {
+            const double expected = Intensity(original, c, gamma);
+            double nearest = std::numeric_limits<double>::infinity();
+            for (const double tenthC : NearestTenths(c)) {
+                for (const double tenthGamma : NearestTenths(gamma))
+                    nearest = std::min(nearest, std::abs(Intensity(copy, tenthC, tenthGamma) - expected));
+            }
+            change = std::max(change, nearest);
+        }
+    }
+    EXPECT_LE(change, tolerance) << name << " by EULUMDAT text, at the angles of its table";
+}
+
 void ExpectEveryRoadKeepsTheLight(const std::string& name, IProduct6* product) {
     const auto expected = Intensities(product);
     ASSERT_TRUE(std::ranges::any_of(expected, [](const auto& each) { return each.second > 0; })) << name;
     for (const Road& road : kRoads) {
-        if (road.name == std::string_view("EULUMDAT text") && !AnglesFitEulumdat(product)) continue;
         const ScratchFolder folder;
         const auto copy = NewProduct();
         road.travel(product, copy, folder);
+        if (road.name == std::string_view("EULUMDAT text") && !AnglesFitEulumdat(product)) {
+            ExpectTheTableMovesToTenths(name, product, copy, road.tolerance);
+            continue;
+        }
         const auto actual = Intensities(copy);
         ASSERT_EQ(actual.size(), expected.size());
         double change = 0;
@@ -114,7 +159,8 @@ TEST(RoundTrip, EveryFormatKeepsTheLightOfEveryKindOfFile) {
                                      {"IES", kIES},
                                      {"TM14", kTM14},
                                      {"LTLI", kLTLI},
-                                     {"IES with uneven steps", IESOf(CosineRadiator, 22.5, 2.5)}}) {
+                                     {"IES with uneven steps", IESOf(CosineRadiator, 22.5, 2.5)},
+                                     {"IES with angles between tenths", IESOf(CosineRadiator, 22.5, 1.125)}}) {
         ExpectEveryRoadKeepsTheLight(name, Imported(text));
     }
 }
