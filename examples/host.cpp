@@ -27,7 +27,11 @@ std::string Reason(HRESULT result) {
     switch (result) {
         case HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND): return "there is no such file";
         case E_INVALIDARG:
-        case HRESULT_FROM_WIN32(ERROR_INVALID_DATA): return "it is not a photometric or product file, or it is damaged";
+        case HRESULT_FROM_WIN32(ERROR_INVALID_DATA): return "it is not a photometric or product file";
+        case E_FAIL:
+        case HRESULT_FROM_WIN32(ERROR_BAD_FORMAT):
+        case STG_E_FILENOTFOUND:
+        case STG_E_DOCFILECORRUPT: return "it is damaged or incomplete";
         case REGDB_E_CLASSNOTREG: return "fixtara.dll is not registered";
         case E_ACCESSDENIED: return "access is denied";
         default:
@@ -52,7 +56,10 @@ ComPtr<I> As(IUnknown* object) {
 ComPtr<IProduct> Load(const path& file) {
     ComPtr<IProduct> product;
     Check(CoCreateInstance(__uuidof(Product), nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&product)), "load", file);
-    Check(product->LoadFile(TextOf(file).get()), "load", file);
+    HRESULT loaded = product->LoadFile(TextOf(file).get());
+    // A product XML file that does not parse reads as one that is not there.
+    if (loaded == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) && std::filesystem::exists(file)) loaded = E_FAIL;
+    Check(loaded, "load", file);
     return product;
 }
 
