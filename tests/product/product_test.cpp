@@ -172,6 +172,9 @@ TEST(Product, ImportShapesPlacesAndStampsWhatItAdds) {
     const auto stamp = As<IFXDInit>(product);
     EXPECT_EQ(GET(stamp, CreatorFlag), 1);
     EXPECT_EQ(Read(stamp.Get(), &IFXDInit::VerifyChecksum), 1);
+    Check(product->ImportXML(ParseXML(L"<Product SavePictures='1'/>").Get()));
+    EXPECT_EQ(GET(stamp, CreatorFlag), 1) << "an element without the stamp leaves it";
+    EXPECT_EQ(Read(stamp.Get(), &IFXDInit::VerifyChecksum), 1);
     product->put_Country(1);
     EXPECT_EQ(Read(stamp.Get(), &IFXDInit::VerifyChecksum), 0);
 

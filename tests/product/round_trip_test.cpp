@@ -62,8 +62,7 @@ const Road kRoads[] = {
 };
 
 // Intensities over the whole sphere; a direction outside the table keeps its failure code.
-std::vector<std::pair<HRESULT, double>> Intensities(IProduct* product) {
-    const auto photometry = GET(EmitterOf(product), PhotometricObj);
+std::vector<std::pair<HRESULT, double>> Intensities(IPhotometricObj* photometry) {
     std::vector<std::pair<HRESULT, double>> values;
     for (double c = 0; c < 2 * std::numbers::pi; c += 0.07) {
         for (double gamma = 0; gamma <= std::numbers::pi; gamma += 0.03) {
@@ -73,6 +72,10 @@ std::vector<std::pair<HRESULT, double>> Intensities(IProduct* product) {
         }
     }
     return values;
+}
+
+std::vector<std::pair<HRESULT, double>> Intensities(IProduct* product) {
+    return Intensities(GET(EmitterOf(product), PhotometricObj));
 }
 
 std::vector<double> AnglesOf(IPhotometricObj* photometry,
@@ -172,8 +175,12 @@ TEST(RoundTrip, EveryFormatKeepsTheLightOfTheSamples) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const auto extension = entry.path().extension();
         if (extension != ".ldt" && extension != ".ies" && extension != ".cib" && extension != ".ltl") continue;
+        const Bstr path(entry.path().wstring());
         const auto product = NewProduct();
-        ASSERT_EQ(product->LoadFile(Bstr(entry.path().wstring()).Get()), S_OK) << entry.path();
+        const auto alone = CreateInstance<PhotometricObj, IPhotometricObj>();
+        ASSERT_EQ(product->LoadFile(path.Get()), S_OK) << entry.path();
+        ASSERT_EQ(alone->LoadFile(path.Get()), S_OK) << entry.path();
+        EXPECT_EQ(Intensities(product), Intensities(alone)) << entry.path() << " in a product, and read alone";
         ExpectEveryRoadKeepsTheLight(entry.path().filename().string(), product);
     }
 }
