@@ -32,6 +32,7 @@ std::string Reason(HRESULT result) {
         case HRESULT_FROM_WIN32(ERROR_BAD_FORMAT):
         case STG_E_FILENOTFOUND:
         case STG_E_DOCFILECORRUPT: return "it is damaged or incomplete";
+        case HRESULT_FROM_WIN32(ERROR_INVALID_INDEX): return "it holds no luminaire";
         case REGDB_E_CLASSNOTREG: return "fixtara.dll is not registered";
         case E_ACCESSDENIED: return "access is denied";
         default:
@@ -63,16 +64,17 @@ ComPtr<IProduct> Load(const path& file) {
     return product;
 }
 
-ComPtr<ILightEmittingObj7> FirstEmitter(IProduct* product) {
+// The first light emitting object of the first article, which a file of one luminaire becomes.
+ComPtr<ILightEmittingObj7> FirstEmitter(IProduct* product, const path& file) {
     ComPtr<IDataItem> item;
     ComPtr<ILightEmittingObj> emitter;
-    Check(product->get_DataItem(0, &item));
-    Check(item->get_LightEmittingObj(0, &emitter));
+    Check(product->get_DataItem(0, &item), "read", file);
+    Check(item->get_LightEmittingObj(0, &emitter), "read", file);
     return As<ILightEmittingObj7>(emitter.Get());
 }
 
-void Describe(IProduct* product) {
-    const auto view = As<IEulumdat>(FirstEmitter(product).Get());
+void Describe(IProduct* product, const path& file) {
+    const auto view = As<IEulumdat>(FirstEmitter(product, file).Get());
     BSTR name = nullptr;
     double flux = 0, eta = 0, peak = 0;
     Check(product->get_ArticleName(0, &name));
@@ -95,8 +97,8 @@ void SaveDiagram(ILightEmittingObj7* emitter, const path& file) {
 
 void Run(const path& file, const path& folder) {
     const auto product = Load(file);
-    const auto emitter = FirstEmitter(product.Get());
-    Describe(product.Get());
+    const auto emitter = FirstEmitter(product.Get(), file);
+    Describe(product.Get(), file);
 
     std::filesystem::create_directories(folder);
     const auto named = [&](const char* extension) { return (folder / file.filename()).replace_extension(extension); };
@@ -108,7 +110,7 @@ void Run(const path& file, const path& folder) {
 
     const auto again = Load(named(".fxd"));
     std::printf("Loaded %s again:\n\n", Utf8(named(".fxd").filename()).c_str());
-    Describe(again.Get());
+    Describe(again.Get(), named(".fxd"));
 }
 
 }  // namespace
