@@ -74,8 +74,7 @@ public:
     IDispatch* product = nullptr;
 };
 
-// A script's GetUserProperty, with its two variables passed by reference. The language goes as a long, as scripts pass
-// it.
+// A script's GetUserProperty with its two variables passed by reference, and the language as a script's long.
 HRESULT GetUserPropertyInto(IUnknown* owner, std::wstring_view name, long language, Variant& displayName,
                             Variant& value) {
     const auto dispatch = As<IDispatch>(owner);
@@ -91,9 +90,7 @@ HRESULT GetUserPropertyInto(IUnknown* owner, std::wstring_view name, long langua
     }
     DISPPARAMS parameters{arguments, nullptr, 4, 0};
     Variant result;
-    const HRESULT answer =
-        dispatch->Invoke(id, IID_NULL, LOCALE_INVARIANT, DISPATCH_METHOD, &parameters, &result, nullptr, nullptr);
-    return answer;
+    return dispatch->Invoke(id, IID_NULL, LOCALE_INVARIANT, DISPATCH_METHOD, &parameters, &result, nullptr, nullptr);
 }
 
 TEST(Product, ItsRecordItsPropertiesAndItsElementAgree) {
