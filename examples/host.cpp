@@ -27,7 +27,12 @@ std::string Reason(HRESULT result) {
     switch (result) {
         case HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND): return "there is no such file";
         case E_INVALIDARG:
-        case HRESULT_FROM_WIN32(ERROR_INVALID_DATA): return "it is not a photometric or product file, or it is damaged";
+        case HRESULT_FROM_WIN32(ERROR_INVALID_DATA): return "it is not a photometric or product file";
+        case E_FAIL:
+        case HRESULT_FROM_WIN32(ERROR_BAD_FORMAT):
+        case STG_E_FILENOTFOUND:
+        case STG_E_DOCFILECORRUPT: return "it is damaged or incomplete";
+        case HRESULT_FROM_WIN32(ERROR_INVALID_INDEX): return "it holds no luminaire";
         case REGDB_E_CLASSNOTREG: return "fixtara.dll is not registered";
         case E_ACCESSDENIED: return "access is denied";
         default:
@@ -52,20 +57,24 @@ ComPtr<I> As(IUnknown* object) {
 ComPtr<IProduct> Load(const path& file) {
     ComPtr<IProduct> product;
     Check(CoCreateInstance(__uuidof(Product), nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&product)), "load", file);
-    Check(product->LoadFile(TextOf(file).get()), "load", file);
+    HRESULT loaded = product->LoadFile(TextOf(file).get());
+    // A product XML file that does not parse reads as one that is not there.
+    if (loaded == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) && std::filesystem::exists(file)) loaded = E_FAIL;
+    Check(loaded, "load", file);
     return product;
 }
 
-ComPtr<ILightEmittingObj7> FirstEmitter(IProduct* product) {
+// The first light emitting object of the first article, which a file of one luminaire becomes.
+ComPtr<ILightEmittingObj7> FirstEmitter(IProduct* product, const path& file) {
     ComPtr<IDataItem> item;
     ComPtr<ILightEmittingObj> emitter;
-    Check(product->get_DataItem(0, &item));
-    Check(item->get_LightEmittingObj(0, &emitter));
+    Check(product->get_DataItem(0, &item), "read", file);
+    Check(item->get_LightEmittingObj(0, &emitter), "read", file);
     return As<ILightEmittingObj7>(emitter.Get());
 }
 
-void Describe(IProduct* product) {
-    const auto view = As<IEulumdat>(FirstEmitter(product).Get());
+void Describe(IProduct* product, const path& file) {
+    const auto view = As<IEulumdat>(FirstEmitter(product, file).Get());
     BSTR name = nullptr;
     double flux = 0, eta = 0, peak = 0;
     Check(product->get_ArticleName(0, &name));
@@ -88,8 +97,8 @@ void SaveDiagram(ILightEmittingObj7* emitter, const path& file) {
 
 void Run(const path& file, const path& folder) {
     const auto product = Load(file);
-    const auto emitter = FirstEmitter(product.Get());
-    Describe(product.Get());
+    const auto emitter = FirstEmitter(product.Get(), file);
+    Describe(product.Get(), file);
 
     std::filesystem::create_directories(folder);
     const auto named = [&](const char* extension) { return (folder / file.filename()).replace_extension(extension); };
@@ -101,7 +110,7 @@ void Run(const path& file, const path& folder) {
 
     const auto again = Load(named(".fxd"));
     std::printf("Loaded %s again:\n\n", Utf8(named(".fxd").filename()).c_str());
-    Describe(again.Get());
+    Describe(again.Get(), named(".fxd"));
 }
 
 }  // namespace

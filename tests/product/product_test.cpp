@@ -74,6 +74,25 @@ public:
     IDispatch* product = nullptr;
 };
 
+// A script's GetUserProperty with its two variables passed by reference, and the language as a script's long.
+HRESULT GetUserPropertyInto(IUnknown* owner, std::wstring_view name, long language, Variant& displayName,
+                            Variant& value) {
+    const auto dispatch = As<IDispatch>(owner);
+    wchar_t method[] = L"GetUserProperty";
+    LPOLESTR names = method;
+    DISPID id = DISPID_UNKNOWN;
+    Check(dispatch->GetIDsOfNames(IID_NULL, &names, 1, LOCALE_INVARIANT, &id));
+    const Variant byName(name), inLanguage(language);
+    VARIANT arguments[4]{{}, {}, inLanguage, byName};  // In reverse order; the last two stay with their owners.
+    for (auto [argument, variable] : {std::pair{&arguments[0], &value}, {&arguments[1], &displayName}}) {
+        argument->vt = VT_BYREF | VT_VARIANT;
+        argument->pvarVal = variable;
+    }
+    DISPPARAMS parameters{arguments, nullptr, 4, 0};
+    Variant result;
+    return dispatch->Invoke(id, IID_NULL, LOCALE_INVARIANT, DISPATCH_METHOD, &parameters, &result, nullptr, nullptr);
+}
+
 TEST(Product, ItsRecordItsPropertiesAndItsElementAgree) {
     const auto product = WithRecord(10, kWhole);
     EXPECT_EQ(RecordOf(product), kWhole);
@@ -171,6 +190,9 @@ TEST(Product, ImportShapesPlacesAndStampsWhatItAdds) {
 
     const auto stamp = As<IFXDInit>(product);
     EXPECT_EQ(GET(stamp, CreatorFlag), 1);
+    EXPECT_EQ(Read(stamp.Get(), &IFXDInit::VerifyChecksum), 1);
+    Check(product->ImportXML(ParseXML(L"<Product SavePictures='1'/>").Get()));
+    EXPECT_EQ(GET(stamp, CreatorFlag), 1) << "an element without the stamp leaves it";
     EXPECT_EQ(Read(stamp.Get(), &IFXDInit::VerifyChecksum), 1);
     product->put_Country(1);
     EXPECT_EQ(Read(stamp.Get(), &IFXDInit::VerifyChecksum), 0);
@@ -305,6 +327,31 @@ TEST(Product, CarriesTheHostsOwnItemsAndReportsOneThatFails) {
     product->AddUserDataItem(Make<Note>(-1));
     EXPECT_EQ(CODE_OF(Saved(product)), E_ABORT);
     EXPECT_EQ(CODE_OF(ElementOf(product)), E_ABORT);
+}
+
+// The product answers S_OK whatever it found; a data item passes on the code of its lookup.
+TEST(Product, AndItsItemsFillAScriptsVariablesWithAUserProperty) {
+    const auto product = NewProduct();
+    const auto item = NewItem();
+    const struct {
+        ComPtr<IUnknown> owner;
+        HRESULT ofLanguage, ofAnother, ofNone;
+    } owners[] = {{product, S_OK, S_OK, S_OK}, {item, S_OK, S_FALSE, kNoEntry}};
+    product->AddUserProperty(L"IP"_b, 1031, L"Schutzart"_b, L"65"_b);
+    item->AddUserProperty(L"IP"_b, 1031, L"Schutzart"_b, L"65"_b);
+    for (const auto& [owner, ofLanguage, ofAnother, ofNone] : owners) {
+        for (const auto& [name, language, answer, texts] : {std::tuple{L"IP", 1031L, ofLanguage, L"Schutzart=65"},
+                                                            {L"IP", 2057L, ofAnother, L"Schutzart=65"},
+                                                            {L"IK", 1031L, ofNone, L"="}}) {
+            Variant displayName(L"old"), value(L"old");
+            EXPECT_EQ(GetUserPropertyInto(owner, name, language, displayName, value), answer) << name << language;
+            ASSERT_EQ(std::pair(displayName.vt, value.vt), std::pair(VARTYPE{VT_BSTR}, VARTYPE{VT_BSTR}));
+            EXPECT_EQ(std::wstring(View(displayName.bstrVal)) + L"=" + std::wstring(View(value.bstrVal)), texts);
+        }
+        Variant displayName, value;
+        EXPECT_EQ(GetUserPropertyInto(owner, L"", 0, displayName, value), E_INVALIDARG);
+        EXPECT_EQ(value.vt, VT_EMPTY) << "a failure writes nothing";
+    }
 }
 
 }  // namespace

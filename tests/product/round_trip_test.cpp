@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <numbers>
 
 #include "support/luminaires.h"
 #include "support/products.h"
@@ -61,8 +62,7 @@ const Road kRoads[] = {
 // Intensities over the whole sphere, interpolated linearly: a table of one plane is never interpolated across planes,
 // so the quadratic form of a rotationally symmetric table depends on how many planes it lists. A direction outside
 // the table keeps its failure code.
-std::vector<std::pair<HRESULT, double>> Intensities(IProduct* product) {
-    const auto photometry = GET(EmitterOf(product), PhotometricObj);
+std::vector<std::pair<HRESULT, double>> Intensities(IPhotometricObj* photometry) {
     std::vector<std::pair<HRESULT, double>> values;
     for (double c = 0; c < 2 * std::numbers::pi; c += 0.07) {
         for (double gamma = 0; gamma <= std::numbers::pi; gamma += 0.03) {
@@ -72,6 +72,10 @@ std::vector<std::pair<HRESULT, double>> Intensities(IProduct* product) {
         }
     }
     return values;
+}
+
+std::vector<std::pair<HRESULT, double>> Intensities(IProduct* product) {
+    return Intensities(GET(EmitterOf(product), PhotometricObj));
 }
 
 void ExpectEveryRoadKeepsTheLight(const std::string& name, IProduct6* product) {
@@ -100,7 +104,8 @@ TEST(RoundTrip, EveryFormatKeepsTheLightOfEveryKindOfFile) {
                                      {"IES", kIES},
                                      {"TM14", kTM14},
                                      {"LTLI", kLTLI},
-                                     {"IES with uneven steps", IESOf(CosineRadiator, 22.5, 2.5)}}) {
+                                     {"IES with uneven steps", IESOf(CosineRadiator, 22.5, 2.5)},
+                                     {"IES with angles between tenths", IESOf(CosineRadiator, 22.5, 1.125)}}) {
         ExpectEveryRoadKeepsTheLight(name, Imported(text));
     }
 }
@@ -112,8 +117,12 @@ TEST(RoundTrip, EveryFormatKeepsTheLightOfTheSamples) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const auto extension = entry.path().extension();
         if (extension != ".ldt" && extension != ".ies" && extension != ".cib" && extension != ".ltl") continue;
+        const Bstr path(entry.path().wstring());
         const auto product = NewProduct();
-        ASSERT_EQ(product->LoadFile(Bstr(entry.path().wstring()).Get()), S_OK) << entry.path();
+        const auto alone = CreateInstance<PhotometricObj, IPhotometricObj>();
+        ASSERT_EQ(product->LoadFile(path.Get()), S_OK) << entry.path();
+        ASSERT_EQ(alone->LoadFile(path.Get()), S_OK) << entry.path();
+        EXPECT_EQ(Intensities(product), Intensities(alone)) << entry.path() << " in a product, and read alone";
         ExpectEveryRoadKeepsTheLight(entry.path().filename().string(), product);
     }
 }
