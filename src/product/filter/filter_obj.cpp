@@ -91,6 +91,7 @@ XMLNode CFilterObj::ExportXMLNode(const XMLNode& parent) {
     return element;
 }
 
+// A spectrum of another length, or a picture without a source, is passed over.
 void CFilterObj::ImportXMLNode(const XMLNode& element) {
     element.GetAttributeInt(L"ID", id_);
     element.GetAttributeString(L"SpectrumName", spectrumName_);
@@ -98,8 +99,8 @@ void CFilterObj::ImportXMLNode(const XMLNode& element) {
         const std::wstring name = child.Name();
         if (name.starts_with(CFXDVersionInfoHolder::kName)) version_.ImportXML(child);
         if (name.starts_with(L"Text")) texts_.ImportEntriesXML(child);
-        if (name.starts_with(L"Spectrum")) spectrum_.ImportXML(child);
-        if (name.starts_with(L"Image")) picture_.ImportXML(child);
+        if (name.starts_with(L"Spectrum")) Attempt([&] { spectrum_.ImportXML(child); });
+        if (name.starts_with(L"Image")) Attempt([&] { picture_.ImportXML(child); });
     }
 }
 
