@@ -59,6 +59,29 @@ const Record kBlueGlass = Record()
                               .U16(1031)
                               .Str(L"blau", L"B1", L"7");
 
+TEST(FilterClasses, AnswerTheirOwnInterfacesAndNoStreamOrEulumdatView) {
+    const struct {
+        CLSID classId;
+        IID custom, dispatch;
+    } classes[] = {{__uuidof(FilterObj), __uuidof(IFilterObj), __uuidof(IFilterObjDisp)},
+                   {__uuidof(FilterRelationObj), __uuidof(IFilterRelationObj), __uuidof(IFilterRelationObjDisp)},
+                   {__uuidof(FilterController), __uuidof(IFilterController), __uuidof(IFilterControllerDisp)}};
+    for (const auto& [classId, custom, dispatch] : classes) {
+        const auto object = CreateInstance<IUnknown>(classId);
+        for (const IID& iid : {custom, dispatch, IID_IDispatch, IID_IPersistStorage, IID_IPersist, IID_IObjectSafety}) {
+            ComPtr<IUnknown> answer;
+            EXPECT_EQ(object->QueryInterface(iid, reinterpret_cast<void**>(&answer)), S_OK);
+        }
+        for (const IID& iid : {__uuidof(IEulumdat), IID_IPersistStream, IID_IPersistStreamInit, IID_IPersistFile}) {
+            ComPtr<IUnknown> answer;
+            EXPECT_EQ(object->QueryInterface(iid, reinterpret_cast<void**>(&answer)), E_NOINTERFACE);
+        }
+        CLSID stored{};
+        Check(As<IPersistStorage>(object)->GetClassID(&stored));
+        EXPECT_EQ(stored, classId);
+    }
+}
+
 TEST(FilterObj, LetsAllLightThroughUntilToldOtherwise) {
     const auto filter = NewFilter();
     _SPECTRUM spectrum = GET(filter, Spectrum);
