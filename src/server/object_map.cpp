@@ -5,6 +5,9 @@
 #include "emission/light_emitting_obj/light_emitting_obj.h"
 #include "emission/photometric_obj/photometric_obj.h"
 #include "product/data_item/data_item.h"
+#include "product/filter/filter_controller.h"
+#include "product/filter/filter_obj.h"
+#include "product/filter/filter_relation_obj.h"
 #include "product/product/product.h"
 
 namespace fixtara {
@@ -22,6 +25,9 @@ std::span<const ClassEntry> ObjectMap() noexcept {
         {L"LightEmittingObj", L"{1CB11147-62C6-11D4-A254-0060086E6D73}", ClassFactory<CLightEmittingObj>::Instance},
         {L"PhotometricObj", L"{1CB11149-62C6-11D4-A254-0060086E6D73}", ClassFactory<CPhotometricObj>::Instance},
         {L"LampData", L"{1CB1114B-62C6-11D4-A254-0060086E6D73}", ClassFactory<CLampData>::Instance},
+        {L"FilterController", L"{5DEB2215-5031-469f-ADD1-F1AE5D8BB3EA}", ClassFactory<CFilterController>::Instance},
+        {L"FilterObj", L"{996A384B-DE27-43f8-B6A2-BFF7699086E0}", ClassFactory<CFilterObj>::Instance},
+        {L"FilterRelationObj", L"{2BDD7C17-AD1B-4cdf-9284-7F81830EB736}", ClassFactory<CFilterRelationObj>::Instance},
     };
     return kClasses;
 }

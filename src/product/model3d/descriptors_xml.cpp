@@ -10,10 +10,12 @@ constexpr wchar_t kAttributes[] = L"Attributes";
 constexpr wchar_t kSurface[] = L"LightEmittingObjData";
 constexpr std::array kSizeNames = {L"SizeX", L"SizeY", L"SizeZ"};
 
-ModelAttributes ReadAttributes(const XMLNode& element) {
-    ModelAttributes attributes;
-    for (const XMLNode& entry : element.ChildElements()) attributes[entry.Name()] = entry.Text().View();
-    return attributes;
+// An entry that cannot be read ends the list, and those before it stay.
+void ReadAttributes(const XMLNode& element, ModelAttributes& attributes) {
+    attributes.clear();
+    Attempt([&] {
+        for (const XMLNode& entry : element.ChildElements()) attributes[entry.Name()] = entry.Text().View();
+    });
 }
 
 }  // namespace
@@ -31,22 +33,25 @@ void LightEmittingSurface::Describe(const XMLAttributes& xml) {
     UseRotationInM3D = useRotation != 0;
 }
 
-// The element has one size for both parts, and that of the transformation wins.
+// The element has one size for both parts, and that of the transformation wins. Only the element itself has to be
+// made: every part after it is written as far as it goes.
 XMLNode CModel3DDescrBase::ExportXMLNode(const XMLNode& parent) {
     XMLNode element = parent.CreateChildElement(L"Model3D");
-    element.SetAttribute(L"GUID", FormatGuid(GetClassID()));
-    const XMLNode attributes = element.CreateChildElement(kAttributes);
-    for (const auto& [key, value] : Attributes) {
-        if (IsXMLName(key)) attributes.CreateTextElement(key, value);
-    }
-    if (Volume) WriteBlobAsBase64(element, *Volume);
+    Attempt([&] { element.SetAttribute(L"GUID", FormatGuid(GetClassID())); });
+    Attempt([&] {
+        const XMLNode attributes = element.CreateChildElement(kAttributes);
+        for (const auto& [key, value] : Attributes) {
+            if (IsXMLName(key)) Attempt([&] { attributes.CreateTextElement(key, value); });
+        }
+    });
+    if (Volume) Attempt([&] { WriteBlobAsBase64(element, *Volume); });
     if (Emitters) {
-        XMLAttributes::Writer(element).Field(kSizeNames, Emitters->Size);
+        Attempt([&] { XMLAttributes::Writer(element).Field(kSizeNames, Emitters->Size); });
         for (LightEmittingSurface& surface : Emitters->Surfaces) {
-            surface.Describe(XMLAttributes::Writer(element.CreateChildElement(kSurface)));
+            Attempt([&] { surface.Describe(XMLAttributes::Writer(element.CreateChildElement(kSurface))); });
         }
     }
-    if (Transformation) Transformation->Describe(XMLAttributes::Writer(element));
+    if (Transformation) Attempt([&] { Transformation->Describe(XMLAttributes::Writer(element)); });
     return element;
 }
 
@@ -57,7 +62,7 @@ void CModel3DDescrBase::ImportXMLNode(const XMLNode& element) {
     bool volumeMet = false;
     for (const XMLNode& child : element.ChildElements()) {
         const std::wstring name = child.Name();
-        if (name.starts_with(kAttributes)) Attributes = ReadAttributes(child);
+        if (name.starts_with(kAttributes)) ReadAttributes(child, Attributes);
         if (name.starts_with(kSurface)) Emitters->Surfaces.emplace_back().Describe(XMLAttributes::Reader(child));
         if (name.starts_with(L"SATVolume") && !std::exchange(volumeMet, true)) {
             Attempt([&] { Volume = ReadBlobFromBase64(child); });
@@ -67,7 +72,7 @@ void CModel3DDescrBase::ImportXMLNode(const XMLNode& element) {
 
 XMLNode CDataItemDescr::ExportXMLNode(const XMLNode& parent) {
     XMLNode element = CModel3DDescrBase::ExportXMLNode(parent);
-    if (Joints) ExportRotateParamsXML(*Joints, element);
+    if (Joints) Attempt([&] { ExportRotateParamsXML(*Joints, element); });
     return element;
 }
 

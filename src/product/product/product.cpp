@@ -66,10 +66,13 @@ HRESULT CProduct::AddUserItem(IUnknown* item) noexcept {
     });
 }
 
+// The catalogue that the product had is let go first, even when the new one is refused.
 HRESULT CProduct::TakeFilters(IUnknown* controller) noexcept {
+    filters_.Reset();
+    if (!controller) return S_OK;
     return Guard([&] {
-        filters_ = controller ? As<IFilterController>(controller) : nullptr;
-        if (filters_) filters_->put_Product(this);
+        filters_ = As<IFilterController>(controller);
+        filters_->put_Product(this);
     });
 }
 

@@ -59,19 +59,24 @@ STDMETHODIMP CProduct::SaveModel3D(BSTR path) noexcept {
     return Guard([&] { SaveCompoundFile(path, [&](IStorage* root) { Check(SaveModel3DToStorage(root)); }); });
 }
 
-// An item without a model keeps its place with an empty one.
+// An item without a model keeps its place with an empty one. An item whose model could not be written in full
+// gives what was written, and the save reports it.
 STDMETHODIMP CProduct::SaveModel3DToStorage(IStorage* storage) noexcept {
     if (!storage) return E_INVALIDARG;
     return Guard([&] {
         CModel3DDescr whole;
+        FirstFailure steps;
         for (IDataItem7* item : dataItems_) {
             const auto internal = TryAs<IDataItemInternal>(item);
             if (!internal) continue;
             const auto model = CreateMemoryDocfile(nullptr, true);
-            if (const HRESULT result = internal->SaveModel3DDescr(model); result != kFileNotFound) Check(result);
+            steps.Run([&] {
+                if (const HRESULT result = internal->SaveModel3DDescr(model); result != kFileNotFound) Check(result);
+            });
             whole.AddDataItemDescrFromStorage(model);
         }
-        whole.Save(storage);
+        steps.Run([&] { whole.Save(storage); });
+        steps.Report();
     });
 }
 

@@ -121,7 +121,7 @@ void CProduct::ImportXMLNode(const XMLNode& element) {
         if (name.starts_with(kDistance)) ImportDistancesXML(distances_, child);
         if (name.starts_with(L"DataItem")) Check(AddItem(child.ImportChild<DataItem, IDataItem>()));
         if (name.starts_with(L"FilterController"))
-            TakeFilters(child.ImportChild<FilterController, IFilterController>());
+            Check(TakeFilters(child.ImportChild<FilterController, IFilterController>()));
         if (name.starts_with(kUserItem)) Attempt([&] { return AddUserItem(ImportUserItemXML(child)); });
         if (name.starts_with(L"Image")) Attempt([&] { pictures_.AppendFromXML(child); });
         if (name.starts_with(L"UserPictures")) userPictures_.ImportXML(child);
