@@ -80,7 +80,9 @@ TEST_F(Module, MakesEachOfItsClassesThroughOneClassObject) {
             EXPECT_EQ(view->GetClassID(nullptr), E_POINTER);
         }
 
-        const bool viewed = entry.name != std::wstring_view(L"LampData");
+        // Lamp data and the filter catalogue have no EULUMDAT view.
+        const std::wstring_view name = entry.name;
+        const bool viewed = name != L"LampData" && !name.starts_with(L"Filter");
         EXPECT_EQ(TryAs<IEulumdat>(object) != nullptr, viewed);
         EXPECT_EQ(TryAs<IEulumdatEx>(object) != nullptr, viewed);
 

@@ -1,0 +1,11 @@
+// A product with something of every kind. Only a test program that links the product's insides may use it.
+#pragma once
+
+#include "support/products.h"
+
+namespace fixtara {
+
+// Nested items, a textured model with two luminous surfaces, and a filter catalogue.
+ComPtr<IProduct6> WholeTree();
+
+}  // namespace fixtara
