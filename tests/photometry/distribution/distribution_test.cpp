@@ -60,6 +60,31 @@ TEST(LVKData, TheLastAngleIsInsideAndTheDarkBandIsNot) {
     EXPECT_EQ((Numbers{down.start, down.end, up.start, up.end}), (Numbers{65, 180, 0, 95}));
 }
 
+// The flux of a zone is 2 pi (cos from - cos to) times 1000, however coarse or uneven the gamma angles are.
+TEST(PhotometricCalc, AnIsotropicSourceMeetsTheClosedFormsOnAnyGrid) {
+    DirectRatios expected{};
+    for (std::size_t room = 0; room < kRoomCount; ++room) {
+        for (std::size_t zone = 0; zone < kLowerZoneCount; ++zone) {
+            const double share = (std::cos(5 * zone * g_dDegToRad) - std::cos(5 * (zone + 1) * g_dDegToRad)) / 2;
+            expected[room] += share * PointDirectTable[room][zone];
+        }
+    }
+    for (const double step : {5.0, 7.5, 15.0, 22.5, 0.0}) {
+        Numbers gammas{0, 3, 20, 45, 62, 90, 91, 180};
+        if (step > 0) gammas = Numbers(static_cast<std::size_t>(180 / step) + 1);
+        for (std::size_t i = 0; step > 0 && i < gammas.size(); ++i) gammas[i] = step * static_cast<double>(i);
+        CLVKData data;
+        data.SetCPlanes({0, 120, 240});
+        data.SetGAngles(gammas);
+        data.SetIntensities(Numbers(3 * gammas.size(), 1000));
+        const CPhotometricCalc calc(data);
+        EXPECT_NEAR(calc.GetFluxes().luminaire, 4000 * g_dPi, 1e-9) << step;
+        EXPECT_NEAR(calc.GetFluxes().downward, 2000 * g_dPi, 1e-9) << step;
+        const DirectRatios ratios = calc.ComputeDirectRatios();
+        for (std::size_t room = 0; room < kRoomCount; ++room) EXPECT_NEAR(ratios[room], expected[room], 1e-12) << step;
+    }
+}
+
 TEST(PhotometricCalc, LinearClassesBlendWithoutAJump) {
     EXPECT_EQ(ClassifyLinearDistribution(4), (std::array<double, 4>{1, 0, 0, 0}));
     EXPECT_EQ(ClassifyLinearDistribution(8.0 / 3), (std::array<double, 4>{0, 1, 0, 0}));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "foundation/constants.h"
 #include "photometry/import/file_kind.h"
@@ -197,6 +199,23 @@ TEST(Import, EveryTargetGetsTheSameComputedValues) {
     ReadPhotometricFile(file, {first->Unknown(), second->Unknown()});
     EXPECT_EQ(second->log, first->log);
     EXPECT_EQ(second->ratios, first->ratios);
+}
+
+// FIXTARA_SAMPLES may name a folder of photometric files from elsewhere. Each of them must import, and the light output
+// ratio that we compute for an EULUMDAT file must be the one on its line 23.
+TEST(Import, TheSamplesImportAndKeepTheirLightOutputRatio) {
+    const char* folder = std::getenv("FIXTARA_SAMPLES");
+    if (!folder) GTEST_SKIP() << "FIXTARA_SAMPLES names no folder";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const auto extension = entry.path().extension();
+        if (extension != ".ldt" && extension != ".ies" && extension != ".cib" && extension != ".ltl") continue;
+        CTextFile file(entry.path().c_str());
+        const auto target = Make<Recorder>();
+        ASSERT_NO_THROW(ReadPhotometricFile(file, {target->Unknown()})) << entry.path();
+        if (extension != ".ldt") continue;
+        const double stated = std::stod(target->log.substr(target->log.find("|Eta=") + 5));
+        EXPECT_NEAR(target->Number("Eta"), stated, stated / 100) << entry.path();
+    }
 }
 
 TEST(FileKind, IsToldByNameSizeAndContent) {
