@@ -26,6 +26,14 @@ TEST(AngleAxis, FindsWhatAPlainSearchFindsInAnyList) {
     EXPECT_EQ(FindAngleIndex(lists[0], 3, 9.9998), 1);
 }
 
+// The last plane near a quarter wins; without one, the index stands where it would among even planes.
+TEST(Statistics, QuarterPlanesAreFoundOrEstimated) {
+    const QuarterPlanes found = FindQuarterPlanes(Numbers{0, 89.97, 90.03, 179.96, 269.9});
+    const QuarterPlanes none = FindQuarterPlanes(Numbers{0, 10, 20, 30, 40, 50, 60});
+    EXPECT_EQ((std::vector<long>{found.c90, found.c180, found.c270, none.c90, none.c180, none.c270}),
+              (std::vector<long>{2, 3, 3, 1, 3, 5}));
+}
+
 TEST(DistributionGrid, QuadraticInterpolationIsExactForAParabolaAlsoAcrossTheSeam) {
     const Numbers planes{0, 90, 180, 300, 330}, gammas{0, 10, 25, 30, 60};
     const auto parabola = [](double c, double gamma) {
