@@ -81,18 +81,19 @@ double CPhotometricCalc::IntegrateFlux(std::size_t angleCount) const noexcept {
     return flux;
 }
 
+// Each gamma angle stands for the cone from half the gap below it to half the gap above it; of those cones, only what
+// lies inside the zone counts.
 double CPhotometricCalc::ZoneFlux(double from, double to) const noexcept {
-    if (from > gammas_.back() || to < gammas_.front()) return 0;
-    from = std::max(from, gammas_.front());
-    to = std::min(to, gammas_.back());
+    const std::size_t last = gammas_.size() - 1;
+    const auto cellStart = [&](std::size_t g) { return g == 0 ? gammas_[0] : (gammas_[g - 1] + gammas_[g]) / 2; };
+    const auto cellEnd = [&](std::size_t g) { return g == last ? gammas_[last] : (gammas_[g] + gammas_[g + 1]) / 2; };
 
     std::size_t g = 0;
-    while (g + 1 < gammas_.size() && gammas_[g] < from && gammas_[g + 1] <= from) ++g;
+    while (g < last && cellEnd(g) <= from) ++g;
     double flux = 0;
-    for (; g < gammas_.size() && gammas_[g] <= to; ++g) {
-        const double start = g == 0 ? from : std::max((gammas_[g - 1] + gammas_[g]) / 2, from);
-        const double end = g + 1 == gammas_.size() ? to : std::min((gammas_[g] + gammas_[g + 1]) / 2, to);
-        flux += SolidAngle(start, end) * means_[g];
+    for (; g <= last && cellStart(g) < to; ++g) {
+        const double start = std::max(cellStart(g), from), end = std::min(cellEnd(g), to);
+        if (end > start) flux += SolidAngle(start, end) * means_[g];
     }
     return flux;
 }

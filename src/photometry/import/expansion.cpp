@@ -1,6 +1,7 @@
 #include "photometry/import/expansion.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 #include "photometry/import/parsing.h"
@@ -11,10 +12,18 @@ namespace {
 constexpr std::int64_t kLargestTable = 10'000'000;
 
 // The planes that look like the plane `c`, itself among them.
-std::vector<double> ImagesOf(double c, LDTSymmetry symmetry) {
-    if (symmetry == LDTSYM_C0C180) return {c, 360 - c};
-    if (symmetry == LDTSYM_C90C270) return {c, c <= 180 ? 180 - c : 540 - c};
-    return {c, 180 - c, 180 + c, 360 - c};
+struct Images {
+    std::array<double, 4> angles;
+    std::size_t count;
+
+    auto begin() const noexcept { return angles.begin(); }
+    auto end() const noexcept { return angles.begin() + static_cast<std::ptrdiff_t>(count); }
+};
+
+Images ImagesOf(double c, LDTSymmetry symmetry) {
+    if (symmetry == LDTSYM_C0C180) return {{c, 360 - c}, 2};
+    if (symmetry == LDTSYM_C90C270) return {{c, c <= 180 ? 180 - c : 540 - c}, 2};
+    return {{c, 180 - c, 180 + c, 360 - c}, 4};
 }
 
 bool SpansItsSector(std::span<const double> planes, LDTSymmetry symmetry) {
@@ -125,6 +134,7 @@ CSymmetryResolverC::CSymmetryResolverC(LDTSymmetry symmetry, std::span<const dou
 void CSymmetryResolverC::Mirror(LDTSymmetry symmetry, std::span<const double> planes) {
     Require(SpansItsSector(planes, symmetry), kInvalidData);
     std::vector<std::pair<double, std::size_t>> circle;
+    circle.reserve(TableSize(std::ssize(planes), static_cast<std::int64_t>(ImagesOf(0, symmetry).count)));
     for (std::size_t row = 0; row < planes.size(); ++row) {
         for (const double image : ImagesOf(planes[row], symmetry)) circle.emplace_back(image == 360 ? 0 : image, row);
     }

@@ -26,6 +26,14 @@ TEST(AngleAxis, FindsWhatAPlainSearchFindsInAnyList) {
     EXPECT_EQ(FindAngleIndex(lists[0], 3, 9.9998), 1);
 }
 
+// The last plane near a quarter wins; without one, the index stands where it would among even planes.
+TEST(Statistics, QuarterPlanesAreFoundOrEstimated) {
+    const QuarterPlanes found = FindQuarterPlanes(Numbers{0, 89.97, 90.03, 179.96, 269.9});
+    const QuarterPlanes none = FindQuarterPlanes(Numbers{0, 10, 20, 30, 40, 50, 60});
+    EXPECT_EQ((std::vector<long>{found.c90, found.c180, found.c270, none.c90, none.c180, none.c270}),
+              (std::vector<long>{2, 3, 3, 1, 3, 5}));
+}
+
 TEST(DistributionGrid, QuadraticInterpolationIsExactForAParabolaAlsoAcrossTheSeam) {
     const Numbers planes{0, 90, 180, 300, 330}, gammas{0, 10, 25, 30, 60};
     const auto parabola = [](double c, double gamma) {
@@ -58,6 +66,31 @@ TEST(LVKData, TheLastAngleIsInsideAndTheDarkBandIsNot) {
     const DarkBand down = FindDarkBand({plane, gammas, Numbers{9, 9, 0.001, 0, 0, 0, 0}});
     const DarkBand up = FindDarkBand({plane, gammas, Numbers{0, 0, 0, 0, 0, 9}});
     EXPECT_EQ((Numbers{down.start, down.end, up.start, up.end}), (Numbers{65, 180, 0, 95}));
+}
+
+// The flux of a zone is 2 pi (cos from - cos to) times 1000, however coarse or uneven the gamma angles are.
+TEST(PhotometricCalc, AnIsotropicSourceMeetsTheClosedFormsOnAnyGrid) {
+    DirectRatios expected{};
+    for (std::size_t room = 0; room < kRoomCount; ++room) {
+        for (std::size_t zone = 0; zone < kLowerZoneCount; ++zone) {
+            const double share = (std::cos(5 * zone * g_dDegToRad) - std::cos(5 * (zone + 1) * g_dDegToRad)) / 2;
+            expected[room] += share * PointDirectTable[room][zone];
+        }
+    }
+    for (const double step : {5.0, 7.5, 15.0, 22.5, 0.0}) {
+        Numbers gammas{0, 3, 20, 45, 62, 90, 91, 180};
+        if (step > 0) gammas = Numbers(static_cast<std::size_t>(180 / step) + 1);
+        for (std::size_t i = 0; step > 0 && i < gammas.size(); ++i) gammas[i] = step * static_cast<double>(i);
+        CLVKData data;
+        data.SetCPlanes({0, 120, 240});
+        data.SetGAngles(gammas);
+        data.SetIntensities(Numbers(3 * gammas.size(), 1000));
+        const CPhotometricCalc calc(data);
+        EXPECT_NEAR(calc.GetFluxes().luminaire, 4000 * g_dPi, 1e-9) << step;
+        EXPECT_NEAR(calc.GetFluxes().downward, 2000 * g_dPi, 1e-9) << step;
+        const DirectRatios ratios = calc.ComputeDirectRatios();
+        for (std::size_t room = 0; room < kRoomCount; ++room) EXPECT_NEAR(ratios[room], expected[room], 1e-12) << step;
+    }
 }
 
 TEST(PhotometricCalc, LinearClassesBlendWithoutAJump) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "foundation/constants.h"
+#include "photometry/import/expansion.h"
 #include "photometry/import/file_kind.h"
 #include "photometry/recorder.h"
 #include "support/expect.h"
@@ -39,6 +42,21 @@ std::string IESWith(const std::string& header, const std::string& body) {
     return "TILT=NONE\n" + header + "\n1 1 10\n" + body + '\n';
 }
 
+TEST(Import, TheFormatIsToldByMarkersBeforeLines) {
+    const std::pair<std::string, PhotometricFormat> cases[] = {
+        {kEulumdat, PhotometricFormat::Eulumdat},
+        {Replaced(kEulumdat, "Tube 1200", "TILT=Tube"), PhotometricFormat::IES},
+        {Replaced(kLTLI, "Tube", "CIBSE/1"), PhotometricFormat::TM14},
+        {kLTLI, PhotometricFormat::LTLI},
+        {"a\n50", PhotometricFormat::Eulumdat},
+        {"one line", PhotometricFormat::Unrecognised},
+        {Replaced(kEulumdat, "\n2\n4\n", "\n2\n5\n"), PhotometricFormat::Unrecognised}};
+    for (const auto& [text, format] : cases) {
+        CTextFile file = FileOf(text);
+        EXPECT_EQ(DetectPhotometricFormat(file), format) << text;
+    }
+}
+
 TEST(Import, EulumdatIsHandedOverLineByLine) {
     EXPECT_EQ(CallsFor(kEulumdat),
               "|Manufacturer=Example Lighting|Type=2|Symmetry=4|NrCPlanes=4|DeltaC=90|NrGAngles=3|DeltaG=45|"
@@ -68,6 +86,17 @@ TEST(Import, EulumdatPlanesFollowTheirSymmetry) {
             EXPECT_EQ(std::pair(target->table[2 * c], target->table[2 * c + 1]), std::pair(0.0, atFirstAngle[c]))
                 << symmetry;
     }
+}
+
+// The type on line 2 goes to the target as it stands, but chooses the method of the direct ratios only for a luminaire
+// whose luminous area has a width.
+TEST(Import, EulumdatTypeChoosesTheDirectRatioMethod) {
+    EXPECT_EQ(Import(Replaced(kEulumdat, "\n2\n4\n4\n", "\n7\n4\n4\n"))->Number("Type"), 3);
+    const auto linear = Import(kEulumdat), narrow = Import(Replaced(kEulumdat, "\n1180\n130\n", "\n1180\n0\n"));
+    const auto point = Import(Replaced(kEulumdat, "\n2\n4\n4\n", "\n3\n4\n4\n"));
+    EXPECT_EQ(narrow->Number("Type"), 2);
+    EXPECT_EQ(narrow->ratios, point->ratios);
+    EXPECT_NE(linear->ratios, point->ratios);
 }
 
 TEST(Import, IESIsHandedOverInCandelaPerKilolumen) {
@@ -141,6 +170,42 @@ TEST(Import, TM14AndLTLIAreHandedOver) {
     EXPECT_EQ(Import(kLTLI)->table, Import(kEulumdat)->table);
 }
 
+TEST(Import, TM14ShapeCodesDescribeTheLuminousBody) {
+    const std::tuple<const char*, std::vector<std::string>, Numbers> cases[] = {
+        // p = pi / 4 makes the diameter 1.
+        {"2 0.7853981633974483 0 0", {"Width", "Length", "Height", "Type"}, {0, 1, 1, 2}},
+        {"3 0.7853981633974483 2 0", {"Width", "Length", "Height", "Type"}, {0, 1, 2, 2}},
+        {"4 0.7853981633974483 0 0", {"Width", "Length", "Height", "Type"}, {0, 0, 1, 3}},
+        {"1 4 0 3", {"LumWidth", "LumLength", "LumHeightC0", "Type"}, {1.5, 2, 0, 2}},
+        {"7 4 3 0", {"LumWidth", "LumLength", "LumHeightC0", "Type"}, {0, 0, 0, 3}}};
+    for (const auto& [area, names, expected] : cases) {
+        const auto target = Import(Replaced(kTM14, "\n1 4 3 0\n", std::string("\n") + area + '\n'));
+        Numbers actual;
+        for (const std::string& name : names) actual.push_back(target->Number(name));
+        EXPECT_EQ(actual, expected) << area;
+    }
+}
+
+// Last plane, plane step and the fifth field choose the symmetry and whether the planes are listed backwards.
+TEST(Import, LTLIPlanesFollowTheirLayout) {
+    const struct {
+        const char *lastPlane, *step, *order;
+        Numbers planes, rows;
+    } cases[] = {{"   0", "  90", "   0", EvenAngles(24, 15), Numbers(24, 1)},
+                 {"  90", "  45", "   0", {0, 45, 90, 135, 180, 225, 270, 315}, {3, 2, 1, 2, 3, 2, 1, 2}},
+                 {"  90", "  45", "   5", {0, 45, 90, 135, 180, 225, 270, 315}, {1, 2, 3, 2, 1, 2, 3, 2}},
+                 {" 180", "  90", "  90", {0, 90, 180, 270}, {3, 2, 1, 2}},
+                 {" 180", "  90", "   0", {0, 90, 180, 270}, {2, 3, 2, 1}},
+                 {" 180", "  90", "   7", {0, 90, 180, 270}, {1, 2, 3, 2}},
+                 {" 270", "  90", "   0", {0, 90, 180, 270}, {1, 2, 3, 4}}};
+    for (const auto& c : cases) {
+        const auto target = Import(std::string("LTLI") + c.lastPlane + "   0" + c.step + "   1" + c.order +
+                                   "   0   0   0\nR\nM\nL\nT\n   1   2   3   4\n");
+        EXPECT_EQ(target->planes, c.planes) << c.lastPlane << c.order;
+        EXPECT_EQ(target->table, c.rows) << c.lastPlane << c.order;
+    }
+}
+
 TEST(Import, LineEndsMakeNoDifference) {
     for (const std::string& text : {kEulumdat, kIES, kTM14, kLTLI, Replaced(kLTLI, " 100\n", " 100   \n"),
                                     kEulumdat.substr(0, kEulumdat.size() - 2)}) {
@@ -197,6 +262,23 @@ TEST(Import, EveryTargetGetsTheSameComputedValues) {
     ReadPhotometricFile(file, {first->Unknown(), second->Unknown()});
     EXPECT_EQ(second->log, first->log);
     EXPECT_EQ(second->ratios, first->ratios);
+}
+
+// FIXTARA_SAMPLES may name a folder of photometric files from elsewhere. Each of them must import, and the light output
+// ratio that we compute for an EULUMDAT file must be the one on its line 23.
+TEST(Import, TheSamplesImportAndKeepTheirLightOutputRatio) {
+    const char* folder = std::getenv("FIXTARA_SAMPLES");
+    if (!folder) GTEST_SKIP() << "FIXTARA_SAMPLES names no folder";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const auto extension = entry.path().extension();
+        if (extension != ".ldt" && extension != ".ies" && extension != ".cib" && extension != ".ltl") continue;
+        CTextFile file(entry.path().c_str());
+        const auto target = Make<Recorder>();
+        ASSERT_NO_THROW(ReadPhotometricFile(file, {target->Unknown()})) << entry.path();
+        if (extension != ".ldt") continue;
+        const double stated = std::stod(target->log.substr(target->log.find("|Eta=") + 5));
+        EXPECT_NEAR(target->Number("Eta"), stated, stated / 100) << entry.path();
+    }
 }
 
 TEST(FileKind, IsToldByNameSizeAndContent) {
