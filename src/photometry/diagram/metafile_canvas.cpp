@@ -66,12 +66,14 @@ std::vector<std::vector<CVec2D>> CutIntoDashes(std::span<const CVec2D> line, std
 
 class MetafileCanvas final : public Canvas {
 public:
-    explicit MetafileCanvas(CVec2D size) : Canvas(kLogicalExtent / std::max(size.x, size.y)), size_(size) {
+    MetafileCanvas(CVec2D size, double drawingWidth)
+        : Canvas(LogicalPerMillimetre(size) * size.x / drawingWidth), size_(size) {
         Require(Range{1, 1e6}.Contains(size.x) && Range{1, 1e6}.Contains(size.y), E_INVALIDARG);
         const RECT frame{0, 0, std::lround(size.x * 100), std::lround(size.y * 100)};
         recording_.Reset(Allocated(CreateEnhMetaFileW(screen_.Get(), nullptr, &frame, nullptr)));
         SetMapMode(Dc(), MM_ANISOTROPIC);
-        SetWindowExtEx(Dc(), Logical(size.x), Logical(size.y), nullptr);
+        const double perMillimetre = LogicalPerMillimetre(size);
+        SetWindowExtEx(Dc(), std::lround(size.x * perMillimetre), std::lround(size.y * perMillimetre), nullptr);
         SetViewportExtEx(Dc(), ScreenPixels().cx, ScreenPixels().cy, nullptr);
         SetBkMode(Dc(), TRANSPARENT);
     }
@@ -139,6 +141,8 @@ public:
     }
 
 private:
+    static double LogicalPerMillimetre(CVec2D size) noexcept { return kLogicalExtent / std::max(size.x, size.y); }
+
     HDC Dc() const { return recording_.Get(); }
 
     // The size of the picture on the reference device, in whose pixels a metafile counts.
@@ -169,7 +173,7 @@ private:
     }
 
     void Stroke(std::span<const CVec2D> line, const Pen& pen) const {
-        const double thinnest = std::max(size_.x, size_.y) / 1000;
+        const double thinnest = FromDevice(kLogicalExtent / 1000);
         Outline(pen, [&] {
             for (const std::vector<CVec2D>& dash : CutIntoDashes(line, pen.dashes, std::max(pen.width, thinnest))) {
                 Polyline(Dc(), Logical(dash).data(), static_cast<int>(dash.size()));
@@ -199,13 +203,15 @@ private:
     // As much as GDI+ leaves, so that both kinds of picture have the same layout.
     static double Padding(const Font& font) { return font.size / 6; }
 
-    CVec2D size_;
+    CVec2D size_;  // In millimetres.
     MemoryDC screen_ = CreateScreenCompatibleDC();
     Owner<HDC, DiscardRecording> recording_;
 };
 
 }  // namespace
 
-std::unique_ptr<Canvas> CreateMetafileCanvas(CVec2D size) { return std::make_unique<MetafileCanvas>(size); }
+std::unique_ptr<Canvas> CreateMetafileCanvas(CVec2D millimetres, double drawingWidth) {
+    return std::make_unique<MetafileCanvas>(millimetres, drawingWidth);
+}
 
 }  // namespace fixtara::LuminairePutInGraphs

@@ -1,5 +1,6 @@
 #include "photometry/diagram/polar_layout.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "com/property.h"
@@ -45,7 +46,7 @@ struct Ray {
     double intensity;
 };
 
-// The table's own angles in both halves of every curve. Planes from C180 on point to the left.
+// The table's own angles in both halves of every curve. Planes from C180 to C360 point to the left.
 std::vector<Ray> RaysOf(IEulumdat& source, std::span<const LVKCurve> curves) {
     long count = 0;
     TaskMem<double> gammas;
@@ -54,7 +55,7 @@ std::vector<Ray> RaysOf(IEulumdat& source, std::span<const LVKCurve> curves) {
     for (const LVKCurve& curve : curves) {
         for (const double c : {curve.dC, OppositePlane(curve.dC)}) {
             for (const double gamma : std::span(gammas.Get(), count)) {
-                rays.push_back({Direction(c >= 180 ? -gamma : gamma), IntensityOf(source, c, gamma)});
+                rays.push_back({Direction(c >= 180 && c <= 360 ? -gamma : gamma), IntensityOf(source, c, gamma)});
             }
         }
     }
@@ -73,6 +74,11 @@ Scale NiceScale(double value) noexcept {
     return {scale->maximum * power, scale->rings};
 }
 
+std::wstring FormatDegrees(double value) {
+    char text[32];
+    return {text, std::to_chars(text, std::end(text), value, std::chars_format::general, 6).ptr};
+}
+
 DiagramKind ClassifyDistribution(double eta, double etaBelow) noexcept {
     constexpr double kNextToNothing = 0.05;
     const double all = 10 * eta, downward = etaBelow * all / 100;
@@ -87,7 +93,7 @@ double IntensityOf(IEulumdat& source, double c, double gamma) {
     return perLumen * 1000;
 }
 
-PolarLayout::PolarLayout(IEulumdat& source, const PolarLVKSettings& settings)
+PolarLayout::PolarLayout(IEulumdat& source, const PolarLVKSettings& settings, TextMeasure& measure)
     : margin(settings.fWidth / 100.0),
       width(settings.fWidth - margin),
       height(settings.fHeight - margin),
@@ -96,6 +102,7 @@ PolarLayout::PolarLayout(IEulumdat& source, const PolarLVKSettings& settings)
       smallFontSize(height / 100 * 2.25),
       curves(BuildCurves(source, settings)) {
     kind = KindOf(source, settings);
+    if (settings.bShowCurveLegend) PlaceCurveLegend(measure, {settings.strFontName.c_str(), smallFontSize});
     PlaceCenter(LegendHeight(settings));
 
     constexpr Range kDrawable{1e-100, 1e100};
@@ -111,12 +118,34 @@ CVec2D PolarLayout::Spoke(double degrees) const noexcept {
     return {Direction(degrees).x * width, Direction(degrees).y * height};
 }
 
-// The first line has the unit and the light output ratio, the second the names of the curves.
+// As many names in a row as fit between the margins; one too long for any row has a row of its own.
+void PolarLayout::PlaceCurveLegend(TextMeasure& measure, const Font& font) {
+    const double textOffset = 6.75 * unit, gap = 2.5 * unit, right = width - unit;
+    double x = unit;
+    int row = 0;
+    for (const LVKCurve& curve : curves) {
+        std::wstring name = L'C' + FormatDegrees(curve.dC) + L" - C" + FormatDegrees(OppositePlane(curve.dC));
+        const double textWidth = measure.Measure(name, font).x;
+        if (x > unit && x + textOffset + textWidth > right) {
+            x = unit;
+            ++row;
+        }
+        curveLegend.push_back({std::move(name), x, row});
+        x += textOffset + textWidth + gap;
+    }
+}
+
+double PolarLayout::CurveLegendTop(int row) const noexcept {
+    return row * (std::trunc(smallFontSize) + std::trunc(unit / 2));
+}
+
+// The first line has the unit and the light output ratio, the lines after it the names of the curves.
 double PolarLayout::LegendHeight(const PolarLVKSettings& settings) const noexcept {
     const bool first = settings.bShowUnitLabel || settings.bShowLORLabel, second = settings.bShowCurveLegend;
     const auto whole = [](bool shown, double length) { return shown ? std::trunc(length) : 0; };
+    const int extraRows = curveLegend.empty() ? 0 : curveLegend.back().row;
     return whole(first || second, 2 * unit) + whole(first, fontSize) + whole(second, smallFontSize) +
-           whole(first && second, unit / 2);
+           whole(first && second, unit / 2) + CurveLegendTop(extraRows);
 }
 
 // Light that goes one way gets most of the height.

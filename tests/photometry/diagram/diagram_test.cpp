@@ -18,7 +18,6 @@ namespace {
 
 // A downlight of 400 cd/klm, round in C0-C180 and narrower in C90-C270.
 struct Source : Object<IEulumdatImpl> {
-    STDMETHODIMP get_Eta(double* out) noexcept override { return Get(72.5, out); }
     STDMETHODIMP get_EtaBelow(double* out) noexcept override { return Get(100.0, out); }
     STDMETHODIMP get_GAngles(long* count, double** values) noexcept override {
         std::vector<double> gammas;
@@ -27,20 +26,27 @@ struct Source : Object<IEulumdatImpl> {
         *values = CopyToTaskMem<double>(gammas).Detach();
         return S_OK;
     }
+    STDMETHODIMP get_Eta(double* out) noexcept override { return FAILED(failure) ? failure : Get(72.5, out); }
     STDMETHODIMP get_I(double c, double gamma, LDTInterpolation, double* out) noexcept override {
-        *out = gamma < g_dPi / 2 ? peak * std::pow(std::cos(gamma), std::abs(std::sin(c)) > 0.5 ? 6 : 1) : 0;
+        *out = intensity(c, gamma);
         return *out > 0 ? S_OK : kInvalidIndex;
     }
 
     double peak = 0.4;
+    std::function<double(double c, double gamma)> intensity = [this](double c, double gamma) {
+        return gamma < g_dPi / 2 ? peak * std::pow(std::cos(gamma), std::abs(std::sin(c)) > 0.5 ? 6 : 1) : 0;
+    };
+    HRESULT failure = S_OK;
 };
 
-// Every character is half as wide as it is high.
+// Every character is half as wide as it is high, unless the text is taller.
 struct EvenMeasure : TextMeasure {
     CVec2D Measure(std::wstring_view text, const Font& font) override {
-        return {text.size() * font.size / 2, font.size};
+        return {text.size() * font.size / 2, font.size * tallness};
     }
     double Descent(const Font&) override { return 0; }
+
+    double tallness = 1;
 };
 
 class Diagram : public testing::Test {
@@ -70,7 +76,7 @@ TEST(Scale, IsTheNextConvenientValue) {
 
 TEST_F(Diagram, ADownlightGetsMostOfTheHeight) {
     // 1980 units less a legend of 39 + 54 + 44 + 9; the middle of the rest, 917, moves up by 641.
-    const PolarLayout layout(*source_, settings_);
+    const PolarLayout layout(*source_, settings_, measure_);
     EXPECT_EQ((std::vector{layout.width, layout.height, layout.center.x, layout.center.y, layout.radius}),
               (std::vector<double>{1980, 1834, 990, 276, 1558}));
     EXPECT_EQ(layout.scale.maximum, 500);
@@ -82,16 +88,33 @@ TEST_F(Diagram, MonochromeCurvesDifferByTheirDashes) {
     settings_.nCurveMode = CurveMode::GivenPlanes;
     for (const double c : {0, -10, 15, 30, 45, 60, 75}) settings_.vecPlanes.push_back({c, 0xFF123456});
     std::vector<float> gaps;
-    for (const LVKCurve& curve : PolarLayout(*source_, settings_).curves)
+    for (const LVKCurve& curve : PolarLayout(*source_, settings_, measure_).curves)
         gaps.push_back(curve.pen.dashes.empty() ? 0 : curve.pen.dashes[3]);
     EXPECT_EQ(gaps, (std::vector<float>{0, 5, 10, 2.5, 2, 0}));
 
     settings_.nCurveMode = CurveMode(3);
-    EXPECT_EQ(CODE_OF(PolarLayout(*source_, settings_)), E_INVALIDARG);
+    EXPECT_EQ(CODE_OF(PolarLayout(*source_, settings_, measure_)), E_INVALIDARG);
+}
+
+TEST_F(Diagram, NamesOfCurvesThatDoNotFitInARowBeginTheNext) {
+    const double twoCurves = PolarLayout(*source_, settings_, measure_).height;
+    settings_.nCurveMode = CurveMode::GivenPlanes;
+    for (const double c : {0, 15, 30, 45, 60, 345}) settings_.vecPlanes.push_back({c, kBlack});
+    const PolarLayout layout(*source_, settings_, measure_);
+
+    // Each name is its line, a gap, and half a font size for each character; 1980 units less a margin have room for 4.
+    std::vector<int> rows;
+    for (const auto& [name, x, row] : layout.curveLegend) {
+        rows.push_back(row);
+        EXPECT_LE(x + 6.75 * layout.unit + name.size() * layout.smallFontSize / 2, layout.width - layout.unit) << name;
+    }
+    EXPECT_EQ(rows, (std::vector{0, 0, 0, 0, 1, 1}));
+    EXPECT_EQ(layout.curveLegend.back().name, L"C345 - C165");
+    EXPECT_EQ(twoCurves - layout.height, 44 + 9);
 }
 
 TEST_F(Diagram, LabelsKeepClearOfTheCurvesAndInsideTheFrame) {
-    const PolarLayout layout(*source_, settings_);
+    const PolarLayout layout(*source_, settings_, measure_);
     const CPolarLVKLegend legend(layout, settings_);
     std::wstring texts;
     for (const Label& label : legend.LayoutScaleLabels(measure_, *source_)) texts += label.text + L' ';
@@ -103,6 +126,17 @@ TEST_F(Diagram, LabelsKeepClearOfTheCurvesAndInsideTheFrame) {
         EXPECT_TRUE(box.x > 19 && box.y > 19 && box.x + box.width < 1961 && box.y + box.height < 1815) << text;
     }
     EXPECT_EQ(texts, L"0°15°30°45°60°75°90°105°105°90°75°60°45°30°15°");
+}
+
+TEST_F(Diagram, AValueGivesWayToACurveThatRunsThroughIt) {
+    // A flat bottom at 270 cd/klm, below the ring of 300 by more than a fifth of a ring, but through its tall value.
+    source_->intensity = [](double, double gamma) { return gamma <= g_dPi / 4 ? 0.27 / std::cos(gamma) : 0; };
+    measure_.tallness = 5;
+    const PolarLayout layout(*source_, settings_, measure_);
+    std::wstring texts;
+    for (const Label& label : CPolarLVKLegend(layout, settings_).LayoutScaleLabels(measure_, *source_))
+        texts += label.text + L' ';
+    EXPECT_EQ(std::pair(layout.scale.maximum, texts), std::pair(600.0, std::wstring(L"200 400 500 ")));
 }
 
 TEST_F(Diagram, EveryFormatShowsFillCurvesAndRingsWhereTheyBelong) {
@@ -127,6 +161,19 @@ TEST_F(Diagram, EveryFormatShowsFillCurvesAndRingsWhereTheyBelong) {
     }
 }
 
+// A pen of one line unit is a third of a millimetre on paper, and a pixel or two on a screen.
+TEST_F(Diagram, PensAreAsWideInAMetafileAsInABitmap) {
+    for (const auto& [format, size] : {std::pair(PF_PNG, 400L), {PF_EMF, 106L}, {PF_EMF, 2000L}, {PF_WMF, 2000L}}) {
+        SCOPED_TRACE(testing::Message() << format << ' ' << size);
+        ApplyPictureFormat(settings_, format, size);
+        settings_.dFrameWidth = settings_.dGridWidth = settings_.dCurveWidth = 1;
+        const Record file = RenderLVKPicture(*source_, settings_);
+        const Pixels pixels = format == PF_PNG ? Decode(file) : Play(file, 400);
+        EXPECT_TRUE(pixels.Shows(0, 2, 200, 1));
+        EXPECT_FALSE(pixels.Shows(0, 6, 200, 0));
+    }
+}
+
 TEST_F(Diagram, MetafilesTellTheirSize) {
     long width = 0;
     As<IPicture>(GetObjectLVKPicture(*source_))->get_Width(&width);
@@ -144,6 +191,10 @@ TEST_F(Diagram, TheUnusualIsAnsweredAndNotDrawn) {
     EXPECT_EQ(CODE_OF(Render(PictureFormat(7), 10)), E_FAIL);
     for (const long size : {50'000L, LONG_MAX}) EXPECT_EQ(CODE_OF(Render(PF_BMP, size)), E_OUTOFMEMORY);
     EXPECT_EQ(CODE_OF(Render(PF_EMF, LONG_MAX)), E_INVALIDARG);
+
+    source_->failure = E_UNEXPECTED;
+    EXPECT_EQ(CODE_OF(Render(PF_PNG, 100)), E_UNEXPECTED);
+    source_->failure = S_OK;
 
     source_->peak = 0;
     const Pixels dark = Decode(Render(PF_PNG, 100));
