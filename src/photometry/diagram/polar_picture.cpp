@@ -22,7 +22,7 @@ std::unique_ptr<Canvas> CreateCanvas(PolarLVKSettings& settings) {
         const CVec2D millimetres{settings.fWidth, settings.fHeight};
         settings.fWidth *= kUnitsPerMillimetre;
         settings.fHeight *= kUnitsPerMillimetre;
-        return CreateMetafileCanvas(millimetres, settings.fWidth);
+        return CreateMetafileCanvas(millimetres, settings.fWidth, settings.ePictureFormat);
     }
 
     Require(settings.fWidth >= 1 && settings.fHeight >= 1, E_INVALIDARG);

@@ -49,6 +49,35 @@ struct EvenMeasure : TextMeasure {
     double tallness = 1;
 };
 
+// Only the records of the old format, as a reader that knows nothing newer plays them.
+Pixels PlayOldRecords(const Record& file, int size) {
+    constexpr int kPlaceableHeader = 22;
+    const Owner<HMETAFILE, DeleteMetaFile> metafile(
+        SetMetaFileBitsEx(file.size() - kPlaceableHeader, &file[kPlaceableHeader]));
+    const MemoryDC dc = CreateScreenCompatibleDC();
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof format.bmiHeader, size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    RGBQUAD* bits = nullptr;
+    const Selection bitmap(
+        dc.Get(), CreateDIBSection(dc.Get(), &format, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
+    PatBlt(dc.Get(), 0, 0, size, size, WHITENESS);
+    SetMapMode(dc.Get(), MM_ANISOTROPIC);
+    const auto* header = reinterpret_cast<const std::int16_t*>(file.data());
+    SetWindowExtEx(dc.Get(), header[5], header[6], nullptr);
+    SetViewportExtEx(dc.Get(), size, size, nullptr);
+    Require(PlayMetaFile(dc.Get(), metafile.Get()), E_FAIL);
+    GdiFlush();
+    Pixels pixels{size, size, {}};
+    for (const RGBQUAD& pixel : std::span(bits, size * size))
+        pixels.colors.push_back(RGB(pixel.rgbRed, pixel.rgbGreen, pixel.rgbBlue));
+    return pixels;
+}
+
+// A raster file decoded, or a metafile played onto a white square of that many pixels.
+Pixels PictureIn(PictureFormat format, const Record& file, int size) {
+    return format == PF_WMF ? PlayOldRecords(file, size) : format == PF_EMF ? Play(file, size) : Decode(file);
+}
+
 class Diagram : public testing::Test {
 protected:
     Record Render(PictureFormat format, long size) {
@@ -144,7 +173,7 @@ TEST_F(Diagram, EveryFormatShowsFillCurvesAndRingsWhereTheyBelong) {
     for (const PictureFormat format : {PF_WMF, PF_BMP, PF_PNG, PF_JPG, PF_EMF, PF_GIF, PF_TIF}) {
         SCOPED_TRACE(format);
         const bool isMetafile = format == PF_WMF || format == PF_EMF;
-        const Pixels pixels = isMetafile ? Play(Render(format, 2000), kSize) : Decode(Render(format, kSize));
+        const Pixels pixels = PictureIn(format, Render(format, isMetafile ? 2000 : kSize), kSize);
         ASSERT_EQ(pixels.width, kSize);
         // The centre is at (200, 61.4), and 400 cd/klm are 336.6 pixels from it.
         const auto shows = [&](COLORREF color, double gamma, double intensity, int reach) {
@@ -168,7 +197,7 @@ TEST_F(Diagram, PensAreAsWideInAMetafileAsInABitmap) {
         ApplyPictureFormat(settings_, format, size);
         settings_.dFrameWidth = settings_.dGridWidth = settings_.dCurveWidth = 1;
         const Record file = RenderLVKPicture(*source_, settings_);
-        const Pixels pixels = format == PF_PNG ? Decode(file) : Play(file, 400);
+        const Pixels pixels = PictureIn(format, file, 400);
         EXPECT_TRUE(pixels.Shows(0, 2, 200, 1));
         EXPECT_FALSE(pixels.Shows(0, 6, 200, 0));
     }
@@ -184,6 +213,9 @@ TEST_F(Diagram, MetafilesTellTheirSize) {
     EXPECT_EQ(Record(Bytes(file).first(4)), Hex("D7CDC69A"));
     EXPECT_NEAR(double(header[5]) / header[7], 10, 0.05);
     EXPECT_EQ(std::accumulate(header, header + 11, 0, std::bit_xor()), 0);
+    // The enhanced metafile travels in comment records, behind their mark.
+    EXPECT_NE(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()).find("WMFC"),
+              std::string_view::npos);
 }
 
 TEST_F(Diagram, TheUnusualIsAnsweredAndNotDrawn) {
