@@ -8,7 +8,7 @@
 #include "foundation/constants.h"
 #include "foundation/eulumdat_impl.h"
 #include "foundation/picture/ole_picture.h"
-#include "photometry/diagram/polar_legend.h"
+#include "photometry/diagram/draw_polar.h"
 #include "photometry/diagram/polar_picture.h"
 #include "support/expect.h"
 #include "support/pictures.h"
@@ -128,17 +128,19 @@ TEST_F(Diagram, MonochromeCurvesDifferByTheirDashes) {
 TEST_F(Diagram, NamesOfCurvesThatDoNotFitInARowBeginTheNext) {
     const double twoCurves = PolarLayout(*source_, settings_, measure_).height;
     settings_.nCurveMode = CurveMode::GivenPlanes;
-    for (const double c : {0, 15, 30, 45, 60, 345}) settings_.vecPlanes.push_back({c, kBlack});
+    for (const double c : {0.0, 15.0, 22.5, 45.0, 200.0, 345.0}) settings_.vecPlanes.push_back({c, kBlack});
     const PolarLayout layout(*source_, settings_, measure_);
 
     // Each name is its line, a gap, and half a font size for each character; 1980 units less a margin have room for 4.
     std::vector<int> rows;
+    std::wstring names;
     for (const auto& [name, x, row] : layout.curveLegend) {
         rows.push_back(row);
+        names += name + L'|';
         EXPECT_LE(x + 6.75 * layout.unit + name.size() * layout.smallFontSize / 2, layout.width - layout.unit) << name;
     }
     EXPECT_EQ(rows, (std::vector{0, 0, 0, 0, 1, 1}));
-    EXPECT_EQ(layout.curveLegend.back().name, L"C345 - C165");
+    EXPECT_EQ(names, L"C0 - C180|C15 - C195|C22.5 - C202.5|C45 - C225|C200 - C20|C345 - C165|");
     EXPECT_EQ(twoCurves - layout.height, 44 + 9);
 }
 
@@ -166,6 +168,44 @@ TEST_F(Diagram, AValueGivesWayToACurveThatRunsThroughIt) {
     for (const Label& label : CPolarLVKLegend(layout, settings_).LayoutScaleLabels(measure_, *source_))
         texts += label.text + L' ';
     EXPECT_EQ(std::pair(layout.scale.maximum, texts), std::pair(600.0, std::wstring(L"200 400 500 ")));
+}
+
+// Keeps what is written, and where.
+struct TextCanvas : Canvas {
+    TextCanvas() : Canvas(1) {}
+    CVec2D Measure(std::wstring_view text, const Font& font) override { return measure.Measure(text, font); }
+    double Descent(const Font&) override { return 0; }
+    void FillPolygon(std::span<const CVec2D>, Color) override {}
+    void DrawPolygon(std::span<const CVec2D>, const Pen&) override {}
+    void DrawLine(CVec2D, CVec2D, const Pen&) override {}
+    void DrawEllipse(const Box&, const Pen&) override {}
+    void Write(std::wstring_view text, const Font&, CVec2D corner) override { texts.emplace_back(text, corner); }
+    void SetClip(const Box&, std::span<const Box>) override {}
+    void ResetClip() override {}
+    std::vector<std::uint8_t> Finish(PictureFormat) override { return {}; }
+
+    EvenMeasure measure;
+    std::vector<std::pair<std::wstring, CVec2D>> texts;
+};
+
+TEST_F(Diagram, TheBandBelowNamesTheUnitTheRatioAndTheCurves) {
+    settings_.bShowScaleLabels = settings_.bShowAngleLabels = false;
+    TextCanvas canvas;
+    CDrawPolarLVK(*source_, settings_, canvas).Draw();
+
+    // The band begins at 1834, a unit is 19.8, and a character 27.225 wide, or 22.275 in the smaller font. The ratio
+    // of 72.5 % ends a unit before the right edge, 1980; the curves follow the first line and half a unit.
+    const std::pair<std::wstring, CVec2D> expected[] = {{L"cd/klm", {19.8, 1853.8}},
+                                                        {L"h = ", {1980 - 19.8 - 7 * 27.225, 1853.8}},
+                                                        {L"73%", {1980 - 19.8 - 3 * 27.225, 1853.8}},
+                                                        {L"C0 - C180", {19.8 + 6.75 * 19.8, 1917.8}},
+                                                        {L"C90 - C270", {19.8 + 16 * 19.8 + 9 * 22.275, 1917.8}}};
+    ASSERT_EQ(canvas.texts.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(canvas.texts[i].first, expected[i].first);
+        EXPECT_NEAR(canvas.texts[i].second.x, expected[i].second.x, 1e-9) << expected[i].first;
+        EXPECT_NEAR(canvas.texts[i].second.y, expected[i].second.y, 1e-9) << expected[i].first;
+    }
 }
 
 TEST_F(Diagram, EveryFormatShowsFillCurvesAndRingsWhereTheyBelong) {
