@@ -114,9 +114,8 @@ PolarLayout::PolarLayout(IEulumdat& source, const PolarLVKSettings& settings, Te
     for (LVKCurve& curve : curves) curve.points = MakePolarCurve(source, curve.dC);
 }
 
-CVec2D PolarLayout::Spoke(double degrees) const noexcept {
-    return {Direction(degrees).x * width, Direction(degrees).y * height};
-}
+// Along its angle also where the plot area is not square, so that the grid shows the angles of the curves.
+CVec2D PolarLayout::Spoke(double degrees) const noexcept { return Direction(degrees) * std::hypot(width, height); }
 
 // As many names in a row as fit between the margins; one too long for any row has a row of its own.
 void PolarLayout::PlaceCurveLegend(TextMeasure& measure, const Font& font) {

@@ -156,7 +156,10 @@ TEST_F(Diagram, LabelsKeepClearOfTheCurvesAndInsideTheFrame) {
         texts += text;
         EXPECT_TRUE(box.x > 19 && box.y > 19 && box.x + box.width < 1961 && box.y + box.height < 1815) << text;
     }
-    EXPECT_EQ(texts, L"0°15°30°45°60°75°90°105°105°90°75°60°45°30°15°");
+    // The spokes of 105 degrees meet the top, where a downlight has no labels.
+    EXPECT_EQ(texts, L"0°15°30°45°60°75°90°90°75°60°45°30°15°");
+    // The plot area is lower than it is wide, but a spoke still runs along its angle.
+    EXPECT_NEAR(layout.Spoke(45).x, layout.Spoke(45).y, 1e-9);
 }
 
 TEST_F(Diagram, AValueGivesWayToACurveThatRunsThroughIt) {
