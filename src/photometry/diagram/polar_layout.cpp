@@ -102,7 +102,14 @@ PolarLayout::PolarLayout(IEulumdat& source, const PolarLVKSettings& settings, Te
       smallFontSize(height / 100 * 2.25),
       curves(BuildCurves(source, settings)) {
     kind = KindOf(source, settings);
-    if (settings.bShowCurveLegend) PlaceCurveLegend(measure, {settings.strFontName.c_str(), smallFontSize});
+    if (settings.bShowCurveLegend) {
+        PlaceCurveLegend(measure, {settings.strFontName.c_str(), smallFontSize});
+        // The diagram keeps at least half of the height; the curves beyond are drawn without a name.
+        while (!curveLegend.empty() && curveLegend.back().row > 0 && LegendHeight(settings) > height / 2) {
+            const int last = curveLegend.back().row;
+            std::erase_if(curveLegend, [last](const CurveLegendEntry& entry) { return entry.row == last; });
+        }
+    }
     PlaceCenter(LegendHeight(settings));
 
     constexpr Range kDrawable{1e-100, 1e100};

@@ -142,6 +142,14 @@ TEST_F(Diagram, NamesOfCurvesThatDoNotFitInARowBeginTheNext) {
     EXPECT_EQ(rows, (std::vector{0, 0, 0, 0, 1, 1}));
     EXPECT_EQ(names, L"C0 - C180|C15 - C195|C22.5 - C202.5|C45 - C225|C200 - C20|C345 - C165|");
     EXPECT_EQ(twoCurves - layout.height, 44 + 9);
+
+    // However many there are, the diagram keeps half of the height.
+    for (int c = 0; c < 400; ++c) settings_.vecPlanes.push_back({c * 0.9, kBlack});
+    const PolarLayout crowded(*source_, settings_, measure_);
+    EXPECT_GE(crowded.height, 990);
+    EXPECT_LT(crowded.curveLegend.size(), crowded.curves.size());
+    settings_.vecPlanes.clear();
+    EXPECT_TRUE(PolarLayout(*source_, settings_, measure_).curveLegend.empty());
 }
 
 TEST_F(Diagram, LabelsKeepClearOfTheCurvesAndInsideTheFrame) {
