@@ -62,13 +62,20 @@ std::vector<Ray> RaysOf(IEulumdat& source, std::span<const LVKCurve> curves) {
     return rays;
 }
 
+// Exact where the power is, as the library's own pow need not be; a small one is the reciprocal of a large one.
+double PowerOfTen(int exponent) noexcept {
+    double power = 1;
+    for (int i = 0; i < std::abs(exponent); ++i) power *= 10;
+    return exponent < 0 ? 1 / power : power;
+}
+
 }  // namespace
 
 Scale NiceScale(double value) noexcept {
     static constexpr Scale kScales[] = {{10, 5}, {12, 6}, {12.5, 5}, {14, 7}, {15, 5}, {16, 8}, {17.5, 7},
                                         {20, 5}, {24, 6}, {25, 5},   {28, 7}, {30, 6}, {35, 7}, {40, 5},
                                         {50, 5}, {60, 6}, {70, 7},   {75, 5}, {80, 5}, {90, 6}, {100, 5}};
-    const double power = std::pow(10.0, std::floor(std::log10(value) - 1));
+    const double power = PowerOfTen(static_cast<int>(std::floor(std::log10(value) - 1)));
     const Scale* scale =
         std::find_if(kScales, std::end(kScales) - 1, [&](Scale s) { return value / power <= s.maximum; });
     return {scale->maximum * power, scale->rings};

@@ -91,8 +91,9 @@ protected:
 };
 
 TEST(Scale, IsTheNextConvenientValue) {
-    const std::tuple<double, double, int> cases[] = {{10.5, 12, 6},    {16.2, 17.5, 7}, {99, 100, 5},
-                                                     {0.037, 0.04, 5}, {1234, 1250, 5}, {1000, 1000, 5}};
+    const std::tuple<double, double, int> cases[] = {{10.5, 12, 6},    {16.2, 17.5, 7},     {99, 100, 5},
+                                                     {0.037, 0.04, 5}, {1234, 1250, 5},     {1000, 1000, 5},
+                                                     {0.04, 0.04, 5},  {0.0012, 0.0012, 6}, {3e-7, 3e-7, 6}};
     for (const auto& [value, maximum, rings] : cases) {
         EXPECT_DOUBLE_EQ(NiceScale(value).maximum, maximum);
         EXPECT_EQ(NiceScale(value).rings, rings);
