@@ -109,14 +109,7 @@ PolarLayout::PolarLayout(IEulumdat& source, const PolarLVKSettings& settings, Te
       smallFontSize(height / 100 * 2.25),
       curves(BuildCurves(source, settings)) {
     kind = KindOf(source, settings);
-    if (settings.bShowCurveLegend) {
-        PlaceCurveLegend(measure, {settings.strFontName.c_str(), smallFontSize});
-        // The diagram keeps at least half of the height; the curves beyond are drawn without a name.
-        while (!curveLegend.empty() && curveLegend.back().row > 0 && LegendHeight(settings) > height / 2) {
-            const int last = curveLegend.back().row;
-            std::erase_if(curveLegend, [last](const CurveLegendEntry& entry) { return entry.row == last; });
-        }
-    }
+    if (settings.bShowCurveLegend) PlaceCurveLegend(measure, settings);
     PlaceCenter(LegendHeight(settings));
 
     constexpr Range kDrawable{1e-100, 1e100};
@@ -131,8 +124,10 @@ PolarLayout::PolarLayout(IEulumdat& source, const PolarLVKSettings& settings, Te
 // Along its angle also where the plot area is not square, so that the grid shows the angles of the curves.
 CVec2D PolarLayout::Spoke(double degrees) const noexcept { return Direction(degrees) * std::hypot(width, height); }
 
-// As many names in a row as fit between the margins; one too long for any row has a row of its own.
-void PolarLayout::PlaceCurveLegend(TextMeasure& measure, const Font& font) {
+// As many names in a row as fit between the margins; one too long for any row has a row of its own. The diagram keeps
+// at least half of the height, and the curves beyond are drawn without a name.
+void PolarLayout::PlaceCurveLegend(TextMeasure& measure, const PolarLVKSettings& settings) {
+    const Font font{settings.strFontName.c_str(), smallFontSize};
     const double textOffset = 6.75 * unit, gap = 2.5 * unit, right = width - unit;
     double x = unit;
     int row = 0;
@@ -145,6 +140,10 @@ void PolarLayout::PlaceCurveLegend(TextMeasure& measure, const Font& font) {
         }
         curveLegend.push_back({std::move(name), x, row});
         x += textOffset + textWidth + gap;
+    }
+    while (row > 0 && LegendHeight(settings) > height / 2) {
+        std::erase_if(curveLegend, [row](const CurveLegendEntry& entry) { return entry.row == row; });
+        --row;
     }
 }
 

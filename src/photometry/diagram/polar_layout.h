@@ -80,7 +80,7 @@ private:
         double minX = 0, maxX = 0, minY = 0, maxY = 0;
     };
 
-    void PlaceCurveLegend(TextMeasure& measure, const Font& font);
+    void PlaceCurveLegend(TextMeasure& measure, const PolarLVKSettings& settings);
     double LegendHeight(const PolarLVKSettings& settings) const noexcept;
     void PlaceCenter(double legendHeight) noexcept;
     double NeededScale(IEulumdat& source) const;
