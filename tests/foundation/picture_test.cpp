@@ -53,6 +53,12 @@ TEST_F(Pictures, AStoredPictureComesFromItsDataOrElseFromItsSource) {
     EXPECT_TRUE(FAILED(CODE_OF(loaded.GetPicture(1))));
     EXPECT_EQ(CODE_OF(loaded.GetPicture(2)), S_OK);
     EXPECT_EQ(CODE_OF(loaded.At(1).SaveToStorage(NewStorage(), true)), S_OK);
+
+    // Saved again after a removal, the list leaves no record of its old length behind.
+    loaded.SaveToStorage(without, false);
+    loaded.RemovePicture(0);
+    loaded.SaveToStorage(without, false);
+    EXPECT_EQ(ElementsOf(without), L"Picture0 Picture1 ");
 }
 
 TEST_F(Pictures, XMLNamesTheSourceButMayCarryTheData) {
