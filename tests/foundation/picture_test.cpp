@@ -53,6 +53,22 @@ TEST_F(Pictures, AStoredPictureComesFromItsDataOrElseFromItsSource) {
     EXPECT_TRUE(FAILED(CODE_OF(loaded.GetPicture(1))));
     EXPECT_EQ(CODE_OF(loaded.GetPicture(2)), S_OK);
     EXPECT_EQ(CODE_OF(loaded.At(1).SaveToStorage(NewStorage(), true)), S_OK);
+
+    // A picture that came as bytes has no source to come back from.
+    const Variant bytes = BytesToVariant(BitmapFile(60, 1));
+    const auto storage = NewStorage();
+    PictureList given, back;
+    given.AddPictureFromSafearray(&bytes);
+    given.SaveToStorage(storage, false);
+    back.AppendFromStorage(OpenSubStorage(storage, L"Picture0"));
+    EXPECT_EQ(std::pair(back.GetPictureURL(0), back.At(0).Size), std::pair(std::wstring(), 60L));
+    EXPECT_TRUE(FAILED(CODE_OF(back.GetPicture(0))));
+
+    // Saved again after a removal, the list leaves no record of its old length behind.
+    loaded.SaveToStorage(without, false);
+    loaded.RemovePicture(0);
+    loaded.SaveToStorage(without, false);
+    EXPECT_EQ(ElementsOf(without), L"Picture0 Picture1 ");
 }
 
 TEST_F(Pictures, XMLNamesTheSourceButMayCarryTheData) {

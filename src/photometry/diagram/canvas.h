@@ -85,7 +85,8 @@ private:
 // GDI+ on a bitmap of so many pixels, which shows a drawing of that width.
 std::unique_ptr<Canvas> CreateRasterCanvas(SIZE pixels, double drawingWidth);
 
-// GDI into an enhanced metafile. A drawing unit is a millimetre.
-std::unique_ptr<Canvas> CreateMetafileCanvas(CVec2D size);
+// GDI into an enhanced metafile of that many millimetres, which shows a drawing of that width, ready to become the
+// format given.
+std::unique_ptr<Canvas> CreateMetafileCanvas(CVec2D millimetres, double drawingWidth, PictureFormat format);
 
 }  // namespace fixtara::LuminairePutInGraphs

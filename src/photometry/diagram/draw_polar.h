@@ -7,20 +7,25 @@ namespace fixtara::LuminairePutInGraphs {
 
 class CDrawPolarLVK {
 public:
-    // Both must outlive the drawing. The size of the settings is taken as drawing units.
-    CDrawPolarLVK(IEulumdat& source, const PolarLVKSettings& settings)
-        : source_(source), settings_(settings), layout_(source, settings), legend_(layout_, settings) {}
+    // All three must outlive the drawing. The size of the settings is taken as drawing units.
+    CDrawPolarLVK(IEulumdat& source, const PolarLVKSettings& settings, Canvas& canvas)
+        : source_(source),
+          settings_(settings),
+          canvas_(canvas),
+          layout_(source, settings, canvas),
+          legend_(layout_, settings) {}
 
-    void Draw(Canvas& canvas) const;
+    void Draw() const;
 
 private:
-    void DrawCurves(Canvas& canvas, std::span<const Label> scaleLabels) const;
-    void DrawPolarGrid(Canvas& canvas) const;
-    void DrawLegendParts(Canvas& canvas, std::span<const Label> scaleLabels) const;
+    void DrawCurves(std::span<const Label> scaleLabels) const;
+    void DrawPolarGrid() const;
+    void DrawLegendParts(std::span<const Label> scaleLabels) const;
     Box PlotArea() const noexcept { return {0, 0, layout_.width, layout_.height}; }
 
     IEulumdat& source_;
     const PolarLVKSettings& settings_;
+    Canvas& canvas_;
     PolarLayout layout_;
     CPolarLVKLegend legend_;
 };

@@ -9,7 +9,7 @@
 namespace fixtara::LuminairePutInGraphs {
 namespace {
 
-// The longer side in logical units: fine enough to print, and with room in 16 bits for the grid beyond the frame.
+// The longer side of an enhanced metafile in logical units: fine enough to print.
 constexpr double kLogicalExtent = 10'000;
 
 constexpr double kMillimetresPerInch = 25.4;
@@ -66,12 +66,14 @@ std::vector<std::vector<CVec2D>> CutIntoDashes(std::span<const CVec2D> line, std
 
 class MetafileCanvas final : public Canvas {
 public:
-    explicit MetafileCanvas(CVec2D size) : Canvas(kLogicalExtent / std::max(size.x, size.y)), size_(size) {
+    MetafileCanvas(CVec2D size, double drawingWidth, PictureFormat format)
+        : Canvas(LogicalPerMillimetre(size, format) * size.x / drawingWidth), size_(size) {
         Require(Range{1, 1e6}.Contains(size.x) && Range{1, 1e6}.Contains(size.y), E_INVALIDARG);
         const RECT frame{0, 0, std::lround(size.x * 100), std::lround(size.y * 100)};
         recording_.Reset(Allocated(CreateEnhMetaFileW(screen_.Get(), nullptr, &frame, nullptr)));
         SetMapMode(Dc(), MM_ANISOTROPIC);
-        SetWindowExtEx(Dc(), Logical(size.x), Logical(size.y), nullptr);
+        const double perMillimetre = LogicalPerMillimetre(size, format);
+        SetWindowExtEx(Dc(), std::lround(size.x * perMillimetre), std::lround(size.y * perMillimetre), nullptr);
         SetViewportExtEx(Dc(), ScreenPixels().cx, ScreenPixels().cy, nullptr);
         SetBkMode(Dc(), TRANSPARENT);
     }
@@ -139,6 +141,15 @@ public:
     }
 
 private:
+    // The conversion to the old format keeps the coordinates as they are, but they must be pixels of the reference
+    // device there, whose mapping the old format can tell; and they must fit in 16 bits.
+    static double LogicalPerMillimetre(CVec2D size, PictureFormat format) {
+        if (format != PF_WMF) return kLogicalExtent / std::max(size.x, size.y);
+        const MemoryDC screen = CreateScreenCompatibleDC();
+        return static_cast<double>(std::max(GetDeviceCaps(screen.Get(), HORZRES), 1)) /
+               std::max(GetDeviceCaps(screen.Get(), HORZSIZE), 1);
+    }
+
     HDC Dc() const { return recording_.Get(); }
 
     // The size of the picture on the reference device, in whose pixels a metafile counts.
@@ -169,7 +180,7 @@ private:
     }
 
     void Stroke(std::span<const CVec2D> line, const Pen& pen) const {
-        const double thinnest = std::max(size_.x, size_.y) / 1000;
+        const double thinnest = FromDevice(kLogicalExtent / 1000);
         Outline(pen, [&] {
             for (const std::vector<CVec2D>& dash : CutIntoDashes(line, pen.dashes, std::max(pen.width, thinnest))) {
                 Polyline(Dc(), Logical(dash).data(), static_cast<int>(dash.size()));
@@ -185,27 +196,36 @@ private:
     }
 
     // Left to itself, GDI would take any other font for one that is missing.
+    // The font's own character set travels with it, so that a symbol font keeps its letters in the old format too.
     HFONT MakeFont(const Font& font) const {
         LOGFONTW wanted{};
         View(font.family).copy(wanted.lfFaceName, LF_FACESIZE - 1);
         wanted.lfCharSet = DEFAULT_CHARSET;
-        Require(EnumFontFamiliesExW(screen_.Get(), &wanted, StopAtFirst, 0, 0) == 0, E_INVALIDARG);
+        BYTE found = DEFAULT_CHARSET;
+        Require(EnumFontFamiliesExW(screen_.Get(), &wanted, StopAtFirst, reinterpret_cast<LPARAM>(&found), 0) == 0,
+                E_INVALIDARG);
+        wanted.lfCharSet = found;
         wanted.lfHeight = -Logical(font.size);
         return CreateFontIndirectW(&wanted);
     }
 
-    static int CALLBACK StopAtFirst(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM) { return 0; }
+    static int CALLBACK StopAtFirst(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM charSet) {
+        *reinterpret_cast<BYTE*>(charSet) = font->lfCharSet;
+        return 0;
+    }
 
     // As much as GDI+ leaves, so that both kinds of picture have the same layout.
     static double Padding(const Font& font) { return font.size / 6; }
 
-    CVec2D size_;
+    CVec2D size_;  // In millimetres.
     MemoryDC screen_ = CreateScreenCompatibleDC();
     Owner<HDC, DiscardRecording> recording_;
 };
 
 }  // namespace
 
-std::unique_ptr<Canvas> CreateMetafileCanvas(CVec2D size) { return std::make_unique<MetafileCanvas>(size); }
+std::unique_ptr<Canvas> CreateMetafileCanvas(CVec2D millimetres, double drawingWidth, PictureFormat format) {
+    return std::make_unique<MetafileCanvas>(millimetres, drawingWidth, format);
+}
 
 }  // namespace fixtara::LuminairePutInGraphs

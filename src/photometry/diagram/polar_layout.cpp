@@ -1,5 +1,6 @@
 #include "photometry/diagram/polar_layout.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "com/property.h"
@@ -45,7 +46,7 @@ struct Ray {
     double intensity;
 };
 
-// The table's own angles in both halves of every curve. Planes from C180 on point to the left.
+// The table's own angles in both halves of every curve. Planes from C180 to C360 point to the left.
 std::vector<Ray> RaysOf(IEulumdat& source, std::span<const LVKCurve> curves) {
     long count = 0;
     TaskMem<double> gammas;
@@ -54,11 +55,18 @@ std::vector<Ray> RaysOf(IEulumdat& source, std::span<const LVKCurve> curves) {
     for (const LVKCurve& curve : curves) {
         for (const double c : {curve.dC, OppositePlane(curve.dC)}) {
             for (const double gamma : std::span(gammas.Get(), count)) {
-                rays.push_back({Direction(c >= 180 ? -gamma : gamma), IntensityOf(source, c, gamma)});
+                rays.push_back({Direction(c >= 180 && c <= 360 ? -gamma : gamma), IntensityOf(source, c, gamma)});
             }
         }
     }
     return rays;
+}
+
+// Exact where the power is, as the library's own pow need not be; a small one is the reciprocal of a large one.
+double PowerOfTen(int exponent) noexcept {
+    double power = 1;
+    for (int i = 0; i < std::abs(exponent); ++i) power *= 10;
+    return exponent < 0 ? 1 / power : power;
 }
 
 }  // namespace
@@ -67,10 +75,15 @@ Scale NiceScale(double value) noexcept {
     static constexpr Scale kScales[] = {{10, 5}, {12, 6}, {12.5, 5}, {14, 7}, {15, 5}, {16, 8}, {17.5, 7},
                                         {20, 5}, {24, 6}, {25, 5},   {28, 7}, {30, 6}, {35, 7}, {40, 5},
                                         {50, 5}, {60, 6}, {70, 7},   {75, 5}, {80, 5}, {90, 6}, {100, 5}};
-    const double power = std::pow(10.0, std::floor(std::log10(value) - 1));
+    const double power = PowerOfTen(static_cast<int>(std::floor(std::log10(value) - 1)));
     const Scale* scale =
         std::find_if(kScales, std::end(kScales) - 1, [&](Scale s) { return value / power <= s.maximum; });
     return {scale->maximum * power, scale->rings};
+}
+
+std::wstring FormatDegrees(double value) {
+    char text[32];
+    return {text, std::to_chars(text, std::end(text), value, std::chars_format::general, 6).ptr};
 }
 
 DiagramKind ClassifyDistribution(double eta, double etaBelow) noexcept {
@@ -87,7 +100,7 @@ double IntensityOf(IEulumdat& source, double c, double gamma) {
     return perLumen * 1000;
 }
 
-PolarLayout::PolarLayout(IEulumdat& source, const PolarLVKSettings& settings)
+PolarLayout::PolarLayout(IEulumdat& source, const PolarLVKSettings& settings, TextMeasure& measure)
     : margin(settings.fWidth / 100.0),
       width(settings.fWidth - margin),
       height(settings.fHeight - margin),
@@ -96,6 +109,7 @@ PolarLayout::PolarLayout(IEulumdat& source, const PolarLVKSettings& settings)
       smallFontSize(height / 100 * 2.25),
       curves(BuildCurves(source, settings)) {
     kind = KindOf(source, settings);
+    if (settings.bShowCurveLegend) PlaceCurveLegend(measure, settings);
     PlaceCenter(LegendHeight(settings));
 
     constexpr Range kDrawable{1e-100, 1e100};
@@ -107,16 +121,43 @@ PolarLayout::PolarLayout(IEulumdat& source, const PolarLVKSettings& settings)
     for (LVKCurve& curve : curves) curve.points = MakePolarCurve(source, curve.dC);
 }
 
-CVec2D PolarLayout::Spoke(double degrees) const noexcept {
-    return {Direction(degrees).x * width, Direction(degrees).y * height};
+// Along its angle also where the plot area is not square, so that the grid shows the angles of the curves.
+CVec2D PolarLayout::Spoke(double degrees) const noexcept { return Direction(degrees) * std::hypot(width, height); }
+
+// As many names in a row as fit between the margins; one too long for any row has a row of its own. The diagram keeps
+// at least half of the height, and the curves beyond are drawn without a name.
+void PolarLayout::PlaceCurveLegend(TextMeasure& measure, const PolarLVKSettings& settings) {
+    const Font font{settings.strFontName.c_str(), smallFontSize};
+    const double textOffset = 6.75 * unit, gap = 2.5 * unit, right = width - unit;
+    double x = unit;
+    int row = 0;
+    for (const LVKCurve& curve : curves) {
+        std::wstring name = L'C' + FormatDegrees(curve.dC) + L" - C" + FormatDegrees(OppositePlane(curve.dC));
+        const double textWidth = measure.Measure(name, font).x;
+        if (x > unit && x + textOffset + textWidth > right) {
+            x = unit;
+            ++row;
+        }
+        curveLegend.push_back({std::move(name), x, row});
+        x += textOffset + textWidth + gap;
+    }
+    while (row > 0 && LegendHeight(settings) > height / 2) {
+        std::erase_if(curveLegend, [row](const CurveLegendEntry& entry) { return entry.row == row; });
+        --row;
+    }
 }
 
-// The first line has the unit and the light output ratio, the second the names of the curves.
+double PolarLayout::CurveLegendTop(int row) const noexcept {
+    return row * (std::trunc(smallFontSize) + std::trunc(unit / 2));
+}
+
+// The first line has the unit and the light output ratio, the lines after it the names of the curves.
 double PolarLayout::LegendHeight(const PolarLVKSettings& settings) const noexcept {
     const bool first = settings.bShowUnitLabel || settings.bShowLORLabel, second = settings.bShowCurveLegend;
     const auto whole = [](bool shown, double length) { return shown ? std::trunc(length) : 0; };
+    const int extraRows = curveLegend.empty() ? 0 : curveLegend.back().row;
     return whole(first || second, 2 * unit) + whole(first, fontSize) + whole(second, smallFontSize) +
-           whole(first && second, unit / 2);
+           whole(first && second, unit / 2) + CurveLegendTop(extraRows);
 }
 
 // Light that goes one way gets most of the height.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "foundation/constants.h"
@@ -27,6 +28,9 @@ inline CVec2D Direction(double degrees) noexcept {
     return {std::sin(degrees * g_dDegToRad), std::cos(degrees * g_dDegToRad)};
 }
 
+// Six digits at most, and no zeros at the end.
+std::wstring FormatDegrees(double value);
+
 inline CVec2D Whole(CVec2D point) noexcept { return {std::trunc(point.x), std::trunc(point.y)}; }
 
 inline double OppositePlane(double c) noexcept { return c + 180 > 360 ? std::fmod(c + 180, 360) : c + 180; }
@@ -38,14 +42,24 @@ struct LVKCurve {
     std::vector<CVec2D> points{};  // None for a distribution without light.
 };
 
+// The name of a curve beside a piece of its line, in the band below the plot area.
+struct CurveLegendEntry {
+    std::wstring name;
+    double x;  // Where the line begins.
+    int row;
+};
+
 struct PolarLayout {
-    // The size of the settings is taken as drawing units.
-    PolarLayout(IEulumdat& source, const PolarLVKSettings& settings);
+    // The size of the settings is taken as drawing units. Texts are measured only when they are shown.
+    PolarLayout(IEulumdat& source, const PolarLVKSettings& settings, TextMeasure& measure);
 
     // Pens are this many units wide for each of their width factor.
     static constexpr double kLineUnit = 38;
 
     double RingSpacing() const noexcept { return radius / scale.rings; }
+
+    // Of a row of the curve legend, below that of the first.
+    double CurveLegendTop(int row) const noexcept;
 
     // From the centre along the spoke of that angle, far enough to leave the plot area.
     CVec2D Spoke(double degrees) const noexcept;
@@ -59,12 +73,14 @@ struct PolarLayout {
     double radius = 0;  // Of the ring of the scale's maximum.
     Scale scale{100, 5};
     std::vector<LVKCurve> curves;
+    std::vector<CurveLegendEntry> curveLegend;  // Empty unless it is shown.
 
 private:
     struct Extents {
         double minX = 0, maxX = 0, minY = 0, maxY = 0;
     };
 
+    void PlaceCurveLegend(TextMeasure& measure, const PolarLVKSettings& settings);
     double LegendHeight(const PolarLVKSettings& settings) const noexcept;
     void PlaceCenter(double legendHeight) noexcept;
     double NeededScale(IEulumdat& source) const;

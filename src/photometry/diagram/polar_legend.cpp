@@ -1,6 +1,5 @@
 #include "photometry/diagram/polar_legend.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -12,10 +11,31 @@ namespace {
 
 std::wstring WholeNumber(double value) { return FormatFixed(std::round(value), 0); }
 
-// Six digits at most, and no zeros at the end.
-std::wstring Degrees(double value) {
-    char text[32];
-    return {text, std::to_chars(text, std::end(text), value, std::chars_format::general, 6).ptr};
+// Whether any piece of the line from `from` to `to` lies in the box.
+bool MeetsBox(CVec2D from, CVec2D to, const Box& box) noexcept {
+    const CVec2D way = to - from;
+    const double along[] = {-way.x, way.x, -way.y, way.y};
+    const double room[] = {from.x - box.x, box.x + box.width - from.x, from.y - box.y, box.y + box.height - from.y};
+    double enter = 0, leave = 1;
+    for (int side = 0; side < 4; ++side) {
+        if (along[side] == 0) {
+            if (room[side] < 0) return false;
+        } else if (along[side] < 0) {
+            enter = std::max(enter, room[side] / along[side]);
+        } else {
+            leave = std::min(leave, room[side] / along[side]);
+        }
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+bool RunsThrough(const LVKCurve& curve, const Box& box) noexcept {
+    const std::span<const CVec2D> points = curve.points;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (MeetsBox(points[i], points[(i + 1) % points.size()], box)) return true;
+    }
+    return false;
 }
 
 enum class Edge { Top, Bottom, Left, Right };
@@ -85,7 +105,11 @@ std::vector<Label> CPolarLVKLegend::LayoutScaleLabels(TextMeasure& measure, IEul
         const double radius = std::round(ring * layout_.RingSpacing() * 100) / 100;
         const CVec2D corner = layout_.center + CVec2D{0, downward ? radius : -radius} - size * 0.5;
         if (settings_.bShowAngleLabels && (corner.y < band || corner.y > layout_.height - band)) continue;
-        labels.push_back({std::move(text), {corner.x, corner.y, size.x, size.y}});
+        // The grid gives way to a value, but a curve does not.
+        const Box box{corner.x, corner.y, size.x, size.y};
+        if (std::ranges::any_of(layout_.curves, [&](const LVKCurve& curve) { return RunsThrough(curve, box); }))
+            continue;
+        labels.push_back({std::move(text), box});
     }
     return labels;
 }
@@ -101,7 +125,7 @@ std::vector<Label> CPolarLVKLegend::LayoutAngleLabels(TextMeasure& measure) cons
             (layout_.kind == DiagramKind::Upward && hit->edge == Edge::Bottom)) {
             continue;
         }
-        std::wstring text = Degrees(std::min(angle, 360 - angle)) + L'°';
+        std::wstring text = FormatDegrees(std::min(angle, 360 - angle)) + L'°';
         const CVec2D size = measure.Measure(text, smallFont_);
         labels.push_back(
             {std::move(text), PlacedInside(area, hit->edge, {hit->point.x, hit->point.y, size.x, size.y})});
@@ -127,14 +151,12 @@ void CPolarLVKLegend::DrawLORLabel(Canvas& canvas, double eta) const {
 void CPolarLVKLegend::DrawCurveLegend(Canvas& canvas) const {
     const double unit = layout_.unit;
     const bool isSecondLine = settings_.bShowUnitLabel || settings_.bShowLORLabel;
-    const double top = BandTop() + (isSecondLine ? std::trunc(unit / 2 + layout_.fontSize) : 0) + unit;
-    const double middle = std::trunc(top + layout_.smallFontSize / 2);
-    double x = unit;
-    for (const LVKCurve& curve : layout_.curves) {
-        const std::wstring name = L'C' + Degrees(curve.dC) + L" - C" + Degrees(OppositePlane(curve.dC));
-        canvas.DrawLine({std::trunc(x), middle}, {std::trunc(x + 6.5 * unit), middle}, curve.pen);
+    const double firstTop = BandTop() + (isSecondLine ? std::trunc(unit / 2 + layout_.fontSize) : 0) + unit;
+    for (std::size_t i = 0; i < layout_.curveLegend.size(); ++i) {
+        const auto& [name, x, row] = layout_.curveLegend[i];
+        const double top = firstTop + layout_.CurveLegendTop(row), middle = std::trunc(top + layout_.smallFontSize / 2);
+        canvas.DrawLine({std::trunc(x), middle}, {std::trunc(x + 6.5 * unit), middle}, layout_.curves[i].pen);
         canvas.Write(name, smallFont_, {x + 6.75 * unit, top});
-        x += canvas.Measure(name, smallFont_).x + 9.25 * unit;
     }
 }
 

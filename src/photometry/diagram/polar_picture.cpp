@@ -14,9 +14,16 @@ PolarLVKSettings PlainSettings(PictureFormat format, long size) {
     return settings;
 }
 
-// For a raster picture, it also turns the size of the settings from pixels into drawing units.
+// Turns the size of the settings into drawing units, which are hundredths of a millimetre in every format, so that a
+// pen of one line unit is as wide on paper in a metafile as in a bitmap.
 std::unique_ptr<Canvas> CreateCanvas(PolarLVKSettings& settings) {
-    if (settings.IsMetafile()) return CreateMetafileCanvas({settings.fWidth, settings.fHeight});
+    if (settings.IsMetafile()) {
+        constexpr float kUnitsPerMillimetre = 100;
+        const CVec2D millimetres{settings.fWidth, settings.fHeight};
+        settings.fWidth *= kUnitsPerMillimetre;
+        settings.fHeight *= kUnitsPerMillimetre;
+        return CreateMetafileCanvas(millimetres, settings.fWidth, settings.ePictureFormat);
+    }
 
     Require(settings.fWidth >= 1 && settings.fHeight >= 1, E_INVALIDARG);
     Require(std::max(settings.fWidth, settings.fHeight) < 1e6, E_OUTOFMEMORY);
@@ -31,7 +38,7 @@ std::unique_ptr<Canvas> CreateCanvas(PolarLVKSettings& settings) {
 
 std::vector<std::uint8_t> RenderLVKPicture(IEulumdat& source, PolarLVKSettings settings) {
     const std::unique_ptr<Canvas> canvas = CreateCanvas(settings);
-    CDrawPolarLVK(source, settings).Draw(*canvas);
+    CDrawPolarLVK(source, settings, *canvas).Draw();
     return canvas->Finish(settings.ePictureFormat);
 }
 

@@ -8,7 +8,7 @@
 #include "foundation/constants.h"
 #include "foundation/eulumdat_impl.h"
 #include "foundation/picture/ole_picture.h"
-#include "photometry/diagram/polar_legend.h"
+#include "photometry/diagram/draw_polar.h"
 #include "photometry/diagram/polar_picture.h"
 #include "support/expect.h"
 #include "support/pictures.h"
@@ -18,7 +18,6 @@ namespace {
 
 // A downlight of 400 cd/klm, round in C0-C180 and narrower in C90-C270.
 struct Source : Object<IEulumdatImpl> {
-    STDMETHODIMP get_Eta(double* out) noexcept override { return Get(72.5, out); }
     STDMETHODIMP get_EtaBelow(double* out) noexcept override { return Get(100.0, out); }
     STDMETHODIMP get_GAngles(long* count, double** values) noexcept override {
         std::vector<double> gammas;
@@ -27,21 +26,57 @@ struct Source : Object<IEulumdatImpl> {
         *values = CopyToTaskMem<double>(gammas).Detach();
         return S_OK;
     }
+    STDMETHODIMP get_Eta(double* out) noexcept override { return FAILED(failure) ? failure : Get(72.5, out); }
     STDMETHODIMP get_I(double c, double gamma, LDTInterpolation, double* out) noexcept override {
-        *out = gamma < g_dPi / 2 ? peak * std::pow(std::cos(gamma), std::abs(std::sin(c)) > 0.5 ? 6 : 1) : 0;
+        *out = intensity(c, gamma);
         return *out > 0 ? S_OK : kInvalidIndex;
     }
 
     double peak = 0.4;
+    std::function<double(double c, double gamma)> intensity = [this](double c, double gamma) {
+        return gamma < g_dPi / 2 ? peak * std::pow(std::cos(gamma), std::abs(std::sin(c)) > 0.5 ? 6 : 1) : 0;
+    };
+    HRESULT failure = S_OK;
 };
 
-// Every character is half as wide as it is high.
+// Every character is half as wide as it is high, unless the text is taller.
 struct EvenMeasure : TextMeasure {
     CVec2D Measure(std::wstring_view text, const Font& font) override {
-        return {text.size() * font.size / 2, font.size};
+        return {text.size() * font.size / 2, font.size * tallness};
     }
     double Descent(const Font&) override { return 0; }
+
+    double tallness = 1;
 };
+
+// Only the records of the old format, as a reader that knows nothing newer plays them.
+Pixels PlayOldRecords(const Record& file, int size) {
+    constexpr int kPlaceableHeader = 22;
+    const Owner<HMETAFILE, DeleteMetaFile> metafile(
+        SetMetaFileBitsEx(file.size() - kPlaceableHeader, &file[kPlaceableHeader]));
+    const MemoryDC dc = CreateScreenCompatibleDC();
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof format.bmiHeader, size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    RGBQUAD* bits = nullptr;
+    const Selection bitmap(
+        dc.Get(), CreateDIBSection(dc.Get(), &format, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
+    PatBlt(dc.Get(), 0, 0, size, size, WHITENESS);
+    SetMapMode(dc.Get(), MM_ANISOTROPIC);
+    const auto* header = reinterpret_cast<const std::int16_t*>(file.data());
+    SetWindowExtEx(dc.Get(), header[5], header[6], nullptr);
+    SetViewportExtEx(dc.Get(), size, size, nullptr);
+    Require(PlayMetaFile(dc.Get(), metafile.Get()), E_FAIL);
+    GdiFlush();
+    Pixels pixels{size, size, {}};
+    for (const RGBQUAD& pixel : std::span(bits, size * size))
+        pixels.colors.push_back(RGB(pixel.rgbRed, pixel.rgbGreen, pixel.rgbBlue));
+    return pixels;
+}
+
+// A raster file decoded, or a metafile played onto a white square of that many pixels.
+Pixels PictureIn(PictureFormat format, const Record& file, int size) {
+    return format == PF_WMF ? PlayOldRecords(file, size) : format == PF_EMF ? Play(file, size) : Decode(file);
+}
 
 class Diagram : public testing::Test {
 protected:
@@ -56,8 +91,9 @@ protected:
 };
 
 TEST(Scale, IsTheNextConvenientValue) {
-    const std::tuple<double, double, int> cases[] = {{10.5, 12, 6},    {16.2, 17.5, 7}, {99, 100, 5},
-                                                     {0.037, 0.04, 5}, {1234, 1250, 5}, {1000, 1000, 5}};
+    const std::tuple<double, double, int> cases[] = {{10.5, 12, 6},    {16.2, 17.5, 7},     {99, 100, 5},
+                                                     {0.037, 0.04, 5}, {1234, 1250, 5},     {1000, 1000, 5},
+                                                     {0.04, 0.04, 5},  {0.0012, 0.0012, 6}, {3e-7, 3e-7, 6}};
     for (const auto& [value, maximum, rings] : cases) {
         EXPECT_DOUBLE_EQ(NiceScale(value).maximum, maximum);
         EXPECT_EQ(NiceScale(value).rings, rings);
@@ -70,7 +106,7 @@ TEST(Scale, IsTheNextConvenientValue) {
 
 TEST_F(Diagram, ADownlightGetsMostOfTheHeight) {
     // 1980 units less a legend of 39 + 54 + 44 + 9; the middle of the rest, 917, moves up by 641.
-    const PolarLayout layout(*source_, settings_);
+    const PolarLayout layout(*source_, settings_, measure_);
     EXPECT_EQ((std::vector{layout.width, layout.height, layout.center.x, layout.center.y, layout.radius}),
               (std::vector<double>{1980, 1834, 990, 276, 1558}));
     EXPECT_EQ(layout.scale.maximum, 500);
@@ -82,16 +118,43 @@ TEST_F(Diagram, MonochromeCurvesDifferByTheirDashes) {
     settings_.nCurveMode = CurveMode::GivenPlanes;
     for (const double c : {0, -10, 15, 30, 45, 60, 75}) settings_.vecPlanes.push_back({c, 0xFF123456});
     std::vector<float> gaps;
-    for (const LVKCurve& curve : PolarLayout(*source_, settings_).curves)
+    for (const LVKCurve& curve : PolarLayout(*source_, settings_, measure_).curves)
         gaps.push_back(curve.pen.dashes.empty() ? 0 : curve.pen.dashes[3]);
     EXPECT_EQ(gaps, (std::vector<float>{0, 5, 10, 2.5, 2, 0}));
 
     settings_.nCurveMode = CurveMode(3);
-    EXPECT_EQ(CODE_OF(PolarLayout(*source_, settings_)), E_INVALIDARG);
+    EXPECT_EQ(CODE_OF(PolarLayout(*source_, settings_, measure_)), E_INVALIDARG);
+}
+
+TEST_F(Diagram, NamesOfCurvesThatDoNotFitInARowBeginTheNext) {
+    const double twoCurves = PolarLayout(*source_, settings_, measure_).height;
+    settings_.nCurveMode = CurveMode::GivenPlanes;
+    for (const double c : {0.0, 15.0, 22.5, 45.0, 200.0, 345.0}) settings_.vecPlanes.push_back({c, kBlack});
+    const PolarLayout layout(*source_, settings_, measure_);
+
+    // Each name is its line, a gap, and half a font size for each character; 1980 units less a margin have room for 4.
+    std::vector<int> rows;
+    std::wstring names;
+    for (const auto& [name, x, row] : layout.curveLegend) {
+        rows.push_back(row);
+        names += name + L'|';
+        EXPECT_LE(x + 6.75 * layout.unit + name.size() * layout.smallFontSize / 2, layout.width - layout.unit) << name;
+    }
+    EXPECT_EQ(rows, (std::vector{0, 0, 0, 0, 1, 1}));
+    EXPECT_EQ(names, L"C0 - C180|C15 - C195|C22.5 - C202.5|C45 - C225|C200 - C20|C345 - C165|");
+    EXPECT_EQ(twoCurves - layout.height, 44 + 9);
+
+    // However many there are, the diagram keeps half of the height.
+    for (int c = 0; c < 400; ++c) settings_.vecPlanes.push_back({c * 0.9, kBlack});
+    const PolarLayout crowded(*source_, settings_, measure_);
+    EXPECT_GE(crowded.height, 990);
+    EXPECT_LT(crowded.curveLegend.size(), crowded.curves.size());
+    settings_.vecPlanes.clear();
+    EXPECT_TRUE(PolarLayout(*source_, settings_, measure_).curveLegend.empty());
 }
 
 TEST_F(Diagram, LabelsKeepClearOfTheCurvesAndInsideTheFrame) {
-    const PolarLayout layout(*source_, settings_);
+    const PolarLayout layout(*source_, settings_, measure_);
     const CPolarLVKLegend legend(layout, settings_);
     std::wstring texts;
     for (const Label& label : legend.LayoutScaleLabels(measure_, *source_)) texts += label.text + L' ';
@@ -102,7 +165,59 @@ TEST_F(Diagram, LabelsKeepClearOfTheCurvesAndInsideTheFrame) {
         texts += text;
         EXPECT_TRUE(box.x > 19 && box.y > 19 && box.x + box.width < 1961 && box.y + box.height < 1815) << text;
     }
-    EXPECT_EQ(texts, L"0°15°30°45°60°75°90°105°105°90°75°60°45°30°15°");
+    // The spokes of 105 degrees meet the top, where a downlight has no labels.
+    EXPECT_EQ(texts, L"0°15°30°45°60°75°90°90°75°60°45°30°15°");
+    // The plot area is lower than it is wide, but a spoke still runs along its angle.
+    EXPECT_NEAR(layout.Spoke(45).x, layout.Spoke(45).y, 1e-9);
+}
+
+TEST_F(Diagram, AValueGivesWayToACurveThatRunsThroughIt) {
+    // A flat bottom at 270 cd/klm, below the ring of 300 by more than a fifth of a ring, but through its tall value.
+    source_->intensity = [](double, double gamma) { return gamma <= g_dPi / 4 ? 0.27 / std::cos(gamma) : 0; };
+    measure_.tallness = 5;
+    const PolarLayout layout(*source_, settings_, measure_);
+    std::wstring texts;
+    for (const Label& label : CPolarLVKLegend(layout, settings_).LayoutScaleLabels(measure_, *source_))
+        texts += label.text + L' ';
+    EXPECT_EQ(std::pair(layout.scale.maximum, texts), std::pair(600.0, std::wstring(L"200 400 500 ")));
+}
+
+// Keeps what is written, and where.
+struct TextCanvas : Canvas {
+    TextCanvas() : Canvas(1) {}
+    CVec2D Measure(std::wstring_view text, const Font& font) override { return measure.Measure(text, font); }
+    double Descent(const Font&) override { return 0; }
+    void FillPolygon(std::span<const CVec2D>, Color) override {}
+    void DrawPolygon(std::span<const CVec2D>, const Pen&) override {}
+    void DrawLine(CVec2D, CVec2D, const Pen&) override {}
+    void DrawEllipse(const Box&, const Pen&) override {}
+    void Write(std::wstring_view text, const Font&, CVec2D corner) override { texts.emplace_back(text, corner); }
+    void SetClip(const Box&, std::span<const Box>) override {}
+    void ResetClip() override {}
+    std::vector<std::uint8_t> Finish(PictureFormat) override { return {}; }
+
+    EvenMeasure measure;
+    std::vector<std::pair<std::wstring, CVec2D>> texts;
+};
+
+TEST_F(Diagram, TheBandBelowNamesTheUnitTheRatioAndTheCurves) {
+    settings_.bShowScaleLabels = settings_.bShowAngleLabels = false;
+    TextCanvas canvas;
+    CDrawPolarLVK(*source_, settings_, canvas).Draw();
+
+    // The band begins at 1834, a unit is 19.8, and a character 27.225 wide, or 22.275 in the smaller font. The ratio
+    // of 72.5 % ends a unit before the right edge, 1980; the curves follow the first line and half a unit.
+    const std::pair<std::wstring, CVec2D> expected[] = {{L"cd/klm", {19.8, 1853.8}},
+                                                        {L"h = ", {1980 - 19.8 - 7 * 27.225, 1853.8}},
+                                                        {L"73%", {1980 - 19.8 - 3 * 27.225, 1853.8}},
+                                                        {L"C0 - C180", {19.8 + 6.75 * 19.8, 1917.8}},
+                                                        {L"C90 - C270", {19.8 + 16 * 19.8 + 9 * 22.275, 1917.8}}};
+    ASSERT_EQ(canvas.texts.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(canvas.texts[i].first, expected[i].first);
+        EXPECT_NEAR(canvas.texts[i].second.x, expected[i].second.x, 1e-9) << expected[i].first;
+        EXPECT_NEAR(canvas.texts[i].second.y, expected[i].second.y, 1e-9) << expected[i].first;
+    }
 }
 
 TEST_F(Diagram, EveryFormatShowsFillCurvesAndRingsWhereTheyBelong) {
@@ -110,7 +225,7 @@ TEST_F(Diagram, EveryFormatShowsFillCurvesAndRingsWhereTheyBelong) {
     for (const PictureFormat format : {PF_WMF, PF_BMP, PF_PNG, PF_JPG, PF_EMF, PF_GIF, PF_TIF}) {
         SCOPED_TRACE(format);
         const bool isMetafile = format == PF_WMF || format == PF_EMF;
-        const Pixels pixels = isMetafile ? Play(Render(format, 2000), kSize) : Decode(Render(format, kSize));
+        const Pixels pixels = PictureIn(format, Render(format, isMetafile ? 2000 : kSize), kSize);
         ASSERT_EQ(pixels.width, kSize);
         // The centre is at (200, 61.4), and 400 cd/klm are 336.6 pixels from it.
         const auto shows = [&](COLORREF color, double gamma, double intensity, int reach) {
@@ -127,6 +242,19 @@ TEST_F(Diagram, EveryFormatShowsFillCurvesAndRingsWhereTheyBelong) {
     }
 }
 
+// A pen of one line unit is a third of a millimetre on paper, and a pixel or two on a screen.
+TEST_F(Diagram, PensAreAsWideInAMetafileAsInABitmap) {
+    for (const auto& [format, size] : {std::pair(PF_PNG, 400L), {PF_EMF, 106L}, {PF_EMF, 2000L}, {PF_WMF, 2000L}}) {
+        SCOPED_TRACE(testing::Message() << format << ' ' << size);
+        ApplyPictureFormat(settings_, format, size);
+        settings_.dFrameWidth = settings_.dGridWidth = settings_.dCurveWidth = 1;
+        const Record file = RenderLVKPicture(*source_, settings_);
+        const Pixels pixels = PictureIn(format, file, 400);
+        EXPECT_TRUE(pixels.Shows(0, 2, 200, 1));
+        EXPECT_FALSE(pixels.Shows(0, 6, 200, 0));
+    }
+}
+
 TEST_F(Diagram, MetafilesTellTheirSize) {
     long width = 0;
     As<IPicture>(GetObjectLVKPicture(*source_))->get_Width(&width);
@@ -137,6 +265,9 @@ TEST_F(Diagram, MetafilesTellTheirSize) {
     EXPECT_EQ(Record(Bytes(file).first(4)), Hex("D7CDC69A"));
     EXPECT_NEAR(double(header[5]) / header[7], 10, 0.05);
     EXPECT_EQ(std::accumulate(header, header + 11, 0, std::bit_xor()), 0);
+    // The enhanced metafile travels in comment records, behind their mark.
+    EXPECT_NE(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()).find("WMFC"),
+              std::string_view::npos);
 }
 
 TEST_F(Diagram, TheUnusualIsAnsweredAndNotDrawn) {
@@ -144,6 +275,10 @@ TEST_F(Diagram, TheUnusualIsAnsweredAndNotDrawn) {
     EXPECT_EQ(CODE_OF(Render(PictureFormat(7), 10)), E_FAIL);
     for (const long size : {50'000L, LONG_MAX}) EXPECT_EQ(CODE_OF(Render(PF_BMP, size)), E_OUTOFMEMORY);
     EXPECT_EQ(CODE_OF(Render(PF_EMF, LONG_MAX)), E_INVALIDARG);
+
+    source_->failure = E_UNEXPECTED;
+    EXPECT_EQ(CODE_OF(Render(PF_PNG, 100)), E_UNEXPECTED);
+    source_->failure = S_OK;
 
     source_->peak = 0;
     const Pixels dark = Decode(Render(PF_PNG, 100));
