@@ -7,7 +7,7 @@ SOURCES = $(shell find $(wildcard src tests examples bench tools) -name '*.h' -o
 # $(call build,preset,targets)
 build = { test -f build/$1/build.ninja || cmake --preset $1; } && cmake --build build/$1 --target $2
 
-.PHONY: all test demo bench format format-check clean toolchain wine
+.PHONY: all test demo bench fuzz format format-check clean toolchain wine
 
 # Each product DLL needs nothing that Windows lacks, and exports the four functions under their plain names.
 all: toolchain
@@ -30,6 +30,12 @@ bench: wine
 	$(call build,x64,fixtara bench)
 	@tools/wine regsvr32 /s build/x64/fixtara.dll
 	@tools/wine build/x64/bench.exe
+
+# Damaged input for every reader, for SECONDS seconds.
+SECONDS ?= 600
+fuzz: wine
+	$(call build,checked,fuzz)
+	@tools/fuzz $(SECONDS)
 
 format format-check:
 	@tools/install-packages clang-format

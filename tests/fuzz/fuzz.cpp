@@ -52,6 +52,7 @@ struct Current {
     std::atomic<std::int64_t> started{-1};
     std::atomic<std::uint64_t> number{0};
     const char* reader = "";
+    std::atomic<bool> inPlatform{false};
     std::uint64_t seed = 0;
 } current;
 
@@ -62,12 +63,70 @@ struct Current {
     ExitProcess(status);
 }
 
+// The return addresses of a thread that is held still, innermost first.
+std::vector<DWORD64> StackOf(HANDLE thread) {
+    std::vector<DWORD64> frames;
+#ifdef _WIN64
+    CONTEXT context{};
+    context.ContextFlags = CONTEXT_FULL;
+    if (!GetThreadContext(thread, &context)) return frames;
+    while (frames.size() < 24 && context.Rip) {
+        frames.push_back(context.Rip);
+        DWORD64 imageBase = 0;
+        const auto function = RtlLookupFunctionEntry(context.Rip, &imageBase, nullptr);
+        if (!function) break;
+        void* handler = nullptr;
+        DWORD64 frameBase = 0;
+        RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, context.Rip, function, &context, &handler, &frameBase, nullptr);
+    }
+#else
+    (void)thread;
+#endif
+    return frames;
+}
+
+bool IsOurs(DWORD64 address) {
+    const auto base = reinterpret_cast<DWORD64>(GetModuleHandleW(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    return address >= base && address < base + nt->OptionalHeader.SizeOfImage;
+}
+
+// Whether a slow thread is stuck inside one call of the platform's: twice, half a second apart, it is outside this
+// program, below the same call of ours. Either way its stack is printed, as offsets into the program for addr2line.
+bool IsStuckInThePlatform(HANDLE thread) {
+    const auto innermostOfOurs = [](const std::vector<DWORD64>& frames) {
+        const auto found = std::ranges::find_if(frames, IsOurs);
+        return std::pair(found == frames.begin(), found == frames.end() ? 0 : *found);
+    };
+    SuspendThread(thread);
+    const auto first = StackOf(thread);
+    ResumeThread(thread);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SuspendThread(thread);
+    const auto second = StackOf(thread);
+    const auto base = reinterpret_cast<DWORD64>(GetModuleHandleW(nullptr));
+    std::fprintf(stderr, "Stack:");
+    for (const DWORD64 frame : second) {
+        if (IsOurs(frame)) std::fprintf(stderr, " 0x%llx", static_cast<unsigned long long>(frame - base));
+    }
+    std::fprintf(stderr, "\n");
+    const auto [firstInOurs, firstCaller] = innermostOfOurs(first);
+    const auto [secondInOurs, secondCaller] = innermostOfOurs(second);
+    return !firstInOurs && !secondInOurs && firstCaller != 0 && firstCaller == secondCaller;
+}
+
+HANDLE fedThread = nullptr;
+
 void Watch() {
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         const std::int64_t started = current.started.load();
         if (started >= 0 && Clock::now().time_since_epoch().count() - started >
                                 std::chrono::duration_cast<Clock::duration>(kSlowInput).count()) {
+            if (current.inPlatform || IsStuckInThePlatform(fedThread)) {
+                Finding("a load of over 2 s inside one call of the platform's reader", 6);
+            }
             Finding("a load of over 2 s", 3);
         }
     }
@@ -104,6 +163,8 @@ int Run(const Options& options) {
     for (std::size_t i = 0; i < readers.size(); ++i) {
         Keep(options.folder + L"\\seed" + std::to_wstring(i) + L".input", readers[i].seed);
     }
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &fedThread, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
     std::thread(Watch).detach();
 
     std::vector<std::uint64_t> fed(readers.size());
@@ -117,10 +178,15 @@ int Run(const Options& options) {
         current.seed = options.seed;
         current.number = number;
         Keep(options.folder + L"\\current.input", input);
+        const std::string numberText = std::to_string(number);
+        Keep(options.folder + L"\\current.number", Input(numberText.begin(), numberText.end()));
 
         LimitHeldBytes(Allocations().held + kRoom + kBytesPerInputByte * input.size(), OnExcess);
         current.started = Clock::now().time_since_epoch().count();
         try {
+            current.inPlatform = reader.damagesContainer;
+            if (reader.damagesContainer) WalkCompoundFile(input);
+            current.inPlatform = false;
             reader.feed(input);
         } catch (...) {
             Finding("an exception that escaped the library", 5);

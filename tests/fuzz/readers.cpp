@@ -11,6 +11,7 @@
 #include "foundation/storage/primitives.h"
 #include "foundation/storage/storage_enum_helper.h"
 #include "support/luminaires.h"
+#include "support/whole_tree.h"
 #include "typelib/interfaces.h"
 
 namespace fixtara::fuzz {
@@ -82,10 +83,10 @@ void FeedProductBytes(const Input& input, const std::wstring& folder) {
     if (SUCCEEDED(product->LoadFromSafearray(&bytes))) Use(product, folder);
 }
 
-// The compound file of a product made from every kind of photometric file, with lamps and texts.
+// A product with something of every kind, and a data item made from every kind of photometric file.
 ComPtr<IProduct6> FullProduct() {
-    const auto product = NewProduct();
-    for (const std::string& text : {kEulumdat, kIES, kTM14, kLTLI}) {
+    const auto product = WholeTree();
+    for (const std::string& text : {kIES, kTM14, kLTLI}) {
         Variant bytes = ArrayOf(BytesOf(text));
         Check(product->LoadFromSafearray(&bytes));
     }
@@ -160,7 +161,42 @@ Reader StreamReader(const std::string& name, const ComPtr<IUnknown>& filled) {
             }};
 }
 
+// Every element, and the two streams that every object looks up by name, which is where Wine's reader may go round.
+void Walk(IStorage* storage) {
+    for (const wchar_t* name : {L"VersionInfo", L"CONTENTS"}) {
+        ComPtr<IStream> stream;
+        storage->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream);
+    }
+    ComPtr<IEnumSTATSTG> elements;
+    if (FAILED(storage->EnumElements(0, nullptr, 0, &elements))) return;
+    for (STATSTG element{}; elements->Next(1, &element, nullptr) == S_OK;) {
+        const TaskMem<wchar_t> name(element.pwcsName);
+        constexpr DWORD kRead = STGM_READ | STGM_SHARE_EXCLUSIVE;
+        if (ComPtr<IStorage> inner; element.type == STGTY_STORAGE &&
+                                    SUCCEEDED(storage->OpenStorage(name.Get(), nullptr, kRead, nullptr, 0, &inner))) {
+            Walk(inner);
+        }
+        if (ComPtr<IStream> stream;
+            element.type == STGTY_STREAM && SUCCEEDED(storage->OpenStream(name.Get(), nullptr, kRead, 0, &stream))) {
+            std::uint8_t buffer[4096];
+            for (ULONG read = 0; SUCCEEDED(stream->Read(buffer, sizeof buffer, &read)) && read > 0;) {
+            }
+        }
+    }
+}
+
 }  // namespace
+
+void WalkCompoundFile(const Input& input) {
+    CGlobalStorage block;
+    block.SetData(input);
+    ComPtr<ILockBytes> bytes;
+    Check(CreateILockBytesOnHGlobal(block.Get(), FALSE, &bytes));
+    ComPtr<IStorage> root;
+    if (SUCCEEDED(StgOpenStorageOnILockBytes(bytes, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &root))) {
+        Walk(root);
+    }
+}
 
 std::vector<Reader> Readers(const std::wstring& folder) {
     const auto feedBytes = [folder](const Input& input) { FeedProductBytes(input, folder); };
@@ -204,6 +240,23 @@ std::vector<Reader> Readers(const std::wstring& folder) {
     Check(item->get_LightEmittingObj(0, &emitter));
     Check(emitter->get_PhotometricObj(&photometry));
     Check(emitter->get_LampData(0, &lamp));
+    CGlobalStorage model;
+    {
+        const auto storage = model.OpenDocfile();
+        Check(As<IDataItemInternal>(item)->SaveModel3DDescr(storage));
+        Check(storage->Commit(STGC_DEFAULT));
+    }
+    const auto modelBytes = model.Lock();
+    const Input modelSeed(modelBytes.Get().begin(), modelBytes.Get().end());
+    readers.push_back({"records of a 3D model", modelSeed, MutateOneRecord, [](const Input& input) {
+                           CGlobalStorage block;
+                           block.SetData(input);
+                           const auto loaded = CreateInstance<DataItem, IDataItem7>();
+                           if (FAILED(As<IDataItemInternal>(loaded)->ReplaceModel3DDescr(block.OpenDocfile()))) return;
+                           CGlobalStorage saved;
+                           As<IDataItemInternal>(loaded)->SaveModel3DDescr(saved.OpenDocfile());
+                           loaded->SaveModel3DToStream(CreateMemoryStream());
+                       }});
     readers.push_back(StreamReader<Product, IProduct6>("a product", product));
     readers.push_back(StreamReader<PhotometricObj, IPhotometricObj>("a photometric object", photometry));
     readers.push_back(StreamReader<LampData, ILampData>("lamp data", lamp));

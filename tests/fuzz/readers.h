@@ -18,9 +18,13 @@ struct Reader {
     // Loads the input into new objects and uses whatever loaded: queries, draws and saves it.
     std::function<void(const Input&)> feed;
     // Its damage reaches the platform's own compound file reader, which Wine's cannot always survive: a damaged
-    // allocation table can keep it reading in a circle.
+    // allocation table can keep it reading in a circle. Each input is then first walked by bare calls, so that a
+    // fault of the platform's is told from one of ours.
     bool damagesContainer = false;
 };
+
+// Opens every storage and reads every stream of a compound file by bare platform calls.
+void WalkCompoundFile(const Input& input);
 
 // Made once; `folder` takes the files that some readers need.
 std::vector<Reader> Readers(const std::wstring& folder);
