@@ -1,4 +1,5 @@
 // fuzz [--seed S] [--seconds N | --inputs N] [--first I] [--reader TEXT] [--folder DIR] [--containers 1]
+// fuzz --allocations 1 [--folder DIR]: refuses each allocation of an import, a load and a save in turn instead.
 // Feeds damaged inputs to every reader of the library, linked in whole. Input I of seed S is always the same, so a
 // finding is replayed with --seed S --first I --inputs 1. The input being fed is also kept as DIR/current.input.
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "com/owners.h"
+#include "fuzz/allocation_sweep.h"
 #include "fuzz/allocations.h"
 #include "fuzz/readers.h"
 #include "server/object_map.h"
@@ -28,7 +30,7 @@ struct Options {
     std::uint64_t seed = 1, first = 0, inputs = UINT64_MAX;
     double seconds = 60;
     std::string reader;
-    bool containers = false;
+    bool containers = false, allocations = false;
     std::wstring folder = L"fuzz";
 };
 
@@ -43,6 +45,7 @@ Options Parse(int count, wchar_t** arguments) {
         if (name == L"--reader") options.reader.assign(value.begin(), value.end());
         if (name == L"--folder") options.folder = value;
         if (name == L"--containers") options.containers = value == L"1";
+        if (name == L"--allocations") options.allocations = value == L"1";
     }
     return options;
 }
@@ -154,6 +157,11 @@ void RegisterClasses() {
 int Run(const Options& options) {
     CreateDirectoryW(options.folder.c_str(), nullptr);
     RegisterClasses();
+    if (options.allocations) {
+        const int faults = SweepAllocations(options.folder);
+        std::printf("%d faults\n", faults);
+        return faults == 0 ? 0 : 1;
+    }
     std::vector<Reader> readers = Readers(options.folder);
     std::erase_if(readers, [&](const Reader& reader) {
         return reader.name.find(options.reader) == std::string::npos ||
