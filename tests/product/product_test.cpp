@@ -8,6 +8,7 @@
 #include "support/luminaires.h"
 #include "support/pictures.h"
 #include "support/products.h"
+#include "support/user_item.h"
 
 namespace fixtara {
 namespace {
@@ -44,35 +45,6 @@ ComPtr<IProduct6> WithRecord(int minor, const Record& record) {
 ComPtr<IProduct6> FromXML(const std::wstring& content) {
     return ParseXML(L"<Product SavePictures='5'>" + content + L"</Product>").ImportChild<Product, IProduct6>();
 }
-
-constexpr CLSID kNoteClass{0x5c0ffee0, 1, 2, {3}};
-
-// A host's own kind of data item. A negative number cannot be written.
-class Note final : public Object<IUserDataItem, CPersistStreamInitBase> {
-public:
-    explicit Note(long initial = 0) : number(initial) {}
-    STDMETHODIMP get_Product(IDispatch** out) noexcept override { return HandOut(product, out); }
-    STDMETHODIMP put_Product(IDispatch* value) noexcept override { return Put(product, value); }
-    STDMETHODIMP get_index(long* out) noexcept override { return Get(index, out); }
-    STDMETHODIMP put_index(long value) noexcept override { return Put(index, value); }
-    STDMETHODIMP GetClassID(CLSID* out) noexcept override { return Get(kNoteClass, out); }
-    STDMETHODIMP ExportXML(IDispatch* document, IDispatch* parent, IDispatch**) noexcept override {
-        XMLNode(As<IXMLDOMNode>(parent), As<IXMLDOMDocument>(document))
-            .CreateChildElement(L"Note")
-            .SetAttribute(L"N", number);
-        return number < 0 ? E_ABORT : S_OK;
-    }
-    STDMETHODIMP ImportXML(IDispatch* element) noexcept override {
-        return Guard([&] { XMLNode(As<IXMLDOMNode>(element)).GetAttributeInt(L"N", number); });
-    }
-    void SerializeStream(CArchiveBase& archive) override {
-        Require(number >= 0, E_ABORT);
-        archive.Fields(number);
-    }
-
-    long number, index = -1;
-    IDispatch* product = nullptr;
-};
 
 // A script's GetUserProperty with its two variables passed by reference, and the language as a script's long.
 HRESULT GetUserPropertyInto(IUnknown* owner, std::wstring_view name, long language, Variant& displayName,
