@@ -7,7 +7,7 @@ SOURCES = $(shell find $(wildcard src tests examples bench tools) -name '*.h' -o
 # $(call build,preset,targets)
 build = { test -f build/$1/build.ninja || cmake --preset $1; } && cmake --build build/$1 --target $2
 
-.PHONY: all test demo bench fuzz format format-check clean toolchain wine
+.PHONY: all test test-x86 demo bench fuzz format format-check clean toolchain wine
 
 # Each product DLL needs nothing that Windows lacks, and exports the four functions under their plain names.
 all: toolchain
@@ -19,6 +19,20 @@ all: toolchain
 test: wine
 	$(call build,checked,all)
 	ctest --preset checked
+
+# The shipped DLL and its tests, in the machine's own 32-bit Wine when it has one that works, else in an emulated
+# 32-bit guest (tools/guest). Between two runs of the 64-bit product tests, each build loads the other's product file.
+EXCHANGE = $(CURDIR)/build/exchange
+WINE32 = test -x /usr/lib/wine/wine && FIXTARA_WINE=wine32 timeout 300 tools/wine cmd /c exit >/dev/null 2>&1
+X86 = $(if $(shell $(WINE32) && echo works),env FIXTARA_WINE=wine32,tools/guest)
+test-x86: wine
+	$(call build,checked,all)
+	$(call build,x86,all)
+	rm -rf $(EXCHANGE) && mkdir -p $(EXCHANGE)
+	FIXTARA_EXCHANGE=$(EXCHANGE) ctest --preset checked -R '^product$$'
+	ctest --preset x86 -R dll_imports_and_exports
+	$(X86) env FIXTARA_EXCHANGE=$(EXCHANGE) ctest --preset x86 -E dll_imports_and_exports
+	FIXTARA_EXCHANGE=$(EXCHANGE) ctest --preset checked -R '^product$$'
 
 FILE ?= examples/pendant.ldt
 demo: wine
