@@ -101,6 +101,14 @@ TEST_F(Pictures, EveryRasterFormatIsWrittenAndAFailureLeavesTheFile) {
     EXPECT_EQ(CODE_OF(list_.GetPictureAsSafearray(PF_EMF, 0)), E_FAIL);
 }
 
+// Wine's picture loader reads out of bounds on bytes of no kind that it knows, as in a picture that lost its start.
+TEST(Picture, BytesOfNoKnownKindAreRefusedBeforeTheLoaderSeesThem) {
+    const Record shifted = Record(std::vector<std::uint8_t>(5, 0)).Add(BitmapFile(64, 48));
+    EXPECT_EQ(CODE_OF(LoadPictureFromBytes(shifted)), CTL_E_INVALIDPICTURE);
+    EXPECT_EQ(CODE_OF(LoadPictureFromBytes(Record{})), CTL_E_INVALIDPICTURE);
+    EXPECT_TRUE(LoadPictureFromBytes(BitmapFile(64, 48)));
+}
+
 TEST(Image, IsResizedOntoWhiteKeepingItsAspect) {
     const GdiplusSession session;
     const auto stream = CreateMemoryStream();

@@ -66,13 +66,10 @@ struct Current {
     ExitProcess(status);
 }
 
-// The return addresses of a thread that is held still, innermost first.
-std::vector<DWORD64> StackOf(HANDLE thread) {
+// The return addresses from a thread's context, innermost first.
+std::vector<DWORD64> StackFrom([[maybe_unused]] CONTEXT context) {
     std::vector<DWORD64> frames;
 #ifdef _WIN64
-    CONTEXT context{};
-    context.ContextFlags = CONTEXT_FULL;
-    if (!GetThreadContext(thread, &context)) return frames;
     while (frames.size() < 24 && context.Rip) {
         frames.push_back(context.Rip);
         DWORD64 imageBase = 0;
@@ -82,10 +79,15 @@ std::vector<DWORD64> StackOf(HANDLE thread) {
         DWORD64 frameBase = 0;
         RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, context.Rip, function, &context, &handler, &frameBase, nullptr);
     }
-#else
-    (void)thread;
 #endif
     return frames;
+}
+
+// Of a thread that is held still.
+std::vector<DWORD64> StackOf(HANDLE thread) {
+    CONTEXT context{};
+    context.ContextFlags = CONTEXT_FULL;
+    return GetThreadContext(thread, &context) ? StackFrom(context) : std::vector<DWORD64>{};
 }
 
 bool IsOurs(DWORD64 address) {
@@ -93,6 +95,17 @@ bool IsOurs(DWORD64 address) {
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
     return address >= base && address < base + nt->OptionalHeader.SizeOfImage;
+}
+
+// Our frames, as offsets into the program for addr2line; a frame of another module, as its address.
+void PrintStack(const std::vector<DWORD64>& frames) {
+    const auto base = reinterpret_cast<DWORD64>(GetModuleHandleW(nullptr));
+    std::fprintf(stderr, "Stack:");
+    for (const DWORD64 frame : frames) {
+        std::fprintf(stderr, IsOurs(frame) ? " 0x%llx" : " [0x%llx]",
+                     static_cast<unsigned long long>(IsOurs(frame) ? frame - base : frame));
+    }
+    std::fprintf(stderr, "\n");
 }
 
 // Whether a slow thread is stuck inside one call of the platform's: twice, half a second apart, it is outside this
@@ -108,18 +121,21 @@ bool IsStuckInThePlatform(HANDLE thread) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     SuspendThread(thread);
     const auto second = StackOf(thread);
-    const auto base = reinterpret_cast<DWORD64>(GetModuleHandleW(nullptr));
-    std::fprintf(stderr, "Stack:");
-    for (const DWORD64 frame : second) {
-        if (IsOurs(frame)) std::fprintf(stderr, " 0x%llx", static_cast<unsigned long long>(frame - base));
-    }
-    std::fprintf(stderr, "\n");
+    PrintStack(second);
     const auto [firstInOurs, firstCaller] = innermostOfOurs(first);
     const auto [secondInOurs, secondCaller] = innermostOfOurs(second);
     return !firstInOurs && !secondInOurs && firstCaller != 0 && firstCaller == secondCaller;
 }
 
 HANDLE fedThread = nullptr;
+
+LONG WINAPI OnCrash(EXCEPTION_POINTERS* exception) {
+    PrintStack(StackFrom(*exception->ContextRecord));
+    char what[64];
+    std::snprintf(what, sizeof what, "a crash, exception 0x%08lX",
+                  static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode));
+    Finding(what, 7);
+}
 
 void Watch() {
     for (;;) {
@@ -174,6 +190,7 @@ int Run(const Options& options) {
     DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &fedThread, 0, FALSE,
                     DUPLICATE_SAME_ACCESS);
     std::thread(Watch).detach();
+    SetUnhandledExceptionFilter(OnCrash);
 
     std::vector<std::uint64_t> fed(readers.size());
     const auto end = Clock::now() + std::chrono::duration<double>(options.seconds);
