@@ -70,74 +70,77 @@ std::vector<std::pair<double, double>> Directions(std::size_t count) {
     return directions;
 }
 
-double LookupNanoseconds(IPhotometricObj* photometry) {
-    static const auto directions = Directions(1 << 16);
-    volatile double sink = 0;
-    const double total = MedianNanoseconds([&] {
-        double sum = 0;
-        for (const auto& [c, gamma] : directions) {
-            double value = 0;
-            photometry->get_I(c, gamma, 0, &value);
-            sum += value;
-        }
-        sink = sum;
-    });
-    return total / directions.size();
+// A row whose work and floor are timed by turns; `perCall` divides both times, which are then in nanoseconds.
+Row ByTurns(const char* work, const char* floor, const std::function<void()>& measured,
+            const std::function<void()>& reference, double limit, int runs = 9, double perCall = 0) {
+    const auto [time, floorTime] = MedianNanosecondsByTurns(measured, reference, runs);
+    if (perCall > 0) return {work, floor, time / perCall, floorTime / perCall, limit, "ns"};
+    return {work, floor, time / kMillisecond, floorTime / kMillisecond, limit};
 }
 
 constexpr double kDegrees = 180 / std::numbers::pi;
-
-double BareLookupNanoseconds(const Grid& grid) {
-    static const auto directions = Directions(1 << 16);
-    BareTable table{{},
-                    static_cast<int>(grid.planes.size()),
-                    static_cast<int>(grid.gammas.size()),
-                    grid.planes[1] - grid.planes[0],
-                    grid.gammas[1] - grid.gammas[0]};
-    for (const double c : grid.planes) {
-        for (const double gamma : grid.gammas) table.values.push_back(Intensity(c, gamma));
-    }
-    volatile double sink = 0;
-    const double total = MedianNanoseconds([&] {
-        double sum = 0;
-        for (const auto& [c, gamma] : directions) sum += bareLookup(table, c * kDegrees, gamma * kDegrees);
-        sink = sum;
-    });
-    return total / directions.size();
-}
 
 void Lookups(std::vector<Row>& rows, const fs::path& folder) {
     const Grid even = EvenGrid(72, 73), uneven = UnevenGrid(72, 73);
     WriteFile(folder / "even.ies", IESText(even));
     WriteFile(folder / "uneven.ies", IESText(uneven));
-    const double floor = BareLookupNanoseconds(even);
-    rows.push_back({"get_I, linear, 72 x 73, even steps", "bare bilinear lookup",
-                    LookupNanoseconds(PhotometryOf(folder / "even.ies")), floor, 3, "ns"});
-    rows.push_back({"get_I, linear, 72 x 73, uneven steps", "bare bilinear lookup",
-                    LookupNanoseconds(PhotometryOf(folder / "uneven.ies")), floor, 6, "ns"});
+    const auto directions = Directions(1 << 16);
+    volatile double sink = 0;
+    const auto lookups = [&](IPhotometricObj* photometry) {
+        return [&directions, &sink, photometry] {
+            double sum = 0;
+            for (const auto& [c, gamma] : directions) {
+                double value = 0;
+                photometry->get_I(c, gamma, 0, &value);
+                sum += value;
+            }
+            sink = sum;
+        };
+    };
+
+    BareTable table{{},
+                    static_cast<int>(even.planes.size()),
+                    static_cast<int>(even.gammas.size()),
+                    even.planes[1] - even.planes[0],
+                    even.gammas[1] - even.gammas[0]};
+    for (const double c : even.planes) {
+        for (const double gamma : even.gammas) table.values.push_back(Intensity(c, gamma));
+    }
+    const auto bare = [&] {
+        double sum = 0;
+        for (const auto& [c, gamma] : directions) sum += bareLookup(table, c * kDegrees, gamma * kDegrees);
+        sink = sum;
+    };
+
+    const auto evenObject = PhotometryOf(folder / "even.ies"), unevenObject = PhotometryOf(folder / "uneven.ies");
+    const double calls = static_cast<double>(directions.size());
+    rows.push_back(ByTurns("get_I, linear, 72 x 73, even steps", "bare bilinear lookup", lookups(evenObject.Get()),
+                           bare, 3, 15, calls));
+    rows.push_back(ByTurns("get_I, linear, 72 x 73, uneven steps", "bare bilinear lookup", lookups(unevenObject.Get()),
+                           bare, 6, 15, calls));
 }
 
-double Time(const std::function<void()>& work, int runs = 9) { return MedianNanoseconds(work, runs) / kMillisecond; }
-
 void Loads(std::vector<Row>& rows, const fs::path& folder) {
-    const Grid large = EvenGrid(360, 181), larger = EvenGrid(720, 361);
-    WriteFile(folder / "large.ies", IESText(large));
-    WriteFile(folder / "large.ldt", EulumdatText(large));
-    WriteFile(folder / "larger.ies", IESText(larger));
+    const Grid largeGrid = EvenGrid(360, 181), largerGrid = EvenGrid(720, 361);
+    WriteFile(folder / "large.ies", IESText(largeGrid));
+    WriteFile(folder / "large.ldt", EulumdatText(largeGrid));
+    WriteFile(folder / "larger.ies", IESText(largerGrid));
 
     for (const char* name : {"large.ies", "large.ldt"}) {
         const fs::path file = folder / name;
-        const double floor = Time([&] { ReadNumbers(file); });
+        const auto floor = [&] { ReadNumbers(file); };
         const bool ies = file.extension() == ".ies";
-        rows.push_back({ies ? "PhotometricObj.LoadFile, 360 x 181 IES" : "PhotometricObj.LoadFile, 360 x 181 EULUMDAT",
-                        "from_chars pass", Time([&] { PhotometryOf(file); }), floor, 3.5});
-        rows.push_back({ies ? "Product.LoadFile, 360 x 181 IES" : "Product.LoadFile, 360 x 181 EULUMDAT",
-                        "from_chars pass", Time([&] { ProductOf(file); }), floor, 9});
+        rows.push_back(ByTurns(
+            ies ? "PhotometricObj.LoadFile, 360 x 181 IES" : "PhotometricObj.LoadFile, 360 x 181 EULUMDAT",
+            "from_chars pass", [&] { PhotometryOf(file); }, floor, 3.5));
+        rows.push_back(ByTurns(
+            ies ? "Product.LoadFile, 360 x 181 IES" : "Product.LoadFile, 360 x 181 EULUMDAT", "from_chars pass",
+            [&] { ProductOf(file); }, floor, 9));
     }
-    const double perValue = Time([&] { PhotometryOf(folder / "large.ies"); }) / large.Values();
+    const auto [larger, large] = MedianNanosecondsByTurns([&] { PhotometryOf(folder / "larger.ies"); },
+                                                          [&] { PhotometryOf(folder / "large.ies"); }, 9);
     rows.push_back({"PhotometricObj.LoadFile, 720 x 361 IES, per value", "the same at 360 x 181",
-                    Time([&] { PhotometryOf(folder / "larger.ies"); }) / larger.Values() * kMillisecond,
-                    perValue * kMillisecond, 1.3, "ns"});
+                    larger / largerGrid.Values(), large / largeGrid.Values(), 1.3, "ns"});
 }
 
 void Saves(std::vector<Row>& rows, const fs::path& folder) {
@@ -148,22 +151,26 @@ void Saves(std::vector<Row>& rows, const fs::path& folder) {
     for (const double c : large.planes) {
         for (const double gamma : large.gammas) values.push_back(Intensity(c, gamma));
     }
-    rows.push_back({"SaveAsSafearray (EULUMDAT), 360 x 181", "to_chars over the values", Time([&] {
-                        Variant bytes;
-                        Check(emitter->SaveAsSafearray(0, &bytes));
-                    }),
-                    Time([&] { WriteNumbers(values); }), 3});
+    rows.push_back(ByTurns(
+        "SaveAsSafearray (EULUMDAT), 360 x 181", "to_chars over the values",
+        [&] {
+            Variant bytes;
+            Check(emitter->SaveAsSafearray(0, &bytes));
+        },
+        [&] { WriteNumbers(values); }, 3));
 
     const Bstr xml((folder / "large.xml").wstring());
     Check(product->SaveXMLFile(xml.Get()));
-    rows.push_back({"Product.LoadXMLFile, 360 x 181", "DOM load and serialise",
-                    Time([&] { Check(New<IProduct>(__uuidof(Product))->LoadXMLFile(xml.Get())); }),
-                    Time([&] { LoadAndSerialise(folder / "large.xml"); }), 3});
+    rows.push_back(ByTurns(
+        "Product.LoadXMLFile, 360 x 181", "DOM load and serialise",
+        [&] { Check(New<IProduct>(__uuidof(Product))->LoadXMLFile(xml.Get())); },
+        [&] { LoadAndSerialise(folder / "large.xml"); }, 3));
     const Element elements = ReadElements(folder / "large.xml");
     const Bstr again((folder / "again.xml").wstring());
-    rows.push_back({"Product.SaveXMLFile, 360 x 181", "DOM build, serialise and save",
-                    Time([&] { Check(product->SaveXMLFile(again.Get())); }),
-                    Time([&] { BuildSerialiseAndSave(elements, folder / "bare.xml"); }), 1.5});
+    rows.push_back(ByTurns(
+        "Product.SaveXMLFile, 360 x 181", "DOM build, serialise and save",
+        [&] { Check(product->SaveXMLFile(again.Get())); },
+        [&] { BuildSerialiseAndSave(elements, folder / "bare.xml"); }, 1.5));
 }
 
 void CompoundFiles(std::vector<Row>& rows, const fs::path& folder) {
@@ -175,14 +182,13 @@ void CompoundFiles(std::vector<Row>& rows, const fs::path& folder) {
     Check(persist->Save(file.c_str(), FALSE));
     const Storage tree = ReadStorages(file);
     const fs::path copy = folder / "copy.fxd";
-    rows.push_back({"save and load a product of 200 data items (.fxd)", "bare storage calls and creations",
-                    Time(
-                        [&] {
-                            Check(persist->Save(copy.c_str(), FALSE));
-                            Check(As<IPersistFile>(New<IProduct>(__uuidof(Product)).Get())->Load(copy.c_str(), 0));
-                        },
-                        5),
-                    Time([&] { WriteAndReadStorages(tree, folder / "bare.fxd", __uuidof(PhotometricObj)); }, 5), 1.5});
+    rows.push_back(ByTurns(
+        "save and load a product of 200 data items (.fxd)", "bare storage calls and creations",
+        [&] {
+            Check(persist->Save(copy.c_str(), FALSE));
+            Check(As<IPersistFile>(New<IProduct>(__uuidof(Product)).Get())->Load(copy.c_str(), 0));
+        },
+        [&] { WriteAndReadStorages(tree, folder / "bare.fxd", __uuidof(PhotometricObj)); }, 1.5, 7));
 }
 
 void Memory(std::vector<Row>& rows, const fs::path& folder) {

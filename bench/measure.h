@@ -3,23 +3,36 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 namespace fixtara::bench {
 
-// The median time of one call of `work`, in nanoseconds, over `runs` runs of `calls` calls each.
+// The time of one call of `work`, in nanoseconds.
 template <class Work>
-double MedianNanoseconds(Work&& work, int runs = 15, int calls = 1) {
-    std::vector<double> times;
+double Nanoseconds(Work&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const std::chrono::duration<double, std::nano> taken = std::chrono::steady_clock::now() - start;
+    return taken.count();
+}
+
+inline double Median(std::vector<double>& times) {
+    std::ranges::nth_element(times, times.begin() + times.size() / 2);
+    return times[times.size() / 2];
+}
+
+// The median times of `work` and of its floor, run by turns, so that a change in the load of the machine meets both.
+template <class Work, class Floor>
+std::pair<double, double> MedianNanosecondsByTurns(Work&& work, Floor&& floor, int runs = 15) {
+    std::vector<double> works, floors;
     work();  // warms the caches and the code
+    floor();
     for (int run = 0; run < runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int call = 0; call < calls; ++call) work();
-        const std::chrono::duration<double, std::nano> taken = std::chrono::steady_clock::now() - start;
-        times.push_back(taken.count() / calls);
+        works.push_back(Nanoseconds(work));
+        floors.push_back(Nanoseconds(floor));
     }
-    std::ranges::nth_element(times, times.begin() + runs / 2);
-    return times[runs / 2];
+    return {Median(works), Median(floors)};
 }
 
 }  // namespace fixtara::bench

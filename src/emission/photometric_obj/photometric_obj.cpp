@@ -8,16 +8,16 @@ namespace fixtara {
 
 constexpr Range kRatio{0, 1};
 
-STDMETHODIMP CPhotometricObj::get_I(double c, double gamma, long interpolation, double* out) noexcept {
-    return LookUp(intensities_, c, gamma, interpolation, out);
+// Each form is a function of its own, so that the linear one, the innermost step of most lighting calculations,
+// calls nothing and has hardly any registers to save.
+inline HRESULT CPhotometricObj::LookUp(const Table& table, double c, double gamma, long interpolation,
+                                       double* out) const noexcept {
+    return interpolation == LDTINTERPOL_LINEAR ? LookUpWith<true>(table, c, gamma, out)
+                                               : LookUpWith<false>(table, c, gamma, out);
 }
 
-STDMETHODIMP CPhotometricObj::get_Luminance(double c, double gamma, long interpolation, double* out) noexcept {
-    return LookUp(luminances_, c, gamma, interpolation, out);
-}
-
-HRESULT CPhotometricObj::LookUp(const Table& table, double c, double gamma, long interpolation,
-                                double* out) const noexcept {
+template <bool linear>
+HRESULT CPhotometricObj::LookUpWith(const Table& table, double c, double gamma, double* out) const noexcept {
     if (!out) return E_POINTER;
     c *= g_dRadToDeg;
     gamma *= g_dRadToDeg;
@@ -26,10 +26,17 @@ HRESULT CPhotometricObj::LookUp(const Table& table, double c, double gamma, long
         return kInvalidIndex;
     }
     const bool rotational = symmetry_ == LDTSYM_ROTSYM;
-    *out =
-        PerLumen(interpolation == LDTINTERPOL_LINEAR ? grid_.InterpolateLinear(table.values, c, gamma, rotational)
-                                                     : grid_.InterpolateQuadratic(table.values, c, gamma, rotational));
+    *out = PerLumen(linear ? grid_.InterpolateLinear(table.values, c, gamma, rotational)
+                           : grid_.InterpolateQuadratic(table.values, c, gamma, rotational));
     return S_OK;
+}
+
+STDMETHODIMP CPhotometricObj::get_I(double c, double gamma, long interpolation, double* out) noexcept {
+    return LookUp(intensities_, c, gamma, interpolation, out);
+}
+
+STDMETHODIMP CPhotometricObj::get_Luminance(double c, double gamma, long interpolation, double* out) noexcept {
+    return LookUp(luminances_, c, gamma, interpolation, out);
 }
 
 STDMETHODIMP CPhotometricObj::put_I2(long plane, long angle, double value) noexcept {

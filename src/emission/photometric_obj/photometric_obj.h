@@ -198,6 +198,8 @@ private:
     HRESULT GetTable(const Table& table, long* planes, long* angles, double** values) const noexcept;
     HRESULT GetTable(const Table& table, VARIANT* out) const noexcept;
     HRESULT LookUp(const Table& table, double c, double gamma, long interpolation, double* out) const noexcept;
+    template <bool linear>
+    [[gnu::noinline]] HRESULT LookUpWith(const Table& table, double c, double gamma, double* out) const noexcept;
 
     // Each follows a setter that has answered `result`, and brings up to date what depends on it.
     HRESULT StepsChanged(HRESULT result) noexcept;

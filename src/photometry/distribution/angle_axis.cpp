@@ -17,11 +17,6 @@ bool Follows(std::span<const double> angles, double step) {
 
 }  // namespace
 
-int FindAngleIndex(std::span<const double> angles, int start, double x) noexcept {
-    const auto candidates = angles.subspan(1, start);
-    return static_cast<int>(std::ranges::upper_bound(candidates, x + kSearchTolerance) - candidates.begin());
-}
-
 AngleAxis::AngleAxis(Kind kind, std::span<const double> angles, double step)
     : angles_(angles.begin(), angles.end()), last_(Count() - 1) {
     if (Count() < (kind == Kind::Planes ? 1 : 2)) return;

@@ -11,7 +11,10 @@ namespace fixtara {
 constexpr double kSearchTolerance = 0.0001;
 
 // In an ascending list, the last index up to `start` whose angle `x` has reached; 0 when there is none.
-int FindAngleIndex(std::span<const double> angles, int start, double x) noexcept;
+inline int FindAngleIndex(std::span<const double> angles, int start, double x) noexcept {
+    const auto candidates = angles.subspan(1, start);
+    return static_cast<int>(std::ranges::upper_bound(candidates, x + kSearchTolerance) - candidates.begin());
+}
 
 // Two neighbouring angles.
 struct Bracket {

@@ -17,9 +17,12 @@ public:
     DistributionGrid(std::span<const double> planes, double deltaC, std::span<const double> gammas, double deltaG);
 
     // Whether the table has a value for that direction, and there is light in it. Only then may it be interpolated.
+    // No test branches on its own: directions on either side of the dark band come in any order, and a branch that
+    // guesses wrong costs more than all the comparisons together.
     bool Covers(std::span<const double> table, DarkBand dark, double c, double gamma) const noexcept {
-        return c >= 0 && c <= AngleAxis::kReach && gamma >= 0 && gamma <= lastGamma_ && table.size() >= tableSize_ &&
-               !(gamma > dark.start + kRoundingError && gamma < dark.end - kRoundingError);
+        const bool inside = (c >= 0) & (c <= AngleAxis::kReach) & (gamma >= 0) & (gamma <= lastGamma_);
+        const bool inDark = (gamma > dark.start + kRoundingError) & (gamma < dark.end - kRoundingError);
+        return inside & !inDark & (table.size() >= tableSize_);
     }
 
     // A rotationally symmetric table is not interpolated between its planes.
