@@ -124,7 +124,14 @@ bool IsStuckInThePlatform(HANDLE thread) {
     PrintStack(second);
     const auto [firstInOurs, firstCaller] = innermostOfOurs(first);
     const auto [secondInOurs, secondCaller] = innermostOfOurs(second);
-    return !firstInOurs && !secondInOurs && firstCaller != 0 && firstCaller == secondCaller;
+    if (first.empty() || second.empty() || firstInOurs || secondInOurs) return false;
+    if (firstCaller != 0 || secondCaller != 0) return firstCaller == secondCaller;
+    // Where the platform's frames cannot be unwound, it is at least the same module of the platform's both times.
+    HMODULE firstModule = nullptr, secondModule = nullptr;
+    constexpr DWORD kByAddress = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+    GetModuleHandleExW(kByAddress, reinterpret_cast<LPCWSTR>(first.front()), &firstModule);
+    GetModuleHandleExW(kByAddress, reinterpret_cast<LPCWSTR>(second.front()), &secondModule);
+    return firstModule != nullptr && firstModule == secondModule;
 }
 
 HANDLE fedThread = nullptr;
