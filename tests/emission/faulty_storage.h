@@ -55,7 +55,7 @@ private:
 inline int ElementsNeededToSave(IUnknown* object) {
     constexpr int kEnough = 100;
     for (int refused = 0; refused < kEnough; ++refused) {
-        const auto plan = std::make_shared<FaultyStorage::Plan>(refused);
+        const auto plan = std::make_shared<FaultyStorage::Plan>(FaultyStorage::Plan{refused});
         const HRESULT result = As<IPersistStorage>(object)->Save(Make<FaultyStorage>(NewStorage(), plan).Get(), FALSE);
         if (plan->asked <= refused) {
             EXPECT_EQ(result, S_OK);
