@@ -7,7 +7,7 @@ SOURCES = $(shell find $(wildcard src tests examples bench tools) -name '*.h' -o
 # $(call build,preset,targets)
 build = { test -f build/$1/build.ninja || cmake --preset $1; } && cmake --build build/$1 --target $2
 
-.PHONY: all test test-x86 demo bench fuzz format format-check clean toolchain wine
+.PHONY: all test test-x86 demo bench fuzz format format-check tidy clean toolchain wine
 
 # Each product DLL needs nothing that Windows lacks, and exports the four functions under their plain names.
 all: toolchain
@@ -54,6 +54,12 @@ fuzz: wine
 format format-check:
 	@tools/install-packages clang-format
 	@clang-format $(if $(filter format,$@),-i,--dry-run --Werror) $(SOURCES)
+
+# The checks of .clang-tidy over the sources of the checked build.
+tidy: toolchain
+	@tools/install-packages clang-tidy
+	$(call build,checked,typelib)
+	@tools/tidy
 
 clean:
 	rm -rf build

@@ -4,7 +4,8 @@
 
 #include "com/error.h"
 
-extern "C" IMAGE_DOS_HEADER __ImageBase;  // The linker's name for the start of this module.
+// The linker's name for the start of this module.
+extern "C" IMAGE_DOS_HEADER __ImageBase;  // NOLINT(bugprone-reserved-identifier)
 
 namespace fixtara {
 namespace {

@@ -129,8 +129,9 @@ TEST(Image, AGifOfManyColoursStaysClose) {
     const Bitmap bitmap = CreateWhiteBitmap(33, 33);
     for (int i = 0; i < 33 * 33; ++i) bitmap->SetPixel(i % 33, i / 33, Gdiplus::Color(i % 33 * 7, i / 33 * 7, 0));
     const Pixels pixels = Decode(EncodeImage(*bitmap, L"image/gif"));
-    for (int i = 0; i < 33 * 33; ++i)
-        ASSERT_TRUE(pixels.Shows(RGB(i % 33 * 7, i / 33 * 7, 0), i % 33, i / 33, 0, 26)) << i;
+    for (int x = 0; x < 33; ++x) {
+        for (int y = 0; y < 33; ++y) ASSERT_TRUE(pixels.Shows(RGB(x * 7, y * 7, 0), x, y, 0, 26)) << x << ", " << y;
+    }
 }
 
 TEST(Image, TheAverageColourGivesTheReflectanceAlsoOfALargePicture) {

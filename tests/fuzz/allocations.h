@@ -17,7 +17,7 @@ void ResetPeak() noexcept;
 void RefuseRequest(std::uint64_t n) noexcept;
 bool RefusedOne() noexcept;
 
-// A request that would hold more than this is reported through `onExcess` and refused.
-void LimitHeldBytes(std::size_t limit, void (*onExcess)(std::size_t requested)) noexcept;
+// A request that would hold more than `bytes` is reported through `onExcess` and refused.
+void LimitHeldBytes(std::size_t bytes, void (*onExcess)(std::size_t requested)) noexcept;
 
 }  // namespace fixtara::fuzz

@@ -41,6 +41,24 @@ Input ReadFile(const std::wstring& path) {
 ComPtr<IProduct6> NewProduct() { return CreateInstance<Product, IProduct6>(); }
 
 // What a host does with a product that loaded: every answer is allowed to be a failure, none to be a crash.
+void Use(ILightEmittingObj7* emitter) {
+    ComPtr<IPhotometricObj> photometry;
+    if (emitter->get_PhotometricObj(&photometry) == S_OK && photometry) {
+        for (double c = -0.5; c < 7; c += 0.8) {
+            for (double gamma = -0.2; gamma < 3.5; gamma += 0.4) {
+                double value;
+                photometry->get_I(c, gamma, static_cast<long>(c) & 1, &value);
+            }
+        }
+    }
+    for (const PictureFormat format : {PF_PNG, PF_EMF}) {
+        Variant picture;
+        emitter->GetLVKPictureAsSafearray(format, 48, &picture);
+    }
+    Variant text;
+    emitter->SaveAsSafearray(0, &text);
+}
+
 void Use(IProduct6* product, const std::wstring& folder) {
     long items = 0;
     product->get_NrDataItems(&items);
@@ -52,23 +70,7 @@ void Use(IProduct6* product, const std::wstring& folder) {
         for (long j = 0; j < std::min(emitters, 3L); ++j) {
             ComPtr<ILightEmittingObj> found;
             if (FAILED(item->get_LightEmittingObj(j, &found)) || !found) continue;
-            const auto emitter = TryAs<ILightEmittingObj7>(found);
-            if (!emitter) continue;
-            ComPtr<IPhotometricObj> photometry;
-            if (emitter->get_PhotometricObj(&photometry) == S_OK && photometry) {
-                for (double c = -0.5; c < 7; c += 0.8) {
-                    for (double gamma = -0.2; gamma < 3.5; gamma += 0.4) {
-                        double value;
-                        photometry->get_I(c, gamma, static_cast<long>(c) & 1, &value);
-                    }
-                }
-            }
-            for (const PictureFormat format : {PF_PNG, PF_EMF}) {
-                Variant picture;
-                emitter->GetLVKPictureAsSafearray(format, 48, &picture);
-            }
-            Variant text;
-            emitter->SaveAsSafearray(0, &text);
+            if (const auto emitter = TryAs<ILightEmittingObj7>(found)) Use(emitter);
         }
     }
     Variant bytes;
@@ -85,7 +87,7 @@ void FeedProductBytes(const Input& input, const std::wstring& folder) {
 
 // A product with something of every kind, and a data item made from every kind of photometric file.
 ComPtr<IProduct6> FullProduct() {
-    const auto product = WholeTree();
+    auto product = WholeTree();
     for (const std::string& text : {kIES, kTM14, kLTLI}) {
         Variant bytes = ArrayOf(BytesOf(text));
         Check(product->LoadFromSafearray(&bytes));

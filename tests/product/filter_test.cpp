@@ -40,7 +40,7 @@ Record SpectrumBlock(tagSpectrumType type, double kelvin, double value) {
 }
 
 ComPtr<IFilterObj> BlueGlass() {
-    const auto filter = NewFilter(5);
+    auto filter = NewFilter(5);
     _SPECTRUM spectrum{6500, ModifyingSpectrum, {}};
     std::ranges::fill(spectrum.Values, 0.5);
     Check(filter->put_Spectrum(spectrum));

@@ -129,6 +129,7 @@ TEST(Lifetimes, EightApartmentsAtOnceEachGetTheirOwnFile) {
     std::barrier start(kApartments);
     std::vector<double> found(kApartments, -1);
     std::vector<std::thread> apartments;
+    apartments.reserve(kApartments);
     for (int a = 0; a < kApartments; ++a) {
         apartments.emplace_back([&, a] {
             CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

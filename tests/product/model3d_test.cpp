@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <tuple>
 
 #include "foundation/picture/ole_picture.h"
 #include "product/model3d/descriptors.h"
@@ -170,7 +170,8 @@ TEST(Model3DDescr, AWholeModelListsTheModelsOfItsItems) {
 TEST(Model3DDescr, SavesWhatItCanAndReportsWhatItCouldNot) {
     const auto item = FullItemModel();
     const Tree whole = TreeOf(SavedModel(*item));
-    for (const auto& [path, content] : whole) {
+    for (const auto& element : whole) {
+        const std::wstring& path = element.first;
         if (path.empty()) continue;
         const auto storage = NewStorage();
         EXPECT_EQ(CODE_OF(item->Save(FailingStorage(storage, path.substr(1)))), STG_E_MEDIUMFULL) << path;
@@ -338,7 +339,12 @@ TEST(Model3DDescr, WritesItsElementWithoutTexturesOrPreviews) {
     EXPECT_EQ(copy.Emitters->Size.m_X, 4);
     EXPECT_EQ(copy.Emitters->Surfaces[0].Name, L"A");
     EXPECT_EQ(copy.Attributes, descr->Attributes);
-    EXPECT_EQ(std::memcmp(copy.Joints->data(), descr->Joints->data(), sizeof(RotateParams)), 0);
+    const auto joint = [](const tagAxisRotateParameters& axis) {
+        return std::tuple(axis.bIsRotatable, axis.dMin, axis.dMax, axis.dStep, axis.dDefaultAngle);
+    };
+    for (std::size_t axis = 0; axis < descr->Joints->size(); ++axis) {
+        EXPECT_EQ(joint(copy.Joints->at(axis)), joint(descr->Joints->at(axis))) << axis;
+    }
 
     CModel3DDescr whole;
     whole.DataItems.push_back(FullItemModel());

@@ -16,8 +16,10 @@ Record BitmapFile(int width, int height, COLORREF color) {
 }
 
 bool Pixels::Shows(COLORREF color, double x, double y, int reach, int tolerance) const {
-    for (int row = std::max<int>(y - reach, 0); row <= std::min<int>(y + reach, height - 1); ++row) {
-        for (int column = std::max<int>(x - reach, 0); column <= std::min<int>(x + reach, width - 1); ++column) {
+    const auto first = [&](double at) { return std::max(static_cast<int>(at - reach), 0); };
+    const auto last = [&](double at, int size) { return std::min(static_cast<int>(at + reach), size - 1); };
+    for (int row = first(y); row <= last(y, height); ++row) {
+        for (int column = first(x); column <= last(x, width); ++column) {
             const auto off = [&](int shift) { return std::abs(BYTE(At(column, row) >> shift) - BYTE(color >> shift)); };
             if (std::max({off(0), off(8), off(16)}) <= tolerance) return true;
         }

@@ -8,7 +8,7 @@
 namespace fixtara {
 
 ComPtr<IProduct6> WholeTree() {
-    const auto product = Imported(kEulumdat);
+    auto product = Imported(kEulumdat);
     const auto item = ItemOf(product);
     Check(item->AddDataItem(NewItem()));
     const auto second = CreateInstance<LightEmittingObj, ILightEmittingObj7>();

@@ -24,6 +24,7 @@ std::vector<ARGB> ChoosePalette(std::span<const ARGB> pixels) {
     std::unordered_map<ARGB, std::size_t> histogram;
     for (const ARGB pixel : pixels) ++histogram[pixel];
     std::vector<std::pair<std::size_t, ARGB>> commonest;
+    commonest.reserve(histogram.size());
     for (const auto& [color, count] : histogram) commonest.emplace_back(count, color);
     std::ranges::sort(commonest, std::greater());
 

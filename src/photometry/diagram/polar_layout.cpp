@@ -16,7 +16,9 @@ std::vector<LVKCurve> BuildCurves(IEulumdat& source, const PolarLVKSettings& set
     std::vector<LVKPlane> planes{{0, kRed}, {90, kBlue}};
     switch (settings.nCurveMode) {
         case CurveMode::MainPlanes: break;
-        case CurveMode::MainPlanesAndMaximum: Check(source.get_CIMax(&planes.emplace_back(0, kGreen).dC)); break;
+        case CurveMode::MainPlanesAndMaximum:
+            Check(source.get_CIMax(&planes.emplace_back(LVKPlane{0, kGreen}).dC));
+            break;
         case CurveMode::GivenPlanes:
             planes = settings.vecPlanes;
             std::erase_if(planes, [](const LVKPlane& plane) { return !(plane.dC >= 0); });

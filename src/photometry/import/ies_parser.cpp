@@ -82,10 +82,13 @@ LDTType DecodeIESShape(IEulumdat& target, double width, double length, double he
         SetLuminousRect(target, a, b, c);
         return SetLuminaireRect(target, a, b, c);
     };
+    // The file's width, the diameter, is our length.
+    // NOLINTBEGIN(readability-suspicious-call-argument)
     const auto round = [&](double across, double c) {
         SetLuminousRound(target, across, width, c);
         return SetLuminaireRound(target, across, width, c);
     };
+    // NOLINTEND(readability-suspicious-call-argument)
     const bool flat = IsNearZero(height);
     if (flat && IsNearZero(length)) return width > 0 || !IsNearZero(width) ? round(0, 0) : box(100, 100, 100);
     if (IsNearZero(width) && height < 0 && length > 0) return box(width, length, height);

@@ -124,6 +124,8 @@ void ParseExtensionBlock1(Text keys, const std::wstring& companionFolder, ILDTEx
     }
 }
 
+// One line for each key: long, but flat.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void ParseExtensionBlock2(Text keys, ILDTExtensionTarget& target) {
     static constexpr Code kReflectors[] = {{L"G", 1},  {L"PW", 2}, {L"PM", 3}, {L"PS", 4},
                                            {L"MW", 5}, {L"MM", 6}, {L"MS", 7}};

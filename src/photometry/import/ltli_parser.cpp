@@ -5,6 +5,7 @@
 #include "photometry/import/block_reader.h"
 #include "photometry/import/expansion.h"
 #include "photometry/import/parser.h"
+#include "photometry/import/target.h"
 
 namespace fixtara::LuminairePutInGraphs {
 namespace {
@@ -34,10 +35,7 @@ void HandHeader(const Tokens& fields, LineReader& lines, IEulumdat& target) {
     const auto millimetres = [&](Field centimetres) { return Real(fields[centimetres]) * 10; };
     target.put_LumLength(millimetres(kLength));
     target.put_LumWidth(millimetres(kWidth));
-    target.put_LumHeightC0(millimetres(kHeight));
-    target.put_LumHeightC90(millimetres(kHeight));
-    target.put_LumHeightC180(millimetres(kHeight));
-    target.put_LumHeightC270(millimetres(kHeight));
+    SetLuminousHeight(target, millimetres(kHeight));
 
     Hand(ValueAfterColon(lines.Next()), target, &IEulumdat::put_MeasureProtocol);
     Hand(ValueAfterColon(lines.Next()), target, &IEulumdat::put_Manufacturer);

@@ -20,10 +20,7 @@ LDTType SetType(IEulumdat& target, double width, double length) {
 void SetLuminousSize(IEulumdat& target, double width, double length, double height) {
     target.put_LumWidth(Magnitude(width));
     target.put_LumLength(Magnitude(length));
-    target.put_LumHeightC0(Magnitude(height));
-    target.put_LumHeightC90(Magnitude(height));
-    target.put_LumHeightC180(Magnitude(height));
-    target.put_LumHeightC270(Magnitude(height));
+    SetLuminousHeight(target, Magnitude(height));
 }
 
 void SetLuminaireSize(IEulumdat& target, double width, double length, double height) {
@@ -33,6 +30,13 @@ void SetLuminaireSize(IEulumdat& target, double width, double length, double hei
 }
 
 }  // namespace
+
+void SetLuminousHeight(IEulumdat& target, double height) {
+    target.put_LumHeightC0(height);
+    target.put_LumHeightC90(height);
+    target.put_LumHeightC180(height);
+    target.put_LumHeightC270(height);
+}
 
 void SetSymmetry(IEulumdat& target, CLVKData* data, LDTSymmetry symmetry) {
     target.put_Symmetry(symmetry);

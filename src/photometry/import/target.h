@@ -30,6 +30,9 @@ void SetPlanes(IEulumdat& target, CLVKData* data, std::vector<double> planes);
 void SetGammas(IEulumdat& target, CLVKData* data, std::vector<double> gammas);
 void SetIntensities(IEulumdat& target, CLVKData* data, std::vector<double> values);
 
+// Millimetres, the same on all four sides.
+void SetLuminousHeight(IEulumdat& target, double height);
+
 // Millimetres, of which the sign is dropped. Each also writes and answers the type: linear unless width and length
 // are equal. A round shape is written with a width of 0.
 LDTType SetLuminousRect(IEulumdat& target, double width, double length, double height);

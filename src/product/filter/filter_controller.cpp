@@ -8,6 +8,13 @@ constexpr wchar_t kRelationPrefix[] = L"FilterRelationObj";
 constexpr wchar_t kFilterList[] = L"FilterItems";
 constexpr wchar_t kRelationList[] = L"FilterRelations";
 
+long LightEmittingObjID(ILightEmittingObj* emitter) {
+    Require(emitter != nullptr, E_POINTER);
+    long id = 0;
+    Check(As<ILightEmittingObj7>(emitter)->get_ID(&id));
+    return id;
+}
+
 }  // namespace
 
 // The same child may be added twice, and then stands twice.
@@ -19,13 +26,6 @@ HRESULT CFilterController::Add(ChildList<I>& list, IUnknown* child) noexcept {
         added->put_FilterController(this);
         list.Add(added);
     });
-}
-
-long CFilterController::LightEmittingObjID(ILightEmittingObj* emitter) const {
-    Require(emitter != nullptr, E_POINTER);
-    long id = 0;
-    Check(As<ILightEmittingObj7>(emitter)->get_ID(&id));
-    return id;
 }
 
 IFilterRelationObj* CFilterController::FirstRelationOf(long leoId) const {

@@ -44,7 +44,6 @@ public:
 private:
     template <class I>
     HRESULT Add(ChildList<I>& list, IUnknown* child) noexcept;
-    long LightEmittingObjID(ILightEmittingObj* emitter) const;
     IFilterRelationObj* FirstRelationOf(long leoId) const;
 
     void Serialize(CArchiveBase&) override {}

@@ -40,8 +40,8 @@ XMLNode CModel3DDescrBase::ExportXMLNode(const XMLNode& parent) {
     Attempt([&] { element.SetAttribute(L"GUID", FormatGuid(GetClassID())); });
     Attempt([&] {
         const XMLNode attributes = element.CreateChildElement(kAttributes);
-        for (const auto& [key, value] : Attributes) {
-            if (IsXMLName(key)) Attempt([&] { attributes.CreateTextElement(key, value); });
+        for (const auto& entry : Attributes) {  // No structured binding: clang 14 cannot capture one.
+            if (IsXMLName(entry.first)) Attempt([&] { attributes.CreateTextElement(entry.first, entry.second); });
         }
     });
     if (Volume) Attempt([&] { WriteBlobAsBase64(element, *Volume); });

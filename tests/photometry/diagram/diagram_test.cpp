@@ -22,7 +22,7 @@ struct Source : Object<IEulumdatImpl> {
     STDMETHODIMP get_GAngles(long* count, double** values) noexcept override {
         std::vector<double> gammas;
         for (int gamma = 0; gamma <= 180; gamma += 5) gammas.push_back(gamma);
-        *count = gammas.size();
+        *count = static_cast<long>(gammas.size());
         *values = CopyToTaskMem<double>(gammas).Detach();
         return S_OK;
     }

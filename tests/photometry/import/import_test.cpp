@@ -239,7 +239,7 @@ TEST(Import, ABadFileGetsItsCode) {
         {Replaced(kLTLI, "  90  90  90  45", "99999999   1   1"), kInvalidData},
         {Replaced(kLTLI, "  45", "   0"), E_FAIL},
         {"\n" + kTM14, kInvalidData}};
-    for (const auto& [text, code] : cases) EXPECT_EQ(CODE_OF(Import(text)), code) << text;
+    for (const auto& bad : cases) EXPECT_EQ(CODE_OF(Import(bad.first)), bad.second) << bad.first;
     EXPECT_EQ(Import(IESWith("1 1000 1 2 1 1 2 0 0 0", "0 90\n0\nnan inf"))->ratios, Numbers(10, 0));
 }
 

@@ -14,7 +14,10 @@ namespace {
 struct Slots {
     using Slot = void (*)();
 
-    Slots() { Fill(std::make_index_sequence<136 - 84>()); }
+    Slots() {
+        self = table.data();
+        Fill(std::make_index_sequence<136 - 84>());
+    }
 
     template <std::size_t... Offset>
     void Fill(std::index_sequence<Offset...>) {
@@ -49,7 +52,7 @@ struct Slots {
         return S_OK;
     }
 
-    Slot* self = table.data();
+    Slot* self = nullptr;  // First, as a caller looks for the table; it points there once the table is made.
     std::array<Slot, 136> table{};
     std::wstring log;
 };
