@@ -29,9 +29,10 @@ public:
     STDMETHODIMP ImportXML(IDispatch*) noexcept override { return E_NOTIMPL; }
     STDMETHODIMP GetClassID(CLSID* out) noexcept override { return Get(kNoteClass, out); }
 
-    CFXDVersionInfoHolder& VersionInfo() noexcept { return version_; }
-    void SerializeStream(CArchiveBase& archive) { Serialize(archive); }
-    void Serialize(CArchiveBase& archive) {
+    // Which of these override depends on the persistence that the note is made with.
+    CFXDVersionInfoHolder& VersionInfo() noexcept { return version_; }   // NOLINT(modernize-use-override)
+    void SerializeStream(CArchiveBase& archive) { Serialize(archive); }  // NOLINT(modernize-use-override)
+    void Serialize(CArchiveBase& archive) {                              // NOLINT(modernize-use-override)
         notesLoaded += archive.IsLoading();
         Require(number >= 0, E_ABORT);
         archive.Fields(number);

@@ -24,7 +24,10 @@ struct Bracket {
     // How far `angle`, which is not negative, lies towards the upper one. It is rounded to 0.01 degrees first.
     double Weight(double angle) const noexcept { return (Hundredths(angle) - start) * inverseWidth; }
 
-    static int Hundredths(double angle) noexcept { return static_cast<int>(angle * 100 + 0.5); }
+    // Rounded as stored tables were always read: half a hundredth up, then cut, which lround would not always match.
+    static int Hundredths(double angle) noexcept {
+        return static_cast<int>(angle * 100 + 0.5);  // NOLINT(bugprone-incorrect-roundings)
+    }
 };
 
 class AngleAxis {

@@ -21,7 +21,7 @@ int CountLevelsUp(IUnknown* item, IUnknown* parent) {
 }
 
 // A set, because an item may be held more than once.
-using Level = std::set<ComPtr<IDataItem7>, std::less<IDataItem7*>>;
+using Level = std::set<ComPtr<IDataItem7>, std::less<>>;
 
 Level LevelBelow(const Level& level) {
     Level below;

@@ -17,7 +17,7 @@ TEST(AngleAxis, FindsWhatAPlainSearchFindsInAnyList) {
     for (const Numbers& angles : lists) {
         const AngleAxis axis(AngleAxis::Kind::Planes, angles, 7);
         for (double x = 0; x <= 360; x += 0.00499) {
-            int expected = std::ssize(angles) - 1;
+            auto expected = static_cast<int>(std::ssize(angles)) - 1;
             while (expected > 0 && angles[expected] > x + 0.0001) --expected;
             ASSERT_EQ(axis.Find(x).lower, expected) << x;
         }
