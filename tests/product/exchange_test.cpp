@@ -12,7 +12,7 @@ namespace {
 
 // The same product made by each build: an imported table with what the import derives from it, vectors and records.
 ComPtr<IProduct6> Sample() {
-    const auto product = Imported(kEulumdat);
+    auto product = Imported(kEulumdat);
     Check(SetProperties(product, L"GrossPrice=1234.56|DefaultMountingHeight(16)=2.75|Description(1031)=Pendelleuchte"));
     Check(SetProperties(EmitterOf(product),
                         L"Position=0.1,-2.5,3|Rotation=0,90,12.5|DimValue=33.3|"
