@@ -125,7 +125,7 @@ bool IsStuckInThePlatform(HANDLE thread) {
     const auto [firstInOurs, firstCaller] = innermostOfOurs(first);
     const auto [secondInOurs, secondCaller] = innermostOfOurs(second);
     if (first.empty() || second.empty() || firstInOurs || secondInOurs) return false;
-    if (firstCaller != 0 || secondCaller != 0) return firstCaller == secondCaller;
+    if (firstCaller != 0 && secondCaller != 0) return firstCaller == secondCaller;
     // Where the platform's frames cannot be unwound, it is at least the same module of the platform's both times.
     HMODULE firstModule = nullptr, secondModule = nullptr;
     constexpr DWORD kByAddress = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
