@@ -397,10 +397,10 @@ TEST(FilterController, IsFoundThroughTheProductOfALightEmittingObject) {
     EXPECT_EQ(As<ILightEmittingObjDisp7>(emitter)->get_AvailableFilter(0, nullptr), E_NOTIMPL);
 
     EXPECT_EQ(product->put_FilterController(reinterpret_cast<IFilterController*>(stranger.Get())), E_NOINTERFACE);
+    EXPECT_TRUE(IsSameObject(GET(product, FilterController), controller)) << "the wrong kind leaves the catalogue";
+    EXPECT_EQ(As<IProductDisp6>(product)->put_FilterController(As<IDispatch>(stranger)), E_NOINTERFACE);
+    EXPECT_TRUE(IsSameObject(GET(product, FilterController), controller));
     IFilterController* none = controller;
-    EXPECT_EQ(product->get_FilterController(&none), S_FALSE);
-    EXPECT_EQ(none, controller.Get());
-    Check(product->put_FilterController(controller));
     Check(As<IProductDisp6>(product)->put_FilterController(nullptr));
     EXPECT_EQ(product->get_FilterController(&none), S_FALSE);
 }

@@ -67,12 +67,13 @@ HRESULT CProduct::AddUserItem(IUnknown* item) noexcept {
 }
 
 // The catalogue that the product had is let go first, even when the new one is refused.
+// An object of another kind leaves the catalogue that the product has.
 HRESULT CProduct::TakeFilters(IUnknown* controller) noexcept {
-    filters_.Reset();
-    if (!controller) return S_OK;
     return Guard([&] {
-        filters_ = As<IFilterController>(controller);
-        filters_->put_Product(this);
+        ComPtr<IFilterController> taken;
+        if (controller) taken = As<IFilterController>(controller);
+        if (taken) taken->put_Product(this);
+        filters_ = std::move(taken);
     });
 }
 
