@@ -7,12 +7,13 @@
 #include "foundation/picture/picture_container.h"
 #include "foundation/spectrum/spectrum.h"
 #include "foundation/text/language_texts.h"
+#include "product/filter/filter_place.h"
 
 namespace fixtara {
 
-class CFilterObj final : public PersistentObject<FilterObj, IFilterObj, IFilterObjDisp> {
+class CFilterObj final : public FilterPlaceMethods<PersistentObject<FilterObj, IFilterObj, IFilterObjDisp>> {
 public:
-    CFilterObj() : PersistentObject(Version{1, 10}) {}
+    CFilterObj() : FilterPlaceMethods(Version{1, 10}) {}
 
     // Relations name the filter by its ID.
     STDMETHODIMP get_ID(long* out) noexcept override { return Get(id_, out); }
@@ -77,17 +78,6 @@ public:
         return PictureAsSafeArray(PictureFormat(format), std::nullopt, out);
     }
 
-    // The owner.
-    STDMETHODIMP get_index(long* out) noexcept override { return Get(index_, out); }
-    STDMETHODIMP put_index(long value) noexcept override { return Put(index_, value, kNotNegative); }
-    STDMETHODIMP get_FilterController(IFilterController** out) noexcept override {
-        return HandOut(controller_.Get(), out);
-    }
-    STDMETHODIMP get_FilterController(IDispatch** out) noexcept override { return HandOut(controller_.Get(), out); }
-    STDMETHODIMP put_FilterController(IFilterController* controller) noexcept override {
-        return controller_.Put(controller);
-    }
-
 private:
     struct Texts {
         std::wstring description, articleName, articleNo;
@@ -116,9 +106,6 @@ private:
     Spectrum spectrum_ = g_spectrumEqualEnergy;
     CLanguagePropertyContainerBase<Texts> texts_;
     PictureContainer picture_;
-
-    long index_ = 0;
-    BackLink<IFilterController> controller_;
 };
 
 }  // namespace fixtara

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "foundation/persistent_object.h"
+#include "product/filter/filter_place.h"
 
 namespace fixtara {
 
 class CFilterRelationObj final
-    : public PersistentObject<FilterRelationObj, IFilterRelationObj, IFilterRelationObjDisp> {
+    : public FilterPlaceMethods<PersistentObject<FilterRelationObj, IFilterRelationObj, IFilterRelationObjDisp>> {
 public:
-    CFilterRelationObj() : PersistentObject(Version{1, 10}) {}
+    CFilterRelationObj() : FilterPlaceMethods(Version{1, 10}) {}
 
     STDMETHODIMP get_ID(long* out) noexcept override { return Get(id_, out); }
     STDMETHODIMP put_ID(long value) noexcept override { return Put(id_, value, kNotNegative); }
@@ -28,17 +29,6 @@ public:
         return S_OK;
     }
 
-    // The owner.
-    STDMETHODIMP get_index(long* out) noexcept override { return Get(index_, out); }
-    STDMETHODIMP put_index(long value) noexcept override { return Put(index_, value, kNotNegative); }
-    STDMETHODIMP get_FilterController(IFilterController** out) noexcept override {
-        return HandOut(controller_.Get(), out);
-    }
-    STDMETHODIMP get_FilterController(IDispatch** out) noexcept override { return HandOut(controller_.Get(), out); }
-    STDMETHODIMP put_FilterController(IFilterController* controller) noexcept override {
-        return controller_.Put(controller);
-    }
-
 private:
     void Serialize(CArchiveBase& archive) override;
     XMLNode ExportXMLNode(const XMLNode& parent) override;
@@ -46,9 +36,6 @@ private:
 
     long id_ = 0, leoId_ = 0;
     std::vector<long> filterIds_;
-
-    long index_ = 0;
-    BackLink<IFilterController> controller_;
 };
 
 }  // namespace fixtara
