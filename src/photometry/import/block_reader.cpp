@@ -1,5 +1,7 @@
 #include "photometry/import/block_reader.h"
 
+#include <algorithm>
+
 #include "photometry/import/expansion.h"
 #include "photometry/import/type_b.h"
 
@@ -40,7 +42,7 @@ void PhotometryTypeReader::ReadTypeCBlock() const {
     GammaExtension extension;
     SetGammas(target, data, extension.ExtendAngles(gammas, EqualStep(gammas)));
 
-    std::vector<double> planes = ReadAngles(horizontalCount);
+    std::vector<double> planes = ReadAngles(horizontalCount, Order::MayCrossC0);
     const LDTSymmetry symmetry = SymmetryOf(planes);
     if (planes.back() == 360) planes.pop_back();  // It repeats C0, and its intensities are not read.
     const CSymmetryResolverC resolver(symmetry, planes);
@@ -70,7 +72,13 @@ void PhotometryTypeReader::ReadTypeBBlock() const {
     SetIntensities(target, data, std::move(grid.values));
 }
 
-std::vector<double> PhotometryTypeReader::ReadAngles(long count) const { return lines.NextBlock(TableSize(1, count)); }
+// An angle may repeat the one before it, as in EULUMDAT, but never fall back. Planes from 270 to 90 pass through 0.
+std::vector<double> PhotometryTypeReader::ReadAngles(long count, Order order) const {
+    std::vector<double> angles = lines.NextBlock(TableSize(1, count));
+    const bool crossesC0 = order == Order::MayCrossC0 && angles.front() == 270 && angles.back() == 90;
+    Require(crossesC0 || std::ranges::is_sorted(angles), kInvalidData);
+    return angles;
+}
 
 std::vector<double> PhotometryTypeReader::ReadIntensities(std::size_t rows) const {
     std::vector<double> values = lines.NextBlock(TableSize(static_cast<std::int64_t>(rows), verticalCount));

@@ -17,7 +17,9 @@ struct PhotometryTypeReader {
 
     void ReadTypeCBlock() const;
     void ReadTypeBBlock() const;
-    std::vector<double> ReadAngles(long count) const;
+    // Angles that do not ascend fail with kInvalidData.
+    enum class Order { Ascending, MayCrossC0 };
+    std::vector<double> ReadAngles(long count, Order order = Order::Ascending) const;
     std::vector<double> ReadIntensities(std::size_t rows) const;
 };
 

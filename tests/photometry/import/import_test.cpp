@@ -243,6 +243,25 @@ TEST(Import, ABadFileGetsItsCode) {
     EXPECT_EQ(Import(IESWith("1 1000 1 2 1 1 2 0 0 0", "0 90\n0\nnan inf"))->ratios, Numbers(10, 0));
 }
 
+// An angle may repeat the one before it, as EULUMDAT allows; C planes from 270 to 90 pass through 0.
+TEST(Import, AnglesThatFallBackAreRefused) {
+    const auto ies = [](const char* counts, const char* type, const std::string& angles) {
+        return IESWith(std::string("1 1000 1 ") + counts + ' ' + type + " 2 0 0 0", angles + "\n1 2 3 4 5 6");
+    };
+    const std::pair<std::string, HRESULT> cases[] = {{ies("3 1", "1", "90 45 0\n0"), kInvalidData},
+                                                     {ies("2 3", "1", "0 90\n180 90 0"), kInvalidData},
+                                                     {ies("2 3", "1", "0 90\n0 120 60"), kInvalidData},
+                                                     {ies("3 1", "2", "90 0 -90\n0"), kInvalidData},
+                                                     {ies("1 3", "2", "0\n45 0 -45"), kInvalidData},
+                                                     {Replaced(kTM14, "\n0 45 90\n", "\n90 45 0\n"), kInvalidData},
+                                                     {Replaced(kTM14, "\n0 90\n", "\n90 0\n"), kInvalidData},
+                                                     {ies("3 1", "1", "0 0 90\n0"), S_OK},
+                                                     {ies("2 3", "1", "0 90\n0 0 90"), S_OK},
+                                                     {ies("3 1", "2", "-90 0 0\n0"), S_OK},
+                                                     {ies("1 3", "1", "0\n270 0 90"), S_OK}};
+    for (const auto& [text, code] : cases) EXPECT_EQ(CODE_OF(Import(text)), code) << text;
+}
+
 TEST(Import, FluxesMeetTheClosedForms) {
     const auto isotropic = Import(IESOf([](double, double) { return 1000; }));
     EXPECT_NEAR(isotropic->Number("Eta"), 400 * g_dPi, 0.01);
