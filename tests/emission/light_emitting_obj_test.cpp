@@ -153,7 +153,8 @@ TEST(LightEmittingObj, AFileBecomesAreaLampsAndLightAndIsWrittenBack) {
     const auto emitter = New();
     ASSERT_EQ(Load(emitter, kEulumdat), S_OK);
     ExpectProperties(emitter, L"Name=Tube 1200|Size=0.13,1.18,0|Shape2D=1|HeightC270=0.004|NrLampData=2");
-    ExpectProperties(GET(emitter, LampData, 0), L"Name(0)=T16|TotalFlux=5200|ColorIndex=90|LampDataSource=2|index=-1");
+    ExpectProperties(GET(emitter, LampData, 0), L"Name(0)=T16|TotalFlux=5200|ColorIndex=90|LampDataSource=2|index=0");
+    ExpectProperties(GET(emitter, LampData, 1), L"Name(0)=LED|index=1");
     EXPECT_NEAR(GET(emitter, Luminance, 1000, 0, 0), 300 / (0.13 * 1.18), 1e-9);
     EXPECT_DOUBLE_EQ(GET(emitter, Luminance, 1000, -90, 45), GET(emitter, Luminance, 1000, 270, 45));
     EXPECT_EQ(CODE_OF(GET(emitter, Luminance, 0, 0, 0)), E_INVALIDARG);

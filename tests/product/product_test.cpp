@@ -138,6 +138,10 @@ TEST(Product, ChecksAndDerivesItsValues) {
 TEST(Product, ItsXMLKeepsEveryMountingValue) {
     const auto product = Imported(kIES);
     product->put_DefaultMountingHeight(MT_STANDING, 3);
+    EXPECT_NE(XMLOf(ElementOf(product))
+                  .find(L"<MountingTypes><Surfacemounted DefaultDistance='0.000'/><Standing "
+                        L"DefaultMountingHeight='3.000'/></MountingTypes>"),
+              std::wstring::npos);
     ExpectProperties(ElementOf(product).ImportChild<Product, IProduct>(),
                      L"DefaultMountingHeight(1)=1.8|DefaultMountingHeight(2)=3|DefaultDistance(2)=0");
     ExpectProperties(FromXML(L"<MountingTypes><RecessedX "

@@ -128,6 +128,53 @@ TEST(RoundTrip, EveryFormatKeepsTheLightOfTheSamples) {
     }
 }
 
+// From where two texts part, a little of each. The hash of the content at the head of a file is left out.
+std::pair<std::string, std::string> WhereTheyPart(const std::string& one, const std::string& other) {
+    const std::string_view a = std::string_view(one).substr(one.find("<Product")),
+                           b = std::string_view(other).substr(other.find("<Product"));
+    const std::size_t at = std::ranges::mismatch(a, b).in1 - a.begin();
+    return {std::string(a.substr(at, 80)), std::string(b.substr(at, 80))};
+}
+
+// The paths that only one of them has, or that hold different bytes.
+std::vector<std::wstring> WhereTheyPart(const Tree& one, const Tree& other) {
+    std::vector<std::wstring> paths;
+    for (const auto& [path, content] : one) {
+        if (const auto found = other.find(path); found == other.end() || found->second != content)
+            paths.push_back(path);
+    }
+    for (const auto& [path, content] : other) {
+        if (!one.contains(path)) paths.push_back(path);
+    }
+    return paths;
+}
+
+// Straight from an import, with a mounting type that has only a height and one that has only a distance. The
+// compound file's checksum is never read back, so the second file's is that of a new product.
+TEST(RoundTrip, AProductReadFromItsOwnFileWritesTheSameFile) {
+    const auto product = Imported(IESOf(CosineRadiator));
+    Check(product->put_DefaultMountingHeight(MT_STANDING, 3));
+    Check(product->put_DefaultDistance(MT_PENDANT, 0.5));
+    const auto lamp = GET(EmitterOf(product), LampData, 0);
+    EXPECT_EQ(GET(lamp, index), 0);
+    EXPECT_EQ(GET(lamp, LightEmittingObj), As<ILightEmittingObj>(EmitterOf(product)));
+
+    const ScratchFolder folder;
+    const auto fromXML = NewProduct();
+    Check(product->SaveXMLFile(folder.Path(L"a.xml").Get()));
+    Check(fromXML->LoadFile(folder.Path(L"a.xml").Get()));
+    Check(fromXML->SaveXMLFile(folder.Path(L"b.xml").Get()));
+    const std::string first = folder.ReadText(L"a.xml"), second = folder.ReadText(L"b.xml");
+    const auto [there, here] = WhereTheyPart(second, first);
+    EXPECT_EQ(there, here);
+    EXPECT_TRUE(second == first);
+
+    Tree stored = TreeOf(Saved(product)), again = TreeOf(Saved(Reloaded(product)));
+    stored.erase(L"/Checksum");
+    again.erase(L"/Checksum");
+    EXPECT_EQ(WhereTheyPart(again, stored), std::vector<std::wstring>());
+}
+
 // Of each object, what the road can carry: XML has no textures and no pictures. The tree has been loaded once, so
 // that its lamps know their places and its checksum is the one that a compound file leaves.
 TEST(RoundTrip, AWholeTreeSurvivesTheFileCopyAndXML) {

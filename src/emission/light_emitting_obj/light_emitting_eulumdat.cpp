@@ -27,12 +27,17 @@ STDMETHODIMP CLightEmittingObj::put_LumName(BSTR name) noexcept {
     return EulumdatForwarder::put_LumName(name) == E_OUTOFMEMORY ? E_OUTOFMEMORY : put_Name(name);
 }
 
-// Lamps that are made here have always been left without back link and index.
+// The lamps know their object and their places, as those that AddLampData takes do, or a lamp at place 0 would say
+// it is in no list.
 STDMETHODIMP CLightEmittingObj::put_NrStdEquipments(long count) noexcept {
     if (count == 0 || count > kMostLampSets) return E_INVALIDARG;
     return Guard([&] {
         ChildList<ILampData>::Children lamps;
-        while (std::ssize(lamps) < count) lamps.push_back(CreateInstance<LampData, ILampData>());
+        while (std::ssize(lamps) < count) {
+            const auto& lamp = lamps.emplace_back(CreateInstance<LampData, ILampData>());
+            lamp->put_LightEmittingObj(this);
+            lamp->put_index(static_cast<long>(lamps.size() - 1));
+        }
         lamps_.Exchange(std::move(lamps));
     });
 }

@@ -69,14 +69,16 @@ void CProduct::Describe(const XMLAttributes& xml) {
     xml.Field(L"GrossPrice", grossPrice_).Field(L"Currency", currency_);
 }
 
+// A child for each mounting type that has a value, with only the values that it has: a default put in their place
+// would come back as a value of its own.
 void CProduct::ExportMountingValuesXML(const XMLNode& parent) const {
     const XMLNode element = parent.CreateChildElement(kMountingTypes);
     MountingValues either = distances_;
     either.insert(heights_.begin(), heights_.end());
     for (const auto& [type, value] : either) {
         const XMLNode child = element.CreateChildElement(MountingTypeToName(type));
-        child.SetAttribute(kDistance, DistanceFor(type));
-        child.SetAttribute(kHeight, HeightFor(type));
+        if (distances_.contains(type)) child.SetAttribute(kDistance, distances_.at(type));
+        if (heights_.contains(type)) child.SetAttribute(kHeight, heights_.at(type));
     }
 }
 
