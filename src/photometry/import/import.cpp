@@ -2,10 +2,11 @@
 
 #include <cmath>
 #include <memory>
-#include <optional>
 
+#include "com/object.h"
 #include "com/query.h"
 #include "foundation/arrays/variant_arrays.h"
+#include "foundation/eulumdat_impl.h"
 #include "foundation/text/strings.h"
 #include "photometry/distribution/photometric_calc.h"
 #include "photometry/import/parsing.h"
@@ -63,23 +64,31 @@ void WritePhotometricValues(PhotometricResults results, IEulumdat& target) {
     Check(target.put_Drr(results.Drr.data()));
 }
 
-// One file on its way into any number of targets. The values are computed once, for the first of them.
+// Takes every value and keeps none.
+class CNoTarget final : public Object<IEulumdatImpl> {};
+
+// One file on its way into any number of targets. It is read once into no object at all, and its values computed,
+// before any target is written: a text that ends early changes nothing.
 class CPhotometricImporter {
 public:
     explicit CPhotometricImporter(CTextFile& file)
-        : file_(file), parser_(PrepareParser(DetectPhotometricFormat(file))) {}
+        : file_(file), parser_(PrepareParser(DetectPhotometricFormat(file))), results_(ReadAside()) {}
 
     void Fill(IEulumdat& target) {
-        CLVKData data;
-        parser_->Parse(file_, target, results_ ? nullptr : &data);
-        if (!results_) results_ = ComputeResults(data);
-        WritePhotometricValues(*results_, target);
+        parser_->Parse(file_, target, nullptr);
+        WritePhotometricValues(results_, target);
     }
 
 private:
+    PhotometricResults ReadAside() {
+        CLVKData data;
+        parser_->Parse(file_, *Make<CNoTarget>().Get(), &data);
+        return ComputeResults(data);
+    }
+
     CTextFile& file_;
     std::unique_ptr<IParser> parser_;
-    std::optional<PhotometricResults> results_;
+    PhotometricResults results_;
 };
 
 }  // namespace

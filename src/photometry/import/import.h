@@ -13,6 +13,7 @@ bool IsPhotometricFile(const wchar_t* path);
 
 // Writes the file into each target through its IEulumdat, and then the light output ratio, the downward fraction and
 // the direct ratios as we compute them, over those that the file states. E_INVALIDARG for a text of no known format.
+// A text that its parser refuses, or that ends early, writes nothing into any target.
 void ReadPhotometricFile(CTextFile& file, std::initializer_list<IUnknown*> targets);
 
 // The text in a caller's byte array, which must hold at least two bytes.

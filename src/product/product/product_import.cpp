@@ -53,16 +53,17 @@ void CProduct::ImportPhotometricFile(CTextFile& file, const wchar_t* sourcePath)
     const auto item = CreateInstance<DataItem, IDataItem>();
     const ImportedEmitter emitter(etaBelow_);
     Check(item->AddLightEmittingObj(emitter.object));
-    Check(AddItem(item));
     ReadPhotometricFile(file, {item, emitter.object});
 
     ShapeAndPlace(*item, emitter);
     RecordSource(*emitter.photometry, sourcePath);
-    Check(CompleteImport());
     Check(As<IEulumdatEx>(item)->CompleteImport());
     Check(As<IEulumdatEx>(emitter.object)->CompleteImport());
     MarkLampsAsImported(*emitter.object);
 
+    // Only a whole item joins the product.
+    Check(CompleteImport());
+    Check(AddItem(item));
     articleId_ = ArticleIdOf(file.GetText());
     item->put_ArticleID(articleId_);
     creatorFlag_ = kCreatedByImport;
