@@ -52,6 +52,14 @@ public:
     // The number of items that follow: `count` when storing. A negative one reads as 0.
     std::size_t Count(std::size_t count, std::size_t smallestItem);
 
+    // A count, then each item as `serialize` describes it. Loading adds an item only once the one before it was read.
+    template <class T, class Serialize>
+    void Items(std::vector<T>& items, std::size_t smallestItem, Serialize&& serialize) {
+        const std::size_t count = Count(items.size(), smallestItem);
+        if (IsLoading()) items.clear();
+        for (std::size_t i = 0; i < count; ++i) serialize(IsLoading() ? items.emplace_back() : items[i]);
+    }
+
     // Fails unless the rest of the medium can hold that much, where it can tell. Call it before a count from a file
     // sizes anything.
     void ExpectRoom(std::uint64_t count, std::size_t itemSize);
