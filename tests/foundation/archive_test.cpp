@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "foundation/archive/file_archive.h"
 #include "foundation/archive/persist_obj.h"
 #include "foundation/archive/stream_archive.h"
 #include "foundation/arrays/counted_array.h"
 #include "foundation/storage/primitives.h"
 #include "support/expect.h"
+#include "support/plain_stream.h"
 #include "support/scratch.h"
 
 namespace fixtara {
@@ -31,11 +34,15 @@ TEST(Archive, FieldsHaveTheirWireFormInBothDirections) {
 }
 
 TEST(Archive, ACountIsHeldAgainstWhatIsLeftBeforeItSizesAnything) {
-    const auto on = [](const char* hex) { return CStreamArchive(CreateMemoryStream(Hex(hex)), ArchiveMode::Load); };
+    const auto on = [](const std::string& hex) {
+        return CStreamArchive(CreateMemoryStream(Hex(hex)), ArchiveMode::Load);
+    };
     EXPECT_EQ(CODE_OF(on("0102").ReadInt32()), STG_E_DOCFILECORRUPT);
-    EXPECT_EQ(CODE_OF(on("FFFFFFFF").ReadWString()), E_OUTOFMEMORY);
-    EXPECT_EQ(CODE_OF(on("00000070 6100").ReadWString()), STG_E_DOCFILECORRUPT);
-    EXPECT_EQ(CODE_OF(on("FFFFFF7F 61").ReadHGlobal()), STG_E_DOCFILECORRUPT);
+    // However large, a count that the medium cannot hold is damage; running out of memory is another thing.
+    for (const std::string count : {"FFFFFF7F", "00000080", "01000080", "FFFFFFFF", "00000070"}) {
+        EXPECT_EQ(CODE_OF(on(count + "6100").ReadWString()), STG_E_DOCFILECORRUPT) << count;
+        EXPECT_EQ(CODE_OF(on(count + "61").ReadHGlobal()), STG_E_DOCFILECORRUPT) << count;
+    }
 
     wchar_t buffer[2];
     EXPECT_EQ(CODE_OF(on("02000000 61006200").ReadString(buffer)), STG_E_DOCFILECORRUPT);
@@ -48,6 +55,29 @@ TEST(Archive, ACountIsHeldAgainstWhatIsLeftBeforeItSizesAnything) {
     EXPECT_EQ(Stored([&](auto& archive) { table.Serialize(archive); }), Record().I32(2).F64(1, 2));
     table.Serialize(negative);
     EXPECT_FALSE(table.HasValues());
+}
+
+TEST(Archive, AStreamThatCannotTellItsLengthIsReadAsItsBytesArrive) {
+    CStreamArchive plain(PlainStream(Record().Str(L"abc").I32(7).I32(2).F64(1, 2).Hex("2A 0102")), ArchiveMode::Load);
+    EXPECT_EQ(plain.ReadWString(), L"abc");
+    EXPECT_EQ(plain.ReadInt32(), 7);
+    CountedArray<double> table;
+    table.Serialize(plain);
+    EXPECT_EQ(table, (CountedArray<double>{1, 2}));
+    EXPECT_FALSE(plain.AtEnd());
+    EXPECT_EQ(plain.ReadByte(), 0x2A) << "the byte that told it was not at its end is read all the same";
+    EXPECT_EQ(plain.ReadAllBytes(), Hex("0102"));
+    EXPECT_TRUE(plain.AtEnd());
+
+    // Ten bytes where a count announces two thousand million items.
+    const auto damaged = [] {
+        return CStreamArchive(PlainStream(Record().I32(0x7FFFFFF0).Zeros(10)), ArchiveMode::Load);
+    };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(CODE_OF(damaged().ReadWString()), STG_E_DOCFILECORRUPT);
+    EXPECT_EQ(CODE_OF(damaged().ReadHGlobal()), STG_E_DOCFILECORRUPT);
+    EXPECT_EQ(CODE_OF(damaged().Fields(table)), STG_E_DOCFILECORRUPT);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST(Archive, AnObjectIsWrittenOnceAndThenByItsNumber) {

@@ -90,8 +90,9 @@ HRESULT LampSelectionList::Assign(const VARIANT* fields) noexcept {
 }
 
 void LampSelectionList::Serialize(CArchiveBase& archive) {
-    entries_.resize(archive.Count(entries_.size(), kSmallestStored));
-    for (LampSelectionEntry& entry : entries_) entry.WithFields([&](auto&... field) { archive.Fields(field...); });
+    archive.Items(entries_, kSmallestStored, [&](LampSelectionEntry& entry) {
+        entry.WithFields([&](auto&... field) { archive.Fields(field...); });
+    });
 }
 
 void LampSelectionList::ExportXML(const XMLNode& parent) {

@@ -5,8 +5,6 @@
 
 namespace fixtara {
 
-constexpr std::uint64_t kLargestSize = std::numeric_limits<std::uint32_t>::max();
-
 std::size_t CArchiveBase::Count(std::size_t count, std::size_t smallestItem) {
     if (IsLoading()) {
         count = std::max(ReadInt32(), 0L);
@@ -19,8 +17,19 @@ std::size_t CArchiveBase::Count(std::size_t count, std::size_t smallestItem) {
 
 void CArchiveBase::ExpectRoom(std::uint64_t count, std::size_t itemSize) {
     if (count == 0) return;
+    const std::optional<std::uint64_t> room = Remaining();
+    if (room && count > *room / itemSize) Fail(STG_E_DOCFILECORRUPT);
+}
+
+std::optional<std::uint64_t> CArchiveBase::Remaining() {
     const std::uint32_t length = GetLength();
-    if (count > (length - std::min(GetPosition(), length)) / itemSize) Fail(STG_E_DOCFILECORRUPT);
+    return length - std::min(GetPosition(), length);
+}
+
+std::size_t CArchiveBase::StepAfter(std::size_t have, std::uint64_t left, std::size_t itemSize) noexcept {
+    constexpr std::size_t kFirstStep = 4 << 20, kLargestStep = 1 << 30;  // In bytes.
+    return static_cast<std::size_t>(
+        std::min({left, std::uint64_t{std::max(have, kFirstStep / itemSize)}, std::uint64_t{kLargestStep / itemSize}}));
 }
 
 void CArchiveBase::WriteBuffer(const void* data, std::size_t size) {
@@ -37,14 +46,7 @@ void CArchiveBase::WriteWString(std::wstring_view text) {
     WriteBuffer(text.data(), text.size() * sizeof(wchar_t));
 }
 
-std::wstring CArchiveBase::ReadWString() {
-    const auto count = Read<std::uint32_t>();
-    if ((count + std::uint64_t{1}) * sizeof(wchar_t) > kLargestSize) Fail(E_OUTOFMEMORY);
-    ExpectRoom(count, sizeof(wchar_t));
-    std::wstring text(count, L'\0');
-    ReadBuffer(text.data(), text.size() * sizeof(wchar_t));
-    return text;
-}
+std::wstring CArchiveBase::ReadWString() { return ReadItems<std::wstring>(Read<std::uint32_t>()); }
 
 void CArchiveBase::ReadString(std::span<wchar_t> buffer) {
     const std::wstring text = ReadWString();
@@ -59,23 +61,18 @@ void CArchiveBase::WriteHGlobal(HGLOBAL block) {
 }
 
 GlobalBlock CArchiveBase::ReadHGlobal() {
-    const auto size = Read<std::uint32_t>();
-    ExpectRoom(size, 1);
-    GlobalBlock block(Allocated(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size)));
-    ReadBuffer(LockedBytes(block.Get()).Get().data(), size);
+    const auto bytes = ReadItems<std::vector<std::uint8_t>>(Read<std::uint32_t>());
+    GlobalBlock block(Allocated(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size())));
+    std::ranges::copy(bytes, LockedBytes(block.Get()).Get().begin());
     return block;
 }
 
+// A damaged compound file can claim any length for a stream, so this too grows only as the bytes arrive.
 std::vector<std::uint8_t> CArchiveBase::ReadAllBytes() {
-    // A damaged compound file can claim any length for a stream, so the buffer grows only as the bytes arrive.
-    constexpr std::size_t kFirstStep = 4 << 20;
-    const std::size_t length = GetLength();
+    if (Remaining()) return ReadItems<std::vector<std::uint8_t>>(GetLength());
     std::vector<std::uint8_t> bytes;
-    while (bytes.size() < length) {
-        const std::size_t have = bytes.size(), step = std::min(length - have, std::max(have, kFirstStep));
-        bytes.resize(have + step);
-        ReadBuffer(&bytes[have], step);
-    }
+    ReadGrowing(bytes, std::numeric_limits<std::uint64_t>::max(),
+                [&](void* data, std::size_t size) { return ReadAvailable(data, static_cast<std::uint32_t>(size)); });
     return bytes;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -51,10 +52,33 @@ public:
     // The number of items that follow: `count` when storing. A negative one reads as 0.
     std::size_t Count(std::size_t count, std::size_t smallestItem);
 
-    // Fails unless the rest of the medium can hold that much. Call it before a count from a file sizes anything.
+    // A count, then each item as `serialize` describes it. Loading adds an item only once the one before it was read.
+    template <class T, class Serialize>
+    void Items(std::vector<T>& items, std::size_t smallestItem, Serialize&& serialize) {
+        const std::size_t count = Count(items.size(), smallestItem);
+        if (IsLoading()) items.clear();
+        for (std::size_t i = 0; i < count; ++i) serialize(IsLoading() ? items.emplace_back() : items[i]);
+    }
+
+    // Fails unless the rest of the medium can hold that much, where it can tell. Call it before a count from a file
+    // sizes anything.
     void ExpectRoom(std::uint64_t count, std::size_t itemSize);
 
-    bool AtEnd() { return GetPosition() >= GetLength(); }
+    // The bytes left to read; nothing when the medium cannot tell, as a stream over a pipe cannot.
+    virtual std::optional<std::uint64_t> Remaining();
+    virtual bool AtEnd() { return Remaining() == 0u; }
+
+    // `count` items of a std::vector or a std::basic_string, which grows only as their bytes arrive.
+    template <class Items>
+    Items ReadItems(std::uint64_t count) {
+        ExpectRoom(count, sizeof(typename Items::value_type));
+        Items items;
+        ReadGrowing(items, count, [&](void* data, std::size_t size) {
+            ReadBuffer(data, size);
+            return size;
+        });
+        return items;
+    }
 
     void WriteByte(std::uint8_t value) { Write(value); }
     void WriteInt16(std::uint16_t value) { Write(value); }
@@ -84,7 +108,8 @@ public:
     ComPtr<IProduct> ReadSharedObject();
     std::shared_ptr<CPersistObj> ReadObject();
 
-    // As many bytes as the whole medium has, so the archive must stand at its start.
+    // As many bytes as the whole medium has, so the archive must stand at its start. One that cannot tell its length
+    // is read until it runs dry.
     std::vector<std::uint8_t> ReadAllBytes();
 
     virtual std::uint32_t GetPosition() = 0;
@@ -99,6 +124,9 @@ protected:
     [[noreturn]] static void Fail(HRESULT code) { throw CArchiveBaseException{code}; }
     ArchiveMode Mode() const noexcept { return mode_; }
 
+    // At most `size` bytes: fewer only at the end of the medium, which is no failure here.
+    virtual std::uint32_t ReadAvailable(void* data, std::uint32_t size) { return ReadBytes(data, size); }
+
     // Makes `duplicate` know the objects that have passed through this archive.
     std::unique_ptr<CArchiveBase> CopyTables(std::unique_ptr<CArchiveBase> duplicate) const;
 
@@ -112,6 +140,20 @@ private:
     };
 
     void Write(const auto& value) { WriteBuffer(&value, sizeof value); }
+
+    // How every count is read. The items grow in steps that double what has arrived, so that no count can make room
+    // for far more than the medium holds. `read` answers how many bytes it read, and fewer end the items there.
+    template <class Items, class Read>
+    void ReadGrowing(Items& items, std::uint64_t count, Read&& read) {
+        constexpr std::size_t itemSize = sizeof(typename Items::value_type);
+        while (items.size() < count) {
+            const std::size_t have = items.size(), step = StepAfter(have, count - have, itemSize);
+            items.resize(have + step);
+            const std::size_t arrived = read(&items[have], step * itemSize) / itemSize;
+            if (arrived < step) return items.resize(have + arrived);
+        }
+    }
+    static std::size_t StepAfter(std::size_t have, std::uint64_t left, std::size_t itemSize) noexcept;
 
     template <class T>
     T Read() {

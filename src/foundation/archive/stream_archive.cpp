@@ -1,5 +1,7 @@
 #include "foundation/archive/stream_archive.h"
 
+#include <utility>
+
 namespace fixtara {
 
 std::uint32_t CStreamArchive::GetLength() {
@@ -19,10 +21,35 @@ void CStreamArchive::WriteBytes(const void* data, std::uint32_t size) {
 }
 
 std::uint32_t CStreamArchive::ReadBytes(void* data, std::uint32_t size) {
-    ULONG read = 0;
-    if (const HRESULT result = Stream().Read(data, size, &read); FAILED(result)) Fail(result);
-    if (read < size) Fail(STG_E_DOCFILECORRUPT);
+    if (ReadAvailable(data, size) < size) Fail(STG_E_DOCFILECORRUPT);
     return size;
+}
+
+std::uint32_t CStreamArchive::ReadAvailable(void* data, std::uint32_t size) {
+    if (size == 0) return 0;
+    auto* bytes = static_cast<std::uint8_t*>(data);
+    const std::uint32_t ahead = readAhead_ ? 1 : 0;
+    if (readAhead_) *bytes = *std::exchange(readAhead_, std::nullopt);
+    ULONG read = 0;
+    if (const HRESULT result = Stream().Read(bytes + ahead, size - ahead, &read); FAILED(result)) Fail(result);
+    return ahead + read;
+}
+
+std::optional<std::uint64_t> CStreamArchive::Remaining() {
+    STATSTG status{};
+    ULARGE_INTEGER position{};
+    for (const HRESULT result :
+         {Stream().Stat(&status, STATFLAG_NONAME), Stream().Seek({}, STREAM_SEEK_CUR, &position)}) {
+        if (result == E_NOTIMPL) return std::nullopt;
+        if (FAILED(result)) Fail(result);
+    }
+    return status.cbSize.QuadPart - std::min(position.QuadPart, status.cbSize.QuadPart);
+}
+
+bool CStreamArchive::AtEnd() {
+    if (const auto room = Remaining()) return *room == 0;
+    if (std::uint8_t next = 0; !readAhead_ && ReadAvailable(&next, 1) == 1) readAhead_ = next;
+    return !readAhead_;
 }
 
 IStream& CStreamArchive::Stream() const {

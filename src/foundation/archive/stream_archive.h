@@ -19,11 +19,20 @@ public:
     void WriteBytes(const void* data, std::uint32_t size) override;
     std::uint32_t ReadBytes(void* data, std::uint32_t size) override;
 
+    // A host's stream may answer E_NOTIMPL to Stat and Seek, and so cannot tell its length.
+    std::optional<std::uint64_t> Remaining() override;
+    // Where the stream cannot tell, one byte is read ahead, and handed on by the next read.
+    bool AtEnd() override;
+
+protected:
+    std::uint32_t ReadAvailable(void* data, std::uint32_t size) override;
+
 private:
     IStream& Stream() const;
     std::uint32_t Move(std::uint32_t distance, DWORD origin);
 
     ComPtr<IStream> stream_;
+    std::optional<std::uint8_t> readAhead_;
 };
 
 }  // namespace fixtara

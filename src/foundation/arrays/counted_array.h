@@ -53,10 +53,7 @@ public:
     // The values alone, for a record that has their count elsewhere. A short table is stored filled up with zeros.
     void SerializeValues(CArchiveBase& archive, std::uint64_t count) {
         if (archive.IsLoading()) {
-            archive.ExpectRoom(count, sizeof(T));
-            CountedArray loaded(static_cast<std::size_t>(count));
-            archive.Values(std::span(loaded));
-            this->swap(loaded);
+            *this = archive.ReadItems<CountedArray>(count);
         } else {
             Require(count <= std::numeric_limits<std::uint32_t>::max() / sizeof(T), STG_E_MEDIUMFULL);
             const auto present = std::span(*this).first(std::min(this->size(), static_cast<std::size_t>(count)));

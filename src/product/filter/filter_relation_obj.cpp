@@ -19,8 +19,7 @@ STDMETHODIMP CFilterRelationObj::AddFilterObjID(long filterId) noexcept {
 // What a file lists is taken as it stands, repeated IDs and zeros too.
 void CFilterRelationObj::Serialize(CArchiveBase& archive) {
     archive.Fields(id_, leoId_);
-    filterIds_.resize(archive.Count(filterIds_.size(), sizeof(long)));
-    archive.Values(std::span(filterIds_));
+    archive.Items(filterIds_, sizeof(long), [&](long& filterId) { archive.Fields(filterId); });
 }
 
 XMLNode CFilterRelationObj::ExportXMLNode(const XMLNode& parent) {

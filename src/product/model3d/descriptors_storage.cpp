@@ -47,11 +47,10 @@ void WriteOptionalPart(IStorage* storage, const wchar_t* name, std::optional<Par
 void LightEmittingObjData::Serialize(CArchiveBase& archive, unsigned long modelVersion) {
     constexpr std::size_t kSmallestSurface = 80;
     archive.Fields(Size);
-    Surfaces.resize(archive.Count(Surfaces.size(), kSmallestSurface));
-    for (LightEmittingSurface& surface : Surfaces) {
+    archive.Items(Surfaces, kSmallestSurface, [&](LightEmittingSurface& surface) {
         archive.Fields(static_cast<TransformationData&>(surface), surface.Shape2D, surface.Name);
         if (modelVersion != kFirstModelVersion) archive.Fields(surface.UseRotationInM3D);
-    }
+    });
 }
 
 void CModel3DDescrBase::Load(IStorage* storage) {
