@@ -36,6 +36,26 @@ std::vector<std::uint32_t> WordsOf(Bytes bytes) {
     return words;
 }
 
+// Places in the header, in bytes.
+enum HeaderField : std::size_t {
+    kVersionAt = 26,
+    kByteOrderAt = 28,
+    kSectorShiftAt = 30,
+    kMiniSectorShiftAt = 32,
+    kDirectorySectorsAt = 40,
+    kFatSectorsAt = 44,
+    kFirstDirectorySectorAt = 48,
+    kMiniStreamCutoffAt = 56,
+    kFirstMiniFatSectorAt = 60,
+    kMiniFatSectorsAt = 64,
+    kFirstDifatSectorAt = 68,
+    kDifatSectorsAt = 72,
+    kHeaderFatAt = 76,
+};
+
+constexpr std::uint16_t kLittleEndian = 0xFFFE;
+constexpr std::uint16_t kMiniSectorShift = 6;
+
 struct Header {
     std::uint32_t sectorSize;
     bool wideSizes;  // version 3 keeps only the low half of a stream's size; the high half may hold anything
@@ -44,12 +64,19 @@ struct Header {
 
 Header ReadHeader(Bytes header) {
     Expect(std::ranges::equal(header.first(sizeof kSignature), kSignature));
-    const std::uint16_t version = Half(header, 26), sectorShift = Half(header, 30);
+    const std::uint16_t version = Half(header, kVersionAt), sectorShift = Half(header, kSectorShiftAt);
     Expect((version == 3 && sectorShift == 9) || (version == 4 && sectorShift == 12));
-    Expect(Half(header, 28) == 0xFFFE && Half(header, 32) == 6 && Word(header, 56) == kMiniStreamCutoff);
-    Expect(version == 4 || Word(header, 40) == 0);
-    return {1u << sectorShift, version == 4,     Word(header, 44), Word(header, 48),
-            Word(header, 60),  Word(header, 64), Word(header, 68), Word(header, 72)};
+    Expect(Half(header, kByteOrderAt) == kLittleEndian && Half(header, kMiniSectorShiftAt) == kMiniSectorShift);
+    Expect(Word(header, kMiniStreamCutoffAt) == kMiniStreamCutoff);
+    Expect(version == 4 || Word(header, kDirectorySectorsAt) == 0);
+    return {1u << sectorShift,
+            version == 4,
+            Word(header, kFatSectorsAt),
+            Word(header, kFirstDirectorySectorAt),
+            Word(header, kFirstMiniFatSectorAt),
+            Word(header, kMiniFatSectorsAt),
+            Word(header, kFirstDifatSectorAt),
+            Word(header, kDifatSectorsAt)};
 }
 
 // The file as numbered sectors after the header. The sector that the file ends inside reads as zeros past its end,
@@ -152,6 +179,17 @@ private:
     std::vector<State> state_;
 };
 
+// Places in a directory entry, in bytes.
+enum EntryField : std::size_t {
+    kNameLengthAt = 64,
+    kTypeAt = 66,
+    kLeftAt = 68,
+    kRightAt = 72,
+    kChildAt = 76,
+    kStartAt = 116,
+    kSizeAt = 120,
+};
+
 struct Entry {
     std::uint8_t type;
     std::uint16_t nameLength;
@@ -160,13 +198,13 @@ struct Entry {
 
     Entry(Bytes directory, std::uint32_t id, bool wideSizes) {
         const Bytes entry = directory.subspan(id * kEntrySize, kEntrySize);
-        nameLength = Half(entry, 64);
-        type = entry[66];
-        left = Word(entry, 68);
-        right = Word(entry, 72);
-        child = Word(entry, 76);
-        start = Word(entry, 116);
-        size = Word(entry, 120) | (wideSizes ? std::uint64_t{Word(entry, 124)} << 32 : 0);
+        nameLength = Half(entry, kNameLengthAt);
+        type = entry[kTypeAt];
+        left = Word(entry, kLeftAt);
+        right = Word(entry, kRightAt);
+        child = Word(entry, kChildAt);
+        start = Word(entry, kStartAt);
+        size = Word(entry, kSizeAt) | (wideSizes ? std::uint64_t{Word(entry, kSizeAt + 4)} << 32 : 0);
     }
 };
 
@@ -195,7 +233,7 @@ private:
                header_.miniFatSectors <= sectors_.Count());
         Expect(count <= kHeaderFatSectors + std::uint64_t{header_.difatSectors} * perDifatSector);
         std::vector<std::uint32_t> listed =
-            WordsOf(header.subspan(76, 4 * std::min(kHeaderFatSectors, std::size_t{count})));
+            WordsOf(header.subspan(kHeaderFatAt, 4 * std::min(kHeaderFatSectors, std::size_t{count})));
         Taken taken(sectors_.Count());
         for (std::uint32_t i = 0, next = header_.firstDifatSector; i < header_.difatSectors; ++i) {
             taken.Take(next);
