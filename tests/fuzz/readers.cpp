@@ -7,6 +7,7 @@
 #include "com/owners.h"
 #include "com/query.h"
 #include "foundation/arrays/variant_arrays.h"
+#include "foundation/storage/compound_check.h"
 #include "foundation/storage/global_storage.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/storage/storage_enum_helper.h"
@@ -190,6 +191,7 @@ void Walk(IStorage* storage) {
 }  // namespace
 
 void WalkCompoundFile(const Input& input) {
+    if (FAILED(Guard([&] { CheckCompoundFile(input); }))) return;
     CGlobalStorage block;
     block.SetData(input);
     ComPtr<ILockBytes> bytes;

@@ -23,7 +23,8 @@ struct Reader {
     bool damagesContainer = false;
 };
 
-// Opens every storage and reads every stream of a compound file by bare platform calls.
+// Opens every storage and reads every stream of a compound file that passes the library's check by bare platform
+// calls.
 void WalkCompoundFile(const Input& input);
 
 // Made once; `folder` takes the files that some readers need.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "foundation/storage/compound_check.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/text/numbers.h"
 
@@ -86,6 +87,7 @@ void SaveCompoundFile(const wchar_t* path, const std::function<void(IStorage*)>&
 ComPtr<IStream> OpenFileStream(const wchar_t* path) { return OpenFileStream(path, STGM_READ | STGM_SHARE_DENY_WRITE); }
 
 ComPtr<IStorage> OpenCompoundFile(const wchar_t* path, DWORD mode) {
+    CheckCompoundFile(path);
     ComPtr<IStorage> root;
     Check(StgOpenStorageEx(path, mode, STGFMT_DOCFILE, 0, nullptr, nullptr, IID_PPV_ARGS(&root)));
     return root;

@@ -20,6 +20,7 @@ void SaveBytesToFile(const wchar_t* path, Bytes bytes);
 void SaveCompoundFile(const wchar_t* path, const std::function<void(IStorage* root)>& fill);
 
 ComPtr<IStream> OpenFileStream(const wchar_t* path);
+// Its structure is checked first (compound_check.h).
 ComPtr<IStorage> OpenCompoundFile(const wchar_t* path, DWORD mode = STGM_READ | STGM_SHARE_DENY_WRITE);
 inline bool IsCompoundFile(const wchar_t* path) { return StgIsStorageFile(path) == S_OK; }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/storage/compound_check.h"
 #include "foundation/text/strings.h"
 
 namespace fixtara {
@@ -124,6 +125,7 @@ ComPtr<IStorage> CreateMemoryDocfile(HGLOBAL block, bool deleteOnRelease) {
     if (!block || GlobalSize(block) == 0) {
         Check(StgCreateDocfileOnILockBytes(bytes, kCreate, 0, &storage));
     } else {
+        CheckCompoundFile(LockedBytes(block).Get());
         Check(StgOpenStorageOnILockBytes(bytes, nullptr, kOpenToWrite, nullptr, 0, &storage));
     }
     Check(bytes->Flush());

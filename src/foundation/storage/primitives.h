@@ -88,7 +88,8 @@ ComPtr<I> CreateObjectFromStream(IStream* stream) {
 
 inline ComPtr<IPhotometricObj> CreatePhotometricObj() { return CreateInstance<PhotometricObj, IPhotometricObj>(); }
 
-// A new compound file in a null or empty block, else the one that the block holds.
+// A new compound file in a null or empty block, else the one that the block holds, once its structure has passed the
+// check of compound_check.h.
 ComPtr<IStorage> CreateMemoryDocfile(HGLOBAL block, bool deleteOnRelease);
 
 // A stream that owns its memory, positioned at its start.

@@ -1,0 +1,336 @@
+#include "foundation/storage/compound_check.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace fixtara {
+namespace {
+
+// Sector numbers from here on are marks, not sectors.
+constexpr std::uint32_t kFirstMark = 0xFFFFFFFB;
+constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;
+
+constexpr std::size_t kHeaderSize = 512;
+constexpr std::size_t kHeaderFatSectors = 109;
+constexpr std::size_t kEntrySize = 128;
+constexpr std::size_t kLongestName = 64;  // bytes, with the closing NUL
+constexpr std::uint32_t kMiniSectorSize = 64;
+constexpr std::uint32_t kMiniStreamCutoff = 4096;  // a stream of fewer bytes lives in the mini stream
+constexpr std::uint8_t kSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+enum EntryType : std::uint8_t { kStorage = 1, kStream = 2, kRoot = 5 };
+
+void Expect(bool condition) { Require(condition, STG_E_DOCFILECORRUPT); }
+
+std::uint16_t Half(Bytes bytes, std::size_t at) { return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8); }
+
+std::uint32_t Word(Bytes bytes, std::size_t at) { return Half(bytes, at) | std::uint32_t{Half(bytes, at + 2)} << 16; }
+
+std::uint64_t CeilDiv(std::uint64_t count, std::uint64_t unit) { return count / unit + (count % unit != 0); }
+
+std::vector<std::uint32_t> WordsOf(Bytes bytes) {
+    std::vector<std::uint32_t> words(bytes.size() / 4);
+    for (std::size_t i = 0; i < words.size(); ++i) words[i] = Word(bytes, 4 * i);
+    return words;
+}
+
+// Places in the header, in bytes.
+enum HeaderField : std::size_t {
+    kVersionAt = 26,
+    kByteOrderAt = 28,
+    kSectorShiftAt = 30,
+    kMiniSectorShiftAt = 32,
+    kDirectorySectorsAt = 40,
+    kFatSectorsAt = 44,
+    kFirstDirectorySectorAt = 48,
+    kMiniStreamCutoffAt = 56,
+    kFirstMiniFatSectorAt = 60,
+    kMiniFatSectorsAt = 64,
+    kFirstDifatSectorAt = 68,
+    kDifatSectorsAt = 72,
+    kHeaderFatAt = 76,
+};
+
+constexpr std::uint16_t kLittleEndian = 0xFFFE;
+constexpr std::uint16_t kMiniSectorShift = 6;
+
+struct Header {
+    std::uint32_t sectorSize;
+    bool wideSizes;  // version 3 keeps only the low half of a stream's size; the high half may hold anything
+    std::uint32_t fatSectors, firstDirectorySector, firstMiniFatSector, miniFatSectors, firstDifatSector, difatSectors;
+};
+
+Header ReadHeader(Bytes header) {
+    Expect(std::ranges::equal(header.first(sizeof kSignature), kSignature));
+    const std::uint16_t version = Half(header, kVersionAt), sectorShift = Half(header, kSectorShiftAt);
+    Expect((version == 3 && sectorShift == 9) || (version == 4 && sectorShift == 12));
+    Expect(Half(header, kByteOrderAt) == kLittleEndian && Half(header, kMiniSectorShiftAt) == kMiniSectorShift);
+    Expect(Word(header, kMiniStreamCutoffAt) == kMiniStreamCutoff);
+    Expect(version == 4 || Word(header, kDirectorySectorsAt) == 0);
+    return {1u << sectorShift,
+            version == 4,
+            Word(header, kFatSectorsAt),
+            Word(header, kFirstDirectorySectorAt),
+            Word(header, kFirstMiniFatSectorAt),
+            Word(header, kMiniFatSectorsAt),
+            Word(header, kFirstDifatSectorAt),
+            Word(header, kDifatSectorsAt)};
+}
+
+// The file as numbered sectors after the header. The sector that the file ends inside reads as zeros past its end,
+// as the platform reads it.
+class Sectors {
+public:
+    Sectors(std::uint64_t fileSize, const ReadFileBytes& read, std::uint32_t size)
+        : read_(read),
+          size_(size),
+          count_(static_cast<std::uint32_t>(
+              std::min<std::uint64_t>(fileSize > size ? CeilDiv(fileSize - size, size) : 0, kFirstMark))) {}
+
+    std::uint32_t Size() const noexcept { return size_; }
+    std::uint32_t Count() const noexcept { return count_; }
+    bool Has(std::uint32_t sector) const noexcept { return sector < count_; }
+
+    void Append(std::uint32_t sector, std::vector<std::uint8_t>& to) const {
+        Expect(Has(sector));
+        const std::size_t at = to.size();
+        to.resize(at + size_);
+        read_((sector + std::uint64_t{1}) * size_, std::span(to).subspan(at));
+    }
+
+    std::vector<std::uint8_t> Read(std::uint32_t sector) const {
+        std::vector<std::uint8_t> bytes;
+        Append(sector, bytes);
+        return bytes;
+    }
+
+private:
+    const ReadFileBytes& read_;
+    std::uint32_t size_, count_;
+};
+
+// Which sectors one structure has taken already.
+class Taken {
+public:
+    explicit Taken(std::size_t count) : taken_(count) {}
+
+    void Take(std::uint32_t sector) {
+        Expect(sector < taken_.size() && !taken_[sector]);
+        taken_[sector] = true;
+    }
+
+private:
+    std::vector<bool> taken_;
+};
+
+// An allocation table: for each of its sectors, the next one of its chain. The platform walks a chain to its end as
+// soon as it opens it, whatever the size of the stream, so a chain that comes round is refused at any length. What is
+// learnt of a sector is kept, so that every chain of the file together takes one pass over the table.
+class Table {
+public:
+    struct Run {
+        std::uint64_t length;  // sectors in a row that lie inside the file (or the mini stream)
+        bool ends;             // the chain ends right after them
+    };
+
+    Table(std::vector<std::uint32_t> next, std::uint64_t inside) : next_(std::move(next)) {
+        // Past the last sector number a table has no entries.
+        next_.resize(std::min<std::size_t>(next_.size(), kFirstMark));
+        inside_ = std::min<std::uint64_t>(inside, next_.size());
+        runs_.resize(next_.size());
+        state_.resize(next_.size(), kUnseen);
+    }
+
+    std::uint32_t Next(std::uint32_t sector) const { return next_[sector]; }
+
+    Run From(std::uint32_t first) {
+        std::vector<std::uint32_t> path;
+        std::uint32_t at = first;
+        for (; IsEntry(at) && state_[at] == kUnseen; at = next_[at]) {
+            state_[at] = kOnPath;
+            path.push_back(at);
+        }
+        Expect(!IsEntry(at) || state_[at] == kKnown);
+        Run run = IsEntry(at) ? runs_[at] : Run{0, at == kEndOfChain};
+        for (auto sector = path.rbegin(); sector != path.rend(); ++sector) {
+            run = *sector < inside_ ? Run{run.length + 1, run.ends} : Run{0, false};
+            runs_[*sector] = run;
+            state_[*sector] = kKnown;
+        }
+        return run;
+    }
+
+    // The chain of a stream may end early, but may not leave the file before its size is reached.
+    void CheckStream(std::uint32_t first, std::uint64_t size, std::uint32_t sectorSize) {
+        const Run run = From(first);
+        Expect(run.ends || run.length >= CeilDiv(size, sectorSize));
+    }
+
+private:
+    enum State : std::uint8_t { kUnseen, kOnPath, kKnown };
+
+    bool IsEntry(std::uint32_t sector) const noexcept { return sector < next_.size(); }
+
+    std::vector<std::uint32_t> next_;
+    std::uint64_t inside_;
+    std::vector<Run> runs_;
+    std::vector<State> state_;
+};
+
+// Places in a directory entry, in bytes.
+enum EntryField : std::size_t {
+    kNameLengthAt = 64,
+    kTypeAt = 66,
+    kLeftAt = 68,
+    kRightAt = 72,
+    kChildAt = 76,
+    kStartAt = 116,
+    kSizeAt = 120,
+};
+
+struct Entry {
+    std::uint8_t type;
+    std::uint16_t nameLength;
+    std::uint32_t left, right, child, start;
+    std::uint64_t size;
+
+    Entry(Bytes directory, std::uint32_t id, bool wideSizes) {
+        const Bytes entry = directory.subspan(id * kEntrySize, kEntrySize);
+        nameLength = Half(entry, kNameLengthAt);
+        type = entry[kTypeAt];
+        left = Word(entry, kLeftAt);
+        right = Word(entry, kRightAt);
+        child = Word(entry, kChildAt);
+        start = Word(entry, kStartAt);
+        size = Word(entry, kSizeAt) | (wideSizes ? std::uint64_t{Word(entry, kSizeAt + 4)} << 32 : 0);
+    }
+};
+
+class Checker {
+public:
+    Checker(std::uint64_t size, const ReadFileBytes& read, Bytes header)
+        : header_(ReadHeader(header)),
+          sectors_(size, read, header_.sectorSize),
+          fat_(ReadFat(header), sectors_.Count()) {}
+
+    void Check() {
+        const auto directory = ReadChain(header_.firstDirectorySector);
+        const std::uint32_t entries = static_cast<std::uint32_t>(directory.size() / kEntrySize);
+        const Entry root(directory, 0, header_.wideSizes);
+        Expect(root.type == kRoot && root.nameLength > 0 && root.nameLength <= kLongestName);
+        fat_.CheckStream(root.start, root.size, sectors_.Size());
+        Table mini(ReadMiniFat(), CeilDiv(root.size, kMiniSectorSize));
+        CheckTree(directory, entries, root.child, mini);
+    }
+
+private:
+    // The sectors of the FAT, as the header and then the DIFAT sectors list them.
+    std::vector<std::uint32_t> ReadFat(Bytes header) const {
+        const std::uint32_t count = header_.fatSectors, perDifatSector = sectors_.Size() / 4 - 1;
+        Expect(count <= sectors_.Count() && header_.difatSectors <= sectors_.Count() &&
+               header_.miniFatSectors <= sectors_.Count());
+        Expect(count <= kHeaderFatSectors + std::uint64_t{header_.difatSectors} * perDifatSector);
+        std::vector<std::uint32_t> listed =
+            WordsOf(header.subspan(kHeaderFatAt, 4 * std::min(kHeaderFatSectors, std::size_t{count})));
+        Taken taken(sectors_.Count());
+        for (std::uint32_t i = 0, next = header_.firstDifatSector; i < header_.difatSectors; ++i) {
+            taken.Take(next);
+            const auto words = WordsOf(sectors_.Read(next));
+            const std::size_t wanted = std::min<std::size_t>(perDifatSector, count - listed.size());
+            listed.insert(listed.end(), words.begin(), words.begin() + wanted);
+            next = words.back();
+        }
+        std::vector<std::uint8_t> fat;
+        for (const std::uint32_t sector : listed) {
+            taken.Take(sector);
+            sectors_.Append(sector, fat);
+        }
+        return WordsOf(fat);
+    }
+
+    // A chain that must end in the file, as those of the directory and the mini FAT do.
+    std::vector<std::uint8_t> ReadChain(std::uint32_t first) {
+        const Table::Run run = fat_.From(first);
+        Expect(run.ends && run.length > 0);
+        std::vector<std::uint8_t> bytes;
+        for (std::uint32_t sector = first; sector != kEndOfChain; sector = fat_.Next(sector)) {
+            sectors_.Append(sector, bytes);
+        }
+        return bytes;
+    }
+
+    std::vector<std::uint32_t> ReadMiniFat() {
+        if (header_.firstMiniFatSector == kEndOfChain) return {};
+        return WordsOf(ReadChain(header_.firstMiniFatSector));
+    }
+
+    // Walked without recursion, so that no depth of tree can exhaust our own stack.
+    void CheckTree(Bytes directory, std::uint32_t entries, std::uint32_t first, Table& mini) {
+        std::vector<bool> reached(entries);
+        reached[0] = true;
+        std::vector<std::uint32_t> pending{first};
+        while (!pending.empty()) {
+            const std::uint32_t id = pending.back();
+            pending.pop_back();
+            if (id == kNoEntry) continue;
+            Expect(id < entries && !reached[id]);
+            reached[id] = true;
+            const Entry entry(directory, id, header_.wideSizes);
+            Expect((entry.type == kStorage || entry.type == kStream) && entry.nameLength <= kLongestName);
+            Expect(entry.child == kNoEntry || entry.child < entries);
+            pending.insert(pending.end(), {entry.left, entry.right});
+            if (entry.type == kStorage) {
+                pending.push_back(entry.child);
+            } else if (entry.size < kMiniStreamCutoff) {
+                mini.CheckStream(entry.start, entry.size, kMiniSectorSize);
+            } else {
+                fat_.CheckStream(entry.start, entry.size, sectors_.Size());
+            }
+        }
+    }
+
+    Header header_;
+    Sectors sectors_;
+    Table fat_;
+};
+
+}  // namespace
+
+void CheckCompoundFile(std::uint64_t size, const ReadFileBytes& read) {
+    std::array<std::uint8_t, kHeaderSize> header{};
+    Expect(size >= kHeaderSize && read(0, header) == kHeaderSize);
+    Checker(size, read, header).Check();
+}
+
+void CheckCompoundFile(Bytes file) {
+    CheckCompoundFile(file.size(), [file](std::uint64_t offset, std::span<std::uint8_t> into) {
+        const Bytes rest = file.subspan(static_cast<std::size_t>(std::min<std::uint64_t>(offset, file.size())));
+        const Bytes part = rest.first(std::min(into.size(), rest.size()));
+        std::ranges::copy(part, into.begin());
+        return part.size();
+    });
+}
+
+void CheckCompoundFile(const wchar_t* path) {
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const HANDLE opened =
+        CreateFileW(path, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) ThrowLastError();
+    const FileHandle file(opened);
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.Get(), &size)) ThrowLastError();
+    CheckCompoundFile(size.QuadPart, [&](std::uint64_t offset, std::span<std::uint8_t> into) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD read = 0;
+        if (!ReadFile(file.Get(), into.data(), static_cast<DWORD>(into.size()), &read, &at) &&
+            GetLastError() != ERROR_HANDLE_EOF)
+            ThrowLastError();
+        return std::size_t{read};
+    });
+}
+
+}  // namespace fixtara

@@ -1,0 +1,23 @@
+// The structure of a compound file that comes from outside, checked before the platform's reader opens it: Wine's
+// reader goes round for ever or overflows its stack on some damaged directories and chains. What the format rules out
+// is refused with STG_E_DOCFILECORRUPT. What the platform reads without harm passes: a last sector cut short, entries
+// and sectors that nothing uses, a stream whose chain ends before its size.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "com/owners.h"
+
+namespace fixtara {
+
+// Copies the bytes of the file from `offset` on into `into`, and answers how many there were: fewer only at its end.
+using ReadFileBytes = std::function<std::size_t(std::uint64_t offset, std::span<std::uint8_t> into)>;
+
+// `size` is that of the whole file, in bytes. Only the header and the sectors of the tables and the directory are read.
+void CheckCompoundFile(std::uint64_t size, const ReadFileBytes& read);
+void CheckCompoundFile(Bytes file);
+void CheckCompoundFile(const wchar_t* path);
+
+}  // namespace fixtara

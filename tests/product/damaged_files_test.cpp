@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "foundation/clipboard_formats.h"
+#include "foundation/storage/global_storage.h"
+#include "support/compound_files.h"
+#include "support/luminaires.h"
+#include "support/products.h"
+
+namespace fixtara {
+namespace {
+
+constexpr HRESULT kNoAnswer = HRESULT_FROM_WIN32(ERROR_TIMEOUT);
+
+// The answer of `road`, made in an apartment of its own; none when it has not come within 20 s, because the
+// platform's reader is going round, and then the thread is left to it.
+HRESULT AnswerOf(const std::function<HRESULT()>& road) {
+    auto answer = std::make_shared<std::promise<HRESULT>>();
+    std::future<HRESULT> answered = answer->get_future();
+    std::thread([road, answer] {
+        Check(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+        answer->set_value(road());
+        CoUninitialize();
+    }).detach();
+    return answered.wait_for(std::chrono::seconds(20)) == std::future_status::ready ? answered.get() : kNoAnswer;
+}
+
+// A lookup of any name longer than "Small" goes round between it and its sibling "Folder" for ever.
+HandMadeFile WithATreeThatGoesRound() {
+    HandMadeFile file;
+    file.Put(file.Of(HandMadeFile::kFolder, HandMadeFile::kRight), HandMadeFile::kSmall);
+    return file;
+}
+
+TEST(DamagedFiles, ACompoundFileThatThePlatformCannotSurviveIsRefusedByEveryRoad) {
+    const ScratchFolder folder;
+    const HandMadeFile damaged = WithATreeThatGoesRound();
+    const std::wstring product(folder.Write(L"damaged.fxd", damaged).View());
+    const std::wstring model(folder.Write(L"damaged.m3d", damaged).View());
+    const auto bytes = [=] { return BytesToVariant(damaged); };
+
+    const std::pair<const char*, std::function<HRESULT()>> roads[] = {
+        {"a product's path", [=] { return NewProduct()->LoadFile(Bstr(product).Get()); }},
+        {"a product's bytes",
+         [=] {
+             Variant array = bytes();
+             return NewProduct()->LoadFromSafearray(&array);
+         }},
+        {"a product's stream", [=] { return As<IPersistStream>(NewProduct())->Load(CreateMemoryStream(damaged)); }},
+        {"a product on the clipboard",
+         [=] {
+             CGlobalStorage block;
+             block.SetData(damaged);
+             FORMATETC format{g_cfProductData, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+             STGMEDIUM medium{TYMED_HGLOBAL, {.hGlobal = block.Detach()}, nullptr};
+             return As<IDataObject>(NewProduct())->SetData(&format, &medium, TRUE);
+         }},
+        {"a product's model by path", [=] { return Imported(kEulumdat)->LoadModel3D(Bstr(model).Get()); }},
+        {"a product's model in bytes",
+         [=] {
+             Variant array = bytes();
+             return Imported(kEulumdat)->LoadModel3DFromSafearray(&array);
+         }},
+        {"a data item's model by path", [=] { return NewItem()->LoadModel3D(Bstr(model).Get()); }},
+        {"a data item's model in bytes",
+         [=] {
+             Variant array = bytes();
+             return NewItem()->LoadModel3DFromSafearray(&array);
+         }},
+    };
+    for (const auto& [what, road] : roads) EXPECT_EQ(AnswerOf(road), STG_E_DOCFILECORRUPT) << what;
+
+    // And the host goes on: the same roads take a whole file.
+    Variant whole;
+    ASSERT_EQ(Imported(kEulumdat)->SaveSafeArray(&whole), S_OK);
+    EXPECT_EQ(NewProduct()->LoadFromSafearray(&whole), S_OK);
+}
+
+}  // namespace
+}  // namespace fixtara

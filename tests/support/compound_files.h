@@ -1,0 +1,45 @@
+// A small compound file written out by hand, and the places of its fields, for damaging it on purpose.
+#pragma once
+
+#include "support/records.h"
+
+namespace fixtara {
+
+constexpr std::uint32_t kFreeSector = 0xFFFFFFFF, kEndOfChain = 0xFFFFFFFE, kNoSibling = 0xFFFFFFFF;
+
+// The root holds the stream "Small" (100 bytes, in the mini stream) and, as its right sibling, the storage "Folder",
+// which holds the stream "Big" (4096 bytes). Sector 0 is the FAT, 1 the directory, 2 the mini FAT, 3 the mini stream,
+// and "Big" follows from sector 4 on.
+class HandMadeFile : public Record {
+public:
+    enum Id : std::uint32_t { kRoot, kSmall, kFolder, kBig };
+    enum Field : std::size_t {
+        kNameLength = 64,
+        kType = 66,
+        kLeft = 68,
+        kRight = 72,
+        kChild = 76,
+        kStart = 116,
+        kSize = 120
+    };
+    enum HeaderField : std::size_t { kFatSectors = 44, kFirstDifatSector = 68, kDifatSectors = 72, kDifat = 76 };
+
+    explicit HandMadeFile(std::uint32_t sectorSize = 512);
+
+    const std::uint32_t sectorSize;
+
+    void Put(std::size_t offset, std::uint32_t value);
+    std::size_t Fat(std::uint32_t sector) const { return sectorSize + 4 * sector; }
+    std::size_t MiniFat(std::uint32_t sector) const { return 3 * sectorSize + 4 * sector; }
+    std::size_t Of(Id id, Field field) const { return 2 * sectorSize + 128 * id + field; }
+    // The last word of a sector, where a DIFAT sector names the next.
+    std::size_t LastWordOf(std::uint32_t sector) const { return (sector + 2) * sectorSize - 4; }
+    std::uint32_t BigSectors() const { return 4096 / sectorSize; }
+
+private:
+    void Entry(std::wstring_view name, std::uint8_t type, std::uint32_t right, std::uint32_t child, std::uint32_t start,
+               std::uint32_t size);
+    void FillSector(std::uint32_t word);
+};
+
+}  // namespace fixtara
