@@ -93,6 +93,14 @@ const Case kCases[] = {
      STG_E_DOCFILECORRUPT},
     {"with a name longer than an entry holds", 512, [](File& f) { f.Put(f.Of(File::kSmall, File::kNameLength), 66); },
      STG_E_DOCFILECORRUPT},
+
+    // Found by damaging the file at random. Wine's reader, let at them, overflows its stack or never comes back.
+    {"whose tree goes round through a sibling and a child (Wine's reader overflows its stack)", 512,
+     [](File& f) { f.Put(f.Of(File::kBig, File::kRight), File::kSmall); }, STG_E_DOCFILECORRUPT},
+    {"with a sibling far past the directory (Wine's reader hangs)", 512,
+     [](File& f) { f.Put(f.Of(File::kFolder, File::kRight), 0x7FFFFFFF); }, STG_E_DOCFILECORRUPT},
+    {"cut short in a sibling index of its directory (Wine's reader hangs)", 512,
+     [](File& f) { f.resize(f.Of(File::kBig, File::kRight) + 1); }, STG_E_DOCFILECORRUPT},
 };
 
 TEST(CompoundCheck, RefusesWhatTheFormatRulesOutAndKeepsWhatThePlatformReads) {
