@@ -5,6 +5,8 @@
 #include <functional>
 #include <numbers>
 #include <random>
+#include <string>
+#include <utility>
 
 #include "com/owners.h"
 #include "com/query.h"
@@ -19,8 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Row {
-    const char* work;
-    const char* floor;
+    std::string work, floor;
     double measured, reference, limit;
     const char* unit = "ms";
 };
@@ -29,8 +30,9 @@ void Print(const std::vector<Row>& rows) {
     std::printf("| work | floor | measured | floor | ratio | at most |\n|---|---|---:|---:|---:|---:|\n");
     for (const Row& row : rows) {
         const double ratio = row.measured / row.reference;
-        std::printf("| %s | %s | %.4g %s | %.4g %s | %.2f x | %.1f x%s |\n", row.work, row.floor, row.measured,
-                    row.unit, row.reference, row.unit, ratio, row.limit, ratio > row.limit ? " (over)" : "");
+        std::printf("| %s | %s | %.4g %s | %.4g %s | %.2f x | %.1f x%s |\n", row.work.c_str(), row.floor.c_str(),
+                    row.measured, row.unit, row.reference, row.unit, ratio, row.limit,
+                    ratio > row.limit ? " (over)" : "");
     }
 }
 
@@ -71,14 +73,15 @@ std::vector<std::pair<double, double>> Directions(std::size_t count) {
 }
 
 // A row whose work and floor are timed by turns; `perCall` divides both times, which are then in nanoseconds.
-Row ByTurns(const char* work, const char* floor, const std::function<void()>& measured,
+Row ByTurns(std::string work, std::string floor, const std::function<void()>& measured,
             const std::function<void()>& reference, double limit, int runs = 9, double perCall = 0) {
     const auto [time, floorTime] = MedianNanosecondsByTurns(measured, reference, runs);
-    if (perCall > 0) return {work, floor, time / perCall, floorTime / perCall, limit, "ns"};
-    return {work, floor, time / kMillisecond, floorTime / kMillisecond, limit};
+    if (perCall > 0) return {std::move(work), std::move(floor), time / perCall, floorTime / perCall, limit, "ns"};
+    return {std::move(work), std::move(floor), time / kMillisecond, floorTime / kMillisecond, limit};
 }
 
 constexpr double kDegrees = 180 / std::numbers::pi;
+constexpr const char* kFileFloor = "one read, one from_chars a number";
 
 void Lookups(std::vector<Row>& rows, const fs::path& folder) {
     const Grid even = EvenGrid(72, 73), uneven = UnevenGrid(72, 73);
@@ -128,14 +131,14 @@ void Loads(std::vector<Row>& rows, const fs::path& folder) {
 
     for (const char* name : {"large.ies", "large.ldt"}) {
         const fs::path file = folder / name;
+        const std::string kind = file.extension() == ".ies" ? "IES" : "EULUMDAT";
+        const auto photometry = [&] { PhotometryOf(file); };
+        const auto product = [&] { ProductOf(file); };
         const auto floor = [&] { ReadNumbers(file); };
-        const bool ies = file.extension() == ".ies";
-        rows.push_back(ByTurns(
-            ies ? "PhotometricObj.LoadFile, 360 x 181 IES" : "PhotometricObj.LoadFile, 360 x 181 EULUMDAT",
-            "from_chars pass", [&] { PhotometryOf(file); }, floor, 3.5));
-        rows.push_back(ByTurns(
-            ies ? "Product.LoadFile, 360 x 181 IES" : "Product.LoadFile, 360 x 181 EULUMDAT", "from_chars pass",
-            [&] { ProductOf(file); }, floor, 9));
+        rows.push_back(ByTurns("PhotometricObj.LoadFile, 360 x 181 " + kind, kFileFloor, photometry, floor, 3));
+        rows.push_back(ByTurns("Product.LoadFile, 360 x 181 " + kind, kFileFloor, product, floor, 4.5));
+        rows.push_back(ByTurns("Product.LoadFile, 360 x 181 " + kind, "PhotometricObj.LoadFile of the file", product,
+                               photometry, 1.5));
     }
     const auto [larger, large] = MedianNanosecondsByTurns([&] { PhotometryOf(folder / "larger.ies"); },
                                                           [&] { PhotometryOf(folder / "large.ies"); }, 9);

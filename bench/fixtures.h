@@ -23,6 +23,5 @@ std::string IESText(const Grid& grid);
 std::string EulumdatText(const Grid& grid);
 
 void WriteFile(const std::filesystem::path& file, const std::string& text);
-std::string ReadFile(const std::filesystem::path& file);
 
 }  // namespace fixtara::bench

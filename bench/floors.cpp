@@ -27,14 +27,38 @@ double BilinearLookup(const BareTable& table, double c, double gamma) {
 
 Lookup volatile bareLookup = BilinearLookup;
 
+namespace {
+
+// The whole file by one read call.
+std::string ReadWhole(const std::filesystem::path& file) {
+    const HANDLE opened = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    Require(opened != INVALID_HANDLE_VALUE, E_FAIL);
+    const FileHandle handle(opened);
+    LARGE_INTEGER size{};
+    Require(GetFileSizeEx(handle.Get(), &size), E_FAIL);
+    std::string text(static_cast<std::size_t>(size.QuadPart), '\0');
+    DWORD read = 0;
+    Require(ReadFile(handle.Get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr) && read == text.size(),
+            E_FAIL);
+    return text;
+}
+
+bool StartsNumber(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.'; }
+
+}  // namespace
+
 double ReadNumbers(const std::filesystem::path& file) {
-    const std::string text = ReadFile(file);
+    const std::string text = ReadWhole(file);
     double sum = 0;
     for (const char *at = text.data(), *end = at + text.size(); at < end;) {
+        if (!StartsNumber(*at)) {
+            ++at;
+            continue;
+        }
         double value = 0;
         const auto [next, error] = std::from_chars(at, end, value);
-        if (error == std::errc{}) sum += value;
-        at = next == at ? at + 1 : next;
+        sum += value;
+        at = error == std::errc{} ? next : at + 1;
     }
     return sum;
 }

@@ -19,7 +19,8 @@ struct BareTable {
 using Lookup = double (*)(const BareTable& table, double c, double gamma);
 extern Lookup volatile bareLookup;
 
-// Reads the file and passes once over its numbers with std::from_chars; answers their sum.
+// Reads the file with one call and converts each number once with std::from_chars, stepping over what lies between
+// them itself; answers their sum.
 double ReadNumbers(const std::filesystem::path& file);
 
 // Writes every value with std::to_chars into one text.
