@@ -14,6 +14,7 @@ struct CVec2D {
     CVec2D operator+(CVec2D other) const noexcept { return {x + other.x, y + other.y}; }
     CVec2D operator-(CVec2D other) const noexcept { return {x - other.x, y - other.y}; }
     CVec2D operator*(double factor) const noexcept { return {x * factor, y * factor}; }
+    bool operator==(const CVec2D&) const = default;
 
     void Serialize(CArchiveBase& archive) { archive.Fields(x, y); }
 };
