@@ -87,6 +87,8 @@ public:
         SetWindowExtEx(Dc(), std::lround(size.x * perMillimetre), std::lround(size.y * perMillimetre), nullptr);
         SetViewportExtEx(Dc(), ScreenPixels().cx, ScreenPixels().cy, nullptr);
         SetBkMode(Dc(), TRANSPARENT);
+        enhanced_ = format != PF_WMF;
+        pixel_ = std::max(1L, std::lround(size.x * perMillimetre / ScreenPixels().cx));
     }
 
     void FillPolygon(std::span<const CVec2D> points, Color color) override {
@@ -223,9 +225,12 @@ private:
         return result;
     }
 
+    // No line is thinner than a pixel of the reference device. The old format counts in those pixels, where a cosmetic
+    // pen is one wide; an enhanced metafile counts finer, and viewers that take a cosmetic pen for one logical unit
+    // wide would draw it there too thin to see, so its thinnest pen is geometric and as wide as the pixel.
     HPEN MakePen(const Pen& pen) const {
-        const long width = Logical(pen.width);
-        if (width <= 1) return CreatePen(PS_SOLID, 0, ToColorRef(pen.color));
+        const long width = std::max(Logical(pen.width), pixel_);
+        if (width <= 1 && !enhanced_) return CreatePen(PS_SOLID, 0, ToColorRef(pen.color));
         const LOGBRUSH brush{BS_SOLID, ToColorRef(pen.color), 0};
         return ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, width, &brush, 0, nullptr);
     }
@@ -258,6 +263,8 @@ private:
     std::optional<Box> clip_;  // In drawing units.
     MemoryDC screen_ = CreateScreenCompatibleDC();
     Owner<HDC, DiscardRecording> recording_;
+    bool enhanced_ = true;
+    long pixel_ = 1;  // A pixel of the reference device, in logical units.
 };
 
 }  // namespace

@@ -338,7 +338,9 @@ TEST(Cut, KeepsWhatLiesInsideABox) {
 // What a metafile's records tell, in millimetres.
 struct Recorded {
     Box bounds, frame;
+    double pixel;                    // Of the reference device.
     std::vector<double> blackLines;  // The length of each line drawn by a black pen.
+    std::vector<double> penWidths;   // Of the pens that draw.
 };
 
 template <class T>
@@ -363,17 +365,20 @@ Recorded ReadEnhanced(const Record& file) {
         const double left = At<std::int32_t>(file, at) * x, top = At<std::int32_t>(file, at + 4) * y;
         return Box{left, top, At<std::int32_t>(file, at + 8) * x - left, At<std::int32_t>(file, at + 12) * y - top};
     };
-    Recorded recorded{box(8, millimetresX / deviceX, millimetresY / deviceY), box(24, 0.01, 0.01), {}};
+    Recorded recorded{
+        box(8, millimetresX / deviceX, millimetresY / deviceY), box(24, 0.01, 0.01), millimetresX / deviceX, {}, {}};
     std::map<std::uint32_t, bool> blackPens;
     bool black = false;
     double perMillimetre = 1;
     for (std::size_t at = 0; at < file.size(); at += At<std::uint32_t>(file, at + 4)) {
         const auto type = At<std::uint32_t>(file, at);
         if (type == kWindowExtent) perMillimetre = At<std::int32_t>(file, at + 8) / recorded.frame.width;
-        if (type == kPen)
-            blackPens[At<std::uint32_t>(file, at + 8)] = (At<std::uint32_t>(file, at + 24) & 0xFFFFFF) == 0;
-        if (type == kExtPen)
-            blackPens[At<std::uint32_t>(file, at + 8)] = (At<std::uint32_t>(file, at + 40) & 0xFFFFFF) == 0;
+        if (type == kPen || type == kExtPen) {
+            const std::size_t style = at + (type == kPen ? 12 : 28), colour = at + (type == kPen ? 24 : 40);
+            blackPens[At<std::uint32_t>(file, at + 8)] = (At<std::uint32_t>(file, colour) & 0xFFFFFF) == 0;
+            if ((At<std::uint32_t>(file, style) & PS_STYLE_MASK) != PS_NULL)
+                recorded.penWidths.push_back(At<std::int32_t>(file, style + 4) / perMillimetre);
+        }
         if (type == kSelect && blackPens.contains(At<std::uint32_t>(file, at + 8)))
             black = blackPens[At<std::uint32_t>(file, at + 8)];
         if (type == kPolyline16 && black) {
@@ -452,6 +457,9 @@ TEST_F(Diagram, AMetafileRecordsNothingBeyondItsFrame) {
             EXPECT_GE(recorded.bounds.y, 1);
             EXPECT_LE(recorded.bounds.x + recorded.bounds.width, 299.5);
             EXPECT_LE(recorded.bounds.y + recorded.bounds.height, 299.5);
+            // Some viewers draw a pen of width 0 one logical unit wide, which is far too thin to see here.
+            ASSERT_FALSE(recorded.penWidths.empty());
+            EXPECT_GE(std::ranges::min(recorded.penWidths), recorded.pixel - 0.02);
         }
     }
 }
