@@ -10,10 +10,6 @@
 
 namespace fixtara::LuminairePutInGraphs {
 
-struct Box {
-    double x, y, width, height;
-};
-
 struct Pen {
     Color color;
     double width;                     // 0 for a hairline.

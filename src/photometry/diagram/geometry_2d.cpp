@@ -1,5 +1,9 @@
 #include "photometry/diagram/geometry_2d.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "foundation/constants.h"
 
 namespace fixtara {
@@ -10,7 +14,100 @@ const PersistClassRecord& registeredLineRecord = RegisterPersistClass(lineRecord
 
 double Cross(CVec2D a, CVec2D b) { return a.x * b.y - a.y * b.x; }
 
+// Rounding may leave a point of an edge a little outside.
+CVec2D Nearest(CVec2D point, const Box& box) noexcept {
+    return {std::clamp(point.x, box.x, box.x + box.width), std::clamp(point.y, box.y, box.y + box.height)};
+}
+
+// The part of a segment inside the box, from `enter` to `leave` on the way from its start (0) to its end (1).
+struct Share {
+    double enter = 0, leave = 1;
+};
+
+// Liang and Barsky: each edge limits how far along the way the segment may enter or must have left.
+std::optional<Share> ShareInside(CVec2D from, CVec2D to, const Box& box) noexcept {
+    const CVec2D way = to - from;
+    const std::pair<double, double> edges[] = {{-way.x, from.x - box.x},
+                                               {way.x, box.x + box.width - from.x},
+                                               {-way.y, from.y - box.y},
+                                               {way.y, box.y + box.height - from.y}};
+    Share share;
+    for (const auto& [toward, room] : edges) {
+        if (toward == 0) {
+            if (!(room >= 0)) return std::nullopt;
+        } else if (toward < 0) {
+            share.enter = std::max(share.enter, room / toward);
+        } else {
+            share.leave = std::min(share.leave, room / toward);
+        }
+    }
+    if (share.enter > share.leave) return std::nullopt;
+    return share;
+}
+
 }  // namespace
+
+std::vector<std::vector<CVec2D>> CutPath(std::span<const CVec2D> path, const Box& box) {
+    std::vector<std::vector<CVec2D>> pieces;
+    bool goesOn = false;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const CVec2D from = path[i - 1], to = path[i];
+        const std::optional<Share> share = ShareInside(from, to, box);
+        if (!share) {
+            goesOn = false;
+            continue;
+        }
+        const auto at = [&](double t) { return t == 0 ? from : t == 1 ? to : Nearest(from + (to - from) * t, box); };
+        if (!goesOn || share->enter > 0) pieces.push_back({at(share->enter)});
+        pieces.back().push_back(at(share->leave));
+        goesOn = share->leave == 1;
+    }
+    return pieces;
+}
+
+// Sutherland and Hodgman: the polygon is cut at one edge after the other.
+std::vector<CVec2D> CutPolygon(std::span<const CVec2D> polygon, const Box& box) {
+    struct Edge {
+        double CVec2D::*axis;
+        double limit, inward;
+    };
+    const Edge edges[] = {{&CVec2D::x, box.x, 1},
+                          {&CVec2D::x, box.x + box.width, -1},
+                          {&CVec2D::y, box.y, 1},
+                          {&CVec2D::y, box.y + box.height, -1}};
+    std::vector<CVec2D> kept(polygon.begin(), polygon.end());
+    for (const auto& [axis, limit, inward] : edges) {
+        const std::vector<CVec2D> before = std::exchange(kept, {});
+        const auto inside = [&](CVec2D point) { return inward * (point.*axis - limit) >= 0; };
+        const auto crossing = [&](CVec2D from, CVec2D to) {
+            CVec2D point = from + (to - from) * ((limit - from.*axis) / (to.*axis - from.*axis));
+            point.*axis = limit;
+            return point;
+        };
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const CVec2D previous = before[i == 0 ? before.size() - 1 : i - 1], current = before[i];
+            if (inside(current) != inside(previous)) kept.push_back(crossing(previous, current));
+            if (inside(current)) kept.push_back(current);
+        }
+    }
+    return kept;
+}
+
+std::vector<CVec2D> FlattenEllipse(const Box& bounds, double tolerance) {
+    constexpr int kFewest = 8, kMost = 10'000;
+    const CVec2D radii{bounds.width / 2, bounds.height / 2}, center{bounds.x + radii.x, bounds.y + radii.y};
+    // A chord of that angle strays from its arc by the tolerance.
+    const double longer = std::max(std::abs(radii.x), std::abs(radii.y)), step = 2 * std::acos(1 - tolerance / longer);
+    const int count = std::isfinite(step) && step > 0
+                          ? std::clamp(static_cast<int>(std::ceil(g_d2Pi / step)), kFewest, kMost)
+                          : kFewest;
+    std::vector<CVec2D> points;
+    for (int i = 0; i <= count; ++i) {
+        const double angle = i == count ? 0 : g_d2Pi * i / count;
+        points.push_back({center.x + radii.x * std::cos(angle), center.y + radii.y * std::sin(angle)});
+    }
+    return points;
+}
 
 bool CLine2D::Intersect(const CLine2D& other, double& t, double& u) const noexcept {
     const CVec2D backwards = other.direction_ * -1, between = other.start_ - start_;

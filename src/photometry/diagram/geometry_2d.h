@@ -1,6 +1,9 @@
 // Points and lines in the plane.
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "foundation/archive/persist_obj.h"
 
 namespace fixtara {
@@ -11,9 +14,27 @@ struct CVec2D {
     CVec2D operator+(CVec2D other) const noexcept { return {x + other.x, y + other.y}; }
     CVec2D operator-(CVec2D other) const noexcept { return {x - other.x, y - other.y}; }
     CVec2D operator*(double factor) const noexcept { return {x * factor, y * factor}; }
+    bool operator==(const CVec2D&) const = default;
 
     void Serialize(CArchiveBase& archive) { archive.Fields(x, y); }
 };
+
+struct Box {
+    double x, y, width, height;
+
+    bool Contains(CVec2D point) const noexcept {
+        return point.x >= x && point.x <= x + width && point.y >= y && point.y <= y + height;
+    }
+};
+
+// The pieces of a line of joined segments that lie inside the box, each ending where it meets an edge.
+std::vector<std::vector<CVec2D>> CutPath(std::span<const CVec2D> path, const Box& box);
+
+// What of a polygon lies inside the box: one polygon, which runs along the box where the first one left it.
+std::vector<CVec2D> CutPolygon(std::span<const CVec2D> polygon, const Box& box);
+
+// The ellipse inside the bounds, as a closed line that is never farther than the tolerance from it.
+std::vector<CVec2D> FlattenEllipse(const Box& bounds, double tolerance);
 
 class CLine2D final : public CPersistObj {
 public:

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "com/property.h"
 #include "foundation/archive/memory_archive.h"
@@ -14,6 +15,9 @@ constexpr double kLogicalExtent = 10'000;
 
 constexpr double kMillimetresPerInch = 25.4;
 
+// How far, in logical units, the line of a curve may stray from the curve.
+constexpr double kCloseEnough = 0.5;
+
 COLORREF ToColorRef(Color color) { return RGB(color >> 16 & 0xFF, color >> 8 & 0xFF, color & 0xFF); }
 
 void DiscardRecording(HDC dc) { const EnhancedMetafile discarded(CloseEnhMetaFile(dc)); }
@@ -25,12 +29,17 @@ std::vector<std::uint8_t> BitsFrom(auto&& get) {
     return bits;
 }
 
-// The 22 bytes before a WMF that tell its size.
-void WritePlaceableHeader(CArchiveBase& archive, SIZE extent, double widthInMillimetres) {
-    Require(std::max(extent.cx, extent.cy) <= std::numeric_limits<short>::max(), E_INVALIDARG);
-    const long unitsPerInch = std::lround(extent.cx * kMillimetresPerInch / widthInMillimetres);
-    const std::uint16_t words[] = {0xCDD7, 0x9AC6, 0, 0, 0, LOWORD(extent.cx), LOWORD(extent.cy), LOWORD(unitsPerInch),
-                                   0,      0};
+// The 22 bytes before a WMF that tell its size: a box in units of its own, so many to the inch. Tenths of a millimetre
+// give any size in them exactly; a larger picture takes the most units that 16 bits can count.
+void WritePlaceableHeader(CArchiveBase& archive, CVec2D millimetres) {
+    constexpr double kMostUnits = std::numeric_limits<short>::max(), kTenthsPerInch = 254;
+    const double longer = std::max(millimetres.x, millimetres.y);
+    const double perInch = std::min(kTenthsPerInch, std::floor(kMostUnits * kMillimetresPerInch / longer));
+    const auto units = [&](double length) {
+        return static_cast<std::uint16_t>(std::lround(length * perInch / kMillimetresPerInch));
+    };
+    const std::uint16_t words[] = {
+        0xCDD7, 0x9AC6, 0, 0, 0, units(millimetres.x), units(millimetres.y), static_cast<std::uint16_t>(perInch), 0, 0};
     std::uint16_t checksum = 0;
     for (const std::uint16_t word : words) {
         archive.WriteInt16(word);
@@ -67,7 +76,9 @@ std::vector<std::vector<CVec2D>> CutIntoDashes(std::span<const CVec2D> line, std
 class MetafileCanvas final : public Canvas {
 public:
     MetafileCanvas(CVec2D size, double drawingWidth, PictureFormat format)
-        : Canvas(LogicalPerMillimetre(size, format) * size.x / drawingWidth), size_(size) {
+        : Canvas(LogicalPerMillimetre(size, format) * size.x / drawingWidth),
+          size_(size),
+          hairlineDashUnit_(drawingWidth / size.x * std::max(size.x, size.y) / 1000) {
         Require(Range{1, 1e6}.Contains(size.x) && Range{1, 1e6}.Contains(size.y), E_INVALIDARG);
         const RECT frame{0, 0, std::lround(size.x * 100), std::lround(size.y * 100)};
         recording_.Reset(Allocated(CreateEnhMetaFileW(screen_.Get(), nullptr, &frame, nullptr)));
@@ -76,15 +87,19 @@ public:
         SetWindowExtEx(Dc(), std::lround(size.x * perMillimetre), std::lround(size.y * perMillimetre), nullptr);
         SetViewportExtEx(Dc(), ScreenPixels().cx, ScreenPixels().cy, nullptr);
         SetBkMode(Dc(), TRANSPARENT);
+        enhanced_ = format != PF_WMF;
+        pixel_ = std::max(1L, std::lround(size.x * perMillimetre / ScreenPixels().cx));
     }
 
     void FillPolygon(std::span<const CVec2D> points, Color color) override {
+        const std::vector<CVec2D> kept = clip_ && !Inside(points) ? CutPolygon(Tamed(points), *clip_) : Tamed(points);
+        if (kept.empty()) return;
         const Selection brush(Dc(), CreateSolidBrush(ToColorRef(color))), pen(Dc(), CreatePen(PS_NULL, 0, 0));
-        Polygon(Dc(), Logical(points).data(), static_cast<int>(points.size()));
+        Polygon(Dc(), Logical(kept).data(), static_cast<int>(kept.size()));
     }
 
     void DrawPolygon(std::span<const CVec2D> points, const Pen& pen) override {
-        if (pen.dashes.empty())
+        if (pen.dashes.empty() && Inside(points))
             return Outline(pen, [&] { Polygon(Dc(), Logical(points).data(), static_cast<int>(points.size())); });
         std::vector<CVec2D> closed(points.begin(), points.end());
         closed.push_back(points.front());
@@ -94,7 +109,9 @@ public:
     void DrawLine(CVec2D from, CVec2D to, const Pen& pen) override { Stroke(std::array{from, to}, pen); }
 
     void DrawEllipse(const Box& bounds, const Pen& pen) override {
-        Outline(pen, [&] { OnBox(Ellipse, bounds); });
+        if (Inside(std::array{CVec2D{bounds.x, bounds.y}, CVec2D{bounds.x + bounds.width, bounds.y + bounds.height}}))
+            return Outline(pen, [&] { OnBox(Ellipse, bounds); });
+        Stroke(FlattenEllipse(bounds, FromDevice(kCloseEnough)), pen);
     }
 
     void Write(std::wstring_view text, const Font& font, CVec2D corner) override {
@@ -118,12 +135,16 @@ public:
     }
 
     void SetClip(const Box& area, std::span<const Box> holes) override {
+        clip_ = area;
         SaveDC(Dc());
         OnBox(IntersectClipRect, area);
         for (const Box& hole : holes) OnBox(ExcludeClipRect, hole);
     }
 
-    void ResetClip() override { RestoreDC(Dc(), -1); }
+    void ResetClip() override {
+        clip_.reset();
+        RestoreDC(Dc(), -1);
+    }
 
     std::vector<std::uint8_t> Finish(PictureFormat format) override {
         const EnhancedMetafile metafile(Allocated(CloseEnhMetaFile(recording_.Detach())));
@@ -135,7 +156,8 @@ public:
             return GetWinMetaFileBits(metafile.Get(), size, bits, MM_ANISOTROPIC, screen_.Get());
         });
         CMemoryArchive file;
-        WritePlaceableHeader(file, ScreenPixels(), size_.x);
+        Require(std::max(ScreenPixels().cx, ScreenPixels().cy) <= std::numeric_limits<short>::max(), E_INVALIDARG);
+        WritePlaceableHeader(file, size_);
         file.WriteBuffer(converted.data(), converted.size());
         return {file.Content().begin(), file.Content().end()};
     }
@@ -179,18 +201,36 @@ private:
         draw();
     }
 
+    // Viewers take the size of a metafile from what it records, clipped or not, so nothing is recorded beyond the clip.
+    bool Inside(std::span<const CVec2D> points) const {
+        return !clip_ || std::ranges::all_of(points, [&](CVec2D point) { return clip_->Contains(point); });
+    }
+
     void Stroke(std::span<const CVec2D> line, const Pen& pen) const {
-        const double thinnest = FromDevice(kLogicalExtent / 1000);
+        const std::vector<CVec2D> tamed = Tamed(line);
+        const auto pieces = clip_ ? CutPath(tamed, *clip_) : std::vector<std::vector<CVec2D>>{tamed};
         Outline(pen, [&] {
-            for (const std::vector<CVec2D>& dash : CutIntoDashes(line, pen.dashes, std::max(pen.width, thinnest))) {
-                Polyline(Dc(), Logical(dash).data(), static_cast<int>(dash.size()));
+            for (const std::vector<CVec2D>& piece : pieces) {
+                for (const auto& dash : CutIntoDashes(piece, pen.dashes, std::max(pen.width, hairlineDashUnit_)))
+                    Polyline(Dc(), Logical(dash).data(), static_cast<int>(dash.size()));
             }
         });
     }
 
+    // Finite, and far beyond any picture, however wild the values of a distribution are.
+    static std::vector<CVec2D> Tamed(std::span<const CVec2D> points) {
+        const auto tamed = [](double value) { return value > -1e12 ? std::min(value, 1e12) : -1e12; };
+        std::vector<CVec2D> result;
+        for (const CVec2D point : points) result.push_back(CVec2D{tamed(point.x), tamed(point.y)});
+        return result;
+    }
+
+    // No line is thinner than a pixel of the reference device. The old format counts in those pixels, where a cosmetic
+    // pen is one wide; an enhanced metafile counts finer, and viewers that take a cosmetic pen for one logical unit
+    // wide would draw it there too thin to see, so its thinnest pen is geometric and as wide as the pixel.
     HPEN MakePen(const Pen& pen) const {
-        const long width = Logical(pen.width);
-        if (width <= 1) return CreatePen(PS_SOLID, 0, ToColorRef(pen.color));
+        const long width = std::max(Logical(pen.width), pixel_);
+        if (width <= 1 && !enhanced_) return CreatePen(PS_SOLID, 0, ToColorRef(pen.color));
         const LOGBRUSH brush{BS_SOLID, ToColorRef(pen.color), 0};
         return ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, width, &brush, 0, nullptr);
     }
@@ -218,8 +258,13 @@ private:
     static double Padding(const Font& font) { return font.size / 6; }
 
     CVec2D size_;  // In millimetres.
+    // A dash pattern counts in widths of the pen; a hairline's, which has none, in thousandths of the longer side.
+    double hairlineDashUnit_;
+    std::optional<Box> clip_;  // In drawing units.
     MemoryDC screen_ = CreateScreenCompatibleDC();
     Owner<HDC, DiscardRecording> recording_;
+    bool enhanced_ = true;
+    long pixel_ = 1;  // A pixel of the reference device, in logical units.
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <numeric>
 
 #include "com/object.h"
@@ -297,6 +299,196 @@ TEST_F(Diagram, AFontIsNeededOnlyForAText) {
         EXPECT_EQ(CODE_OF(RenderLVKPicture(*source_, settings_)), S_OK);
         settings_.bShowUnitLabel = true;
         EXPECT_EQ(CODE_OF(RenderLVKPicture(*source_, settings_)), E_INVALIDARG);
+    }
+}
+
+TEST(Cut, KeepsWhatLiesInsideABox) {
+    const Box box{0, 0, 100, 50};
+    // A spoke from the centre leaves at the right edge; a line across enters and leaves; one outside is gone.
+    const auto spoke = CutPath(std::array{CVec2D{50, 25}, CVec2D{250, 125}}, box);
+    ASSERT_EQ(spoke.size(), 1u);
+    EXPECT_EQ(spoke[0], (std::vector<CVec2D>{{50, 25}, {100, 50}}));
+    const auto across = CutPath(std::array{CVec2D{-50, 10}, CVec2D{150, 10}, CVec2D{150, 40}, CVec2D{50, 40}}, box);
+    EXPECT_EQ(across, (std::vector<std::vector<CVec2D>>{{{0, 10}, {100, 10}}, {{100, 40}, {50, 40}}}));
+    EXPECT_TRUE(CutPath(std::array{CVec2D{-1, -1}, CVec2D{-1, 60}}, box).empty());
+
+    // A ring of radius 40 round (50, 25) leaves a tall box on the left and the right: two arcs, ending on its edges.
+    const std::vector<CVec2D> ring = FlattenEllipse({10, -15, 80, 80}, 0.01);
+    for (const CVec2D point : ring) EXPECT_NEAR(std::hypot(point.x - 50, point.y - 25), 40, 0.01);
+    const Box tall{20, -100, 60, 300};
+    const auto arcs = CutPath(ring, tall);
+    ASSERT_EQ(arcs.size(), 2u);
+    for (const auto& arc : arcs) {
+        for (const CVec2D end : {arc.front(), arc.back()}) {
+            EXPECT_TRUE(end.x == 20 || end.x == 80) << end.x << ' ' << end.y;
+            EXPECT_NEAR(std::abs(end.y - 25), std::sqrt(40 * 40 - 30 * 30), 0.05);
+        }
+        for (const CVec2D point : arc) EXPECT_TRUE(tall.Contains(point));
+    }
+
+    // A triangle over a corner keeps that corner and runs along both edges; one wholly inside stays as it is.
+    const std::vector<CVec2D> corner = CutPolygon(std::array{CVec2D{50, 25}, CVec2D{120, 25}, CVec2D{50, 95}}, box);
+    EXPECT_TRUE(
+        std::ranges::is_permutation(corner, std::vector<CVec2D>{{50, 25}, {100, 25}, {100, 45}, {95, 50}, {50, 50}}));
+    const std::array inside{CVec2D{10, 10}, CVec2D{20, 10}, CVec2D{10, 20}};
+    EXPECT_EQ(CutPolygon(inside, box), (std::vector<CVec2D>(inside.begin(), inside.end())));
+    EXPECT_TRUE(CutPolygon(std::array{CVec2D{200, 0}, CVec2D{300, 0}, CVec2D{200, 10}}, box).empty());
+}
+
+// What a metafile's records tell, in millimetres.
+struct Recorded {
+    Box bounds, frame;
+    double pixel;                    // Of the reference device.
+    std::vector<double> blackLines;  // The length of each line drawn by a black pen.
+    std::vector<double> penWidths;   // Of the pens that draw.
+};
+
+template <class T>
+T At(const Record& file, std::size_t offset) {
+    T value;
+    std::memcpy(&value, &file.at(offset + sizeof value - 1) - (sizeof value - 1), sizeof value);
+    return value;
+}
+
+double LengthOf(std::span<const CVec2D> line) {
+    double length = 0;
+    for (std::size_t i = 1; i < line.size(); ++i)
+        length += std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y);
+    return length;
+}
+
+Recorded ReadEnhanced(const Record& file) {
+    constexpr int kPolyline16 = 87, kSelect = 37, kPen = 38, kExtPen = 95, kWindowExtent = 9;
+    const double deviceX = At<std::int32_t>(file, 72), millimetresX = At<std::int32_t>(file, 80);
+    const double deviceY = At<std::int32_t>(file, 76), millimetresY = At<std::int32_t>(file, 84);
+    const auto box = [&](std::size_t at, double x, double y) {
+        const double left = At<std::int32_t>(file, at) * x, top = At<std::int32_t>(file, at + 4) * y;
+        return Box{left, top, At<std::int32_t>(file, at + 8) * x - left, At<std::int32_t>(file, at + 12) * y - top};
+    };
+    Recorded recorded{
+        box(8, millimetresX / deviceX, millimetresY / deviceY), box(24, 0.01, 0.01), millimetresX / deviceX, {}, {}};
+    std::map<std::uint32_t, bool> blackPens;
+    bool black = false;
+    double perMillimetre = 1;
+    for (std::size_t at = 0; at < file.size(); at += At<std::uint32_t>(file, at + 4)) {
+        const auto type = At<std::uint32_t>(file, at);
+        if (type == kWindowExtent) perMillimetre = At<std::int32_t>(file, at + 8) / recorded.frame.width;
+        if (type == kPen || type == kExtPen) {
+            const std::size_t style = at + (type == kPen ? 12 : 28), colour = at + (type == kPen ? 24 : 40);
+            blackPens[At<std::uint32_t>(file, at + 8)] = (At<std::uint32_t>(file, colour) & 0xFFFFFF) == 0;
+            if ((At<std::uint32_t>(file, style) & PS_STYLE_MASK) != PS_NULL)
+                recorded.penWidths.push_back(At<std::int32_t>(file, style + 4) / perMillimetre);
+        }
+        if (type == kSelect && blackPens.contains(At<std::uint32_t>(file, at + 8)))
+            black = blackPens[At<std::uint32_t>(file, at + 8)];
+        if (type == kPolyline16 && black) {
+            std::vector<CVec2D> line;
+            for (std::uint32_t i = 0; i < At<std::uint32_t>(file, at + 24); ++i)
+                line.push_back({At<std::int16_t>(file, at + 28 + 4 * i) / perMillimetre,
+                                At<std::int16_t>(file, at + 30 + 4 * i) / perMillimetre});
+            recorded.blackLines.push_back(LengthOf(line));
+        }
+    }
+    return recorded;
+}
+
+// The lines drawn by a black pen in the old records of a placeable WMF, in millimetres, whose size it tells.
+std::pair<CVec2D, std::vector<double>> ReadOld(const Record& file) {
+    constexpr std::uint16_t kPolyline = 0x325, kSelect = 0x12D, kDelete = 0x1F0, kPen = 0x2FA, kWindowExtent = 0x20C;
+    constexpr std::uint16_t kMadeObjects[] = {kPen, 0x2FB, 0x2FC, 0x142, 0x6FF, 0xF7};
+    const double perInch = At<std::uint16_t>(file, 14);
+    const CVec2D size{At<std::int16_t>(file, 10) / perInch * 25.4, At<std::int16_t>(file, 12) / perInch * 25.4};
+    enum Held { kNothing, kBlackPen, kOtherPen, kOther };
+    std::vector<Held> objects;  // The table of objects, whose free slot a new object takes.
+    std::vector<double> lines;
+    bool black = false;
+    double perMillimetre = 1;
+    for (std::size_t at = 22 + 18; At<std::uint16_t>(file, at + 4) != 0; at += 2 * At<std::uint32_t>(file, at)) {
+        const auto function = At<std::uint16_t>(file, at + 4);
+        const std::size_t parameters = at + 6;
+        if (function == kWindowExtent) perMillimetre = At<std::int16_t>(file, parameters + 2) / size.x;
+        if (std::ranges::count(kMadeObjects, function)) {
+            const bool blackPen = (At<std::uint32_t>(file, parameters + 6) & 0xFFFFFF) == 0;
+            const Held holds = function != kPen ? kOther : blackPen ? kBlackPen : kOtherPen;
+            const auto free = std::ranges::find(objects, kNothing);
+            if (free == objects.end())
+                objects.push_back(holds);
+            else
+                *free = holds;
+        }
+        if (function == kDelete) objects.at(At<std::uint16_t>(file, parameters)) = kNothing;
+        if (function == kSelect && objects.at(At<std::uint16_t>(file, parameters)) != kOther)
+            black = objects.at(At<std::uint16_t>(file, parameters)) == kBlackPen;
+        if (function == kPolyline && black) {
+            std::vector<CVec2D> line;
+            for (int i = 0; i < At<std::int16_t>(file, parameters); ++i)
+                line.push_back({At<std::int16_t>(file, parameters + 2 + 4 * i) / perMillimetre,
+                                At<std::int16_t>(file, parameters + 4 + 4 * i) / perMillimetre});
+            lines.push_back(LengthOf(line));
+        }
+    }
+    return {size, lines};
+}
+
+// Light both ways, and more of it to one side: a street light turned into an uplight by the sign of gamma.
+double StreetLight(double c, double gamma, bool upward) {
+    const double towards = upward ? g_dPi - gamma : gamma;
+    return towards < g_dPi / 2 ? 0.5 * std::cos(towards) * (1 + 0.8 * std::cos(c)) : 0.05;
+}
+
+TEST_F(Diagram, AMetafileRecordsNothingBeyondItsFrame) {
+    const std::function<double(double, double)> sources[] = {
+        source_->intensity, [](double c, double g) { return StreetLight(c, g, false); },
+        [](double c, double g) { return StreetLight(c, g, true); }};
+    for (const auto& intensity : sources) {
+        source_->intensity = intensity;
+        for (const bool legend : {false, true}) {
+            settings_ = {};
+            ApplyPictureFormat(settings_, PF_EMF, 300);
+            settings_.bShowCurveLegend = settings_.bShowUnitLabel = settings_.bShowLORLabel = legend;
+            settings_.bShowAngleLabels = settings_.bShowScaleLabels = legend;
+            const Recorded recorded = ReadEnhanced(RenderLVKPicture(*source_, settings_));
+            SCOPED_TRACE(testing::Message() << legend << " bounds " << recorded.bounds.x << ' ' << recorded.bounds.y
+                                            << ' ' << recorded.bounds.width << ' ' << recorded.bounds.height);
+            EXPECT_EQ(std::vector({recorded.frame.x, recorded.frame.y, recorded.frame.width, recorded.frame.height}),
+                      std::vector<double>({0, 0, 300, 300}));
+            // The plot area lies half a percent inside the frame; a pixel of the device is a quarter of a millimetre.
+            EXPECT_GE(recorded.bounds.x, 1);
+            EXPECT_GE(recorded.bounds.y, 1);
+            EXPECT_LE(recorded.bounds.x + recorded.bounds.width, 299.5);
+            EXPECT_LE(recorded.bounds.y + recorded.bounds.height, 299.5);
+            // Some viewers draw a pen of width 0 one logical unit wide, which is far too thin to see here.
+            ASSERT_FALSE(recorded.penWidths.empty());
+            EXPECT_GE(std::ranges::min(recorded.penWidths), recorded.pixel - 0.02);
+        }
+    }
+}
+
+TEST_F(Diagram, AWmfIsAsLargeAsAskedAndSquareWhenTheDiagramIs) {
+    for (const long size : {300L, 254L, 2000L}) {
+        const auto& [millimetres, lines] = ReadOld(Render(PF_WMF, size));
+        EXPECT_NEAR(millimetres.x, size, 1e-9);
+        EXPECT_NEAR(millimetres.y, size, 1e-9);
+    }
+}
+
+// Dash and gap are five widths of the pen (Part of the drawing), in either kind of metafile, whatever its logical
+// units.
+TEST_F(Diagram, DashesAreMultiplesOfThePenWidthInBothKinds) {
+    for (const PictureFormat format : {PF_EMF, PF_WMF}) {
+        SCOPED_TRACE(format);
+        ApplyPictureFormat(settings_, format, 300);
+        settings_.bMonochrome = true;
+        settings_.nCurveMode = CurveMode::GivenPlanes;
+        settings_.vecPlanes = {{0, kBlack}, {90, kBlack}};
+        settings_.dCurveWidth = 1;
+        const Record file = RenderLVKPicture(*source_, settings_);
+        std::vector<double> dashes = format == PF_EMF ? ReadEnhanced(file).blackLines : ReadOld(file).second;
+        ASSERT_GT(dashes.size(), 20u);
+        std::ranges::sort(dashes);
+        // A pen of one line unit is 0.38 mm wide; rounding to the pixels of a WMF, a quarter of a millimetre.
+        EXPECT_NEAR(dashes[dashes.size() / 2], 5 * 0.38, format == PF_EMF ? 0.05 : 0.3);
+        EXPECT_LT(dashes.back(), 5 * 0.38 + (format == PF_EMF ? 0.1 : 0.6));
     }
 }
 
