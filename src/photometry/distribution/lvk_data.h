@@ -16,10 +16,6 @@ public:
     void SetIntensities(std::vector<double> values);
 
     TableView Table() const noexcept { return {planes_, gammas_, values_}; }
-    const Peak& Maximum() const noexcept { return peak_; }
-
-    // In radians and cd/lm; kInvalidIndex with 0 where there is no light.
-    HRESULT GetIntensity(double* out, double c, double gamma) const noexcept;
 
     // In degrees and cd/klm.
     double IntensityAt(double c, double gamma) const noexcept {
@@ -37,7 +33,6 @@ private:
     std::vector<double> planes_, gammas_, values_;
     DistributionGrid grid_;
     DarkBand darkBand_;
-    Peak peak_;
 };
 
 }  // namespace fixtara
