@@ -68,6 +68,7 @@ public:
 
     std::string log = "|";
     std::vector<double> ratios, planes, gammas, table;
+    long refusedCall = -1;  // Counted from 0, it is written down and answered E_OUTOFMEMORY.
 
 private:
     HRESULT Note(const std::string& name, BSTR text) {
@@ -76,13 +77,15 @@ private:
 
     HRESULT Note(const std::string& name, const auto& value) {
         log += (std::ostringstream() << name << '=' << value << '|').str();
-        return S_OK;
+        return calls_++ == refusedCall ? E_OUTOFMEMORY : S_OK;
     }
 
     HRESULT Keep(const char* name, std::vector<double>& list, long count, const double* values) {
         list.assign(values, values + std::max(count, 0L));
         return Note(name, count);
     }
+
+    long calls_ = 0;
 };
 
 #undef NOTE

@@ -25,16 +25,33 @@ public:
         return inside & !inDark & (table.size() >= tableSize_);
     }
 
-    // A rotationally symmetric table is not interpolated between its planes.
-    double InterpolateLinear(std::span<const double> table, double c, double gamma, bool rotational) const noexcept {
-        const Bracket &plane = planes_.Find(c), &angle = gammas_.Find(gamma);
-        const double towardsC = rotational ? 0 : plane.Weight(c);
+    // The two angles of the list around an angle, and how far towards the upper one it lies.
+    struct Place {
+        const Bracket* bracket = nullptr;
+        double weight = 0;
+    };
+
+    // Only for an angle that Covers admits. A rotationally symmetric table is not interpolated between its planes.
+    Place PlaneAt(double c, bool rotational) const noexcept {
+        const Bracket& plane = planes_.Find(c);
+        return {&plane, rotational ? 0 : plane.Weight(c)};
+    }
+    Place GammaAt(double gamma) const noexcept {
+        const Bracket& angle = gammas_.Find(gamma);
+        return {&angle, angle.Weight(gamma)};
+    }
+
+    // Places found once serve many directions: finding them costs more than the interpolation.
+    double InterpolateLinear(std::span<const double> table, Place plane, Place angle) const noexcept {
         const auto between = [&](int g) {
-            const double lower = At(table, plane.lower, g);
-            return lower + towardsC * (At(table, plane.upper, g) - lower);
+            const double lower = At(table, plane.bracket->lower, g);
+            return lower + plane.weight * (At(table, plane.bracket->upper, g) - lower);
         };
-        const double lower = between(angle.lower);
-        return lower + angle.Weight(gamma) * (between(angle.upper) - lower);
+        const double lower = between(angle.bracket->lower);
+        return lower + angle.weight * (between(angle.bracket->upper) - lower);
+    }
+    double InterpolateLinear(std::span<const double> table, double c, double gamma, bool rotational) const noexcept {
+        return InterpolateLinear(table, PlaneAt(c, rotational), GammaAt(gamma));
     }
 
     // Over three planes and three angles; linear in the first and last bracket of either list.

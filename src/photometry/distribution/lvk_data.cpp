@@ -1,7 +1,6 @@
 #include "photometry/distribution/lvk_data.h"
 
 #include "com/error.h"
-#include "foundation/constants.h"
 
 namespace fixtara {
 namespace {
@@ -21,16 +20,9 @@ void CLVKData::SetIntensities(std::vector<double> values) {
     ComputeStatistics();
 }
 
-HRESULT CLVKData::GetIntensity(double* out, double c, double gamma) const noexcept {
-    if (!out) return E_POINTER;
-    *out = PerLumen(IntensityAt(c * g_dRadToDeg, gamma * g_dRadToDeg));
-    return grid_.Covers(values_, darkBand_, c * g_dRadToDeg, gamma * g_dRadToDeg) ? S_OK : kInvalidIndex;
-}
-
 void CLVKData::ComputeStatistics() {
     grid_ = DistributionGrid(planes_, 0, gammas_, 0);
     darkBand_ = FindDarkBand(Table());
-    peak_ = FindPeak(Table());
 }
 
 }  // namespace fixtara

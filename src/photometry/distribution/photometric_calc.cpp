@@ -52,13 +52,14 @@ DirectRatios CPhotometricCalc::ComputeDirectRatios() const noexcept {
 std::vector<double> CPhotometricCalc::MeanIntensityOverC() const {
     const std::span<const double> planes = source_.Table().planes;
     const double seam = planes.size() == 1 ? 360 : 360 - planes.back();
-    std::vector<double> means(gammas_.size());
-    for (std::size_t c = 0; c < planes.size(); ++c) {
+    const auto widthAt = [&](std::size_t c) {
         const double below = c == 0 ? seam : planes[c] - planes[c - 1];
         const double above = c + 1 == planes.size() ? seam : planes[c + 1] - planes[c];
-        const double width = (below + above) / 2;
-        for (std::size_t g = 0; g < means.size(); ++g) means[g] += width * source_.IntensityAt(planes[c], gammas_[g]);
-    }
+        return (below + above) / 2;
+    };
+    std::vector<double> means(gammas_.size());
+    source_.ForEachIntensity(
+        planes, gammas_, [&](std::size_t c, std::size_t g, double intensity) { means[g] += widthAt(c) * intensity; });
     for (double& mean : means) mean /= 360;
     return means;
 }

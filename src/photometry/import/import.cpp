@@ -1,14 +1,10 @@
 #include "photometry/import/import.h"
 
 #include <cmath>
-#include <memory>
 
-#include "com/object.h"
 #include "com/query.h"
 #include "foundation/arrays/variant_arrays.h"
-#include "foundation/eulumdat_impl.h"
 #include "foundation/text/strings.h"
-#include "photometry/distribution/photometric_calc.h"
 #include "photometry/import/parsing.h"
 
 namespace fixtara::LuminairePutInGraphs {
@@ -43,12 +39,6 @@ std::unique_ptr<IParser> PrepareParser(PhotometricFormat format) {
     }
 }
 
-struct PhotometricResults {
-    double Eta;  // In percent.
-    double DownwardFraction;
-    DirectRatios Drr;
-};
-
 PhotometricResults ComputeResults(const CLVKData& data) {
     const CPhotometricCalc calc(data);
     const double flux = Finite(calc.GetFluxes().luminaire);
@@ -64,33 +54,6 @@ void WritePhotometricValues(PhotometricResults results, IEulumdat& target) {
     Check(target.put_Drr(results.Drr.data()));
 }
 
-// Takes every value and keeps none.
-class CNoTarget final : public Object<IEulumdatImpl> {};
-
-// One file on its way into any number of targets. It is read once into no object at all, and its values computed,
-// before any target is written: a text that ends early changes nothing.
-class CPhotometricImporter {
-public:
-    explicit CPhotometricImporter(CTextFile& file)
-        : file_(file), parser_(PrepareParser(DetectPhotometricFormat(file))), results_(ReadAside()) {}
-
-    void Fill(IEulumdat& target) {
-        parser_->Parse(file_, target, nullptr);
-        WritePhotometricValues(results_, target);
-    }
-
-private:
-    PhotometricResults ReadAside() {
-        CLVKData data;
-        parser_->Parse(file_, *Make<CNoTarget>().Get(), &data);
-        return ComputeResults(data);
-    }
-
-    CTextFile& file_;
-    std::unique_ptr<IParser> parser_;
-    PhotometricResults results_;
-};
-
 }  // namespace
 
 PhotometricFormat DetectPhotometricFormat(CTextFile& file) {
@@ -105,10 +68,25 @@ bool IsPhotometricFile(const wchar_t* path) {
     return DetectPhotometricFormat(file) != PhotometricFormat::Unrecognised;
 }
 
+CPhotometricReading::CPhotometricReading(CTextFile& file)
+    : file_(file), parser_(PrepareParser(DetectPhotometricFormat(file))), record_(Make<CCallRecord>()) {
+    CLVKData data;
+    parser_->Parse(file_, *record_.Get(), &data);
+    Check(record_->Completeness());
+    results_ = ComputeResults(data);
+}
+
+void CPhotometricReading::Fill(IUnknown* target) const {
+    const auto eulumdat = As<IEulumdat>(target);
+    TryAs<ILDTExtensionTarget>(target) ? parser_->Parse(file_, *eulumdat.Get(), nullptr)
+                                       : record_->Replay(*eulumdat.Get());
+    WritePhotometricValues(results_, *eulumdat.Get());
+}
+
 void ReadPhotometricFile(CTextFile& file, std::initializer_list<IUnknown*> targets) {
     if (targets.size() == 0) return;
-    CPhotometricImporter importer(file);
-    for (IUnknown* target : targets) importer.Fill(*As<IEulumdat>(target));
+    const CPhotometricReading reading(file);
+    for (IUnknown* target : targets) reading.Fill(target);
 }
 
 CTextFile TextFromSafeArray(const VARIANT* bytes) {

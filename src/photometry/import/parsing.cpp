@@ -24,11 +24,15 @@ Text TrimString(Text text, Text characters) noexcept {
     return text.substr(0, text.find_last_not_of(characters) + 1);
 }
 
+Text TakeToken(Text& text) noexcept {
+    const auto start = std::find_if_not(text.begin(), text.end(), IsSeparator);
+    const auto end = std::find_if(start, text.end(), IsSeparator);
+    text = Text(end, text.end());
+    return {start, end};
+}
+
 void Tokenize(Text text, Tokens& tokens) {
-    for (auto at = text.begin(); (at = std::find_if_not(at, text.end(), IsSeparator)) != text.end();) {
-        const auto start = std::exchange(at, std::find_if(at, text.end(), IsSeparator));
-        tokens.emplace_back(start, at);
-    }
+    for (Text token; !(token = TakeToken(text)).empty();) tokens.push_back(token);
 }
 
 Tokens SplitString(Text text, Text separator) {
@@ -76,13 +80,13 @@ Tokens LineReader::NextTokens(std::size_t count) {
 
 std::vector<double> LineReader::NextBlock(std::size_t count) {
     std::vector<double> values = RoomFor(count);
-    for (Tokens tokens; values.size() < count; tokens.clear()) {
+    while (values.size() < count) {
         Text line = Next();
         TrimLeftWhitespace(line);
         TrimRightWhitespace(line);
-        Tokenize(StripQuotes(line), tokens);
-        tokens.resize(std::min(tokens.size(), count - values.size()));
-        for (const Text token : tokens) values.push_back(Real(token));
+        // Each number is converted as it is found, since most lines of a table hold only one.
+        Text rest = StripQuotes(line);
+        for (Text token; values.size() < count && !(token = TakeToken(rest)).empty();) values.push_back(Real(token));
     }
     return values;
 }

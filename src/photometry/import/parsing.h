@@ -25,6 +25,9 @@ inline Text Before(Text text, Text marker) noexcept { return text.substr(0, text
 Text TrimString(Text text, Text characters) noexcept;
 inline Text StripQuotes(Text text) noexcept { return TrimString(text, L"\""); }
 
+// The first run between blanks, tabs, commas and line ends, taken off the front; empty when no run is left.
+Text TakeToken(Text& text) noexcept;
+
 // Appends the runs between blanks, tabs, commas and line ends.
 void Tokenize(Text text, Tokens& tokens);
 

@@ -32,10 +32,11 @@ STDMETHODIMP CDataItem::LoadFile(BSTR path) noexcept {
     return Guard([&] {
         RequireExistingFile(path);
         CTextFile file(path);
-        LuminairePutInGraphs::ReadPhotometricFile(file, {Unknown()});
+        const LuminairePutInGraphs::CPhotometricReading reading(file);
+        reading.Fill(Unknown());
         const ImportedEmitter emitter(etaBelow_);
         Check(AddEmitter(normal_, emitter.object));
-        LuminairePutInGraphs::ReadPhotometricFile(file, {emitter.object});
+        reading.Fill(emitter.object.Get());
     });
 }
 

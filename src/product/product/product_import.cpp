@@ -10,7 +10,7 @@
 
 namespace fixtara {
 
-using LuminairePutInGraphs::ReadPhotometricFile;
+using LuminairePutInGraphs::CPhotometricReading;
 
 namespace {
 
@@ -48,12 +48,14 @@ long ArticleIdOf(std::wstring_view text) noexcept {
 }  // namespace
 
 void CProduct::ImportPhotometricFile(CTextFile& file, const wchar_t* sourcePath) {
-    ReadPhotometricFile(file, {Unknown()});
+    const CPhotometricReading reading(file);
+    reading.Fill(Unknown());
 
     const auto item = CreateInstance<DataItem, IDataItem>();
     const ImportedEmitter emitter(etaBelow_);
     Check(item->AddLightEmittingObj(emitter.object));
-    ReadPhotometricFile(file, {item, emitter.object});
+    reading.Fill(item.Get());
+    reading.Fill(emitter.object.Get());
 
     ShapeAndPlace(*item, emitter);
     RecordSource(*emitter.photometry, sourcePath);

@@ -55,12 +55,9 @@ TEST(LVKData, TheLastAngleIsInsideAndTheDarkBandIsNot) {
         data.SetCPlanes({0, 180});
         data.SetGAngles({0, last});
         data.SetIntensities({100, 50, 300, 50});
-        double value = -1;
-        EXPECT_EQ(data.GetIntensity(&value, g_d2Pi, last * g_dDegToRad), S_OK) << last;
-        EXPECT_DOUBLE_EQ(value, 0.05);
+        EXPECT_DOUBLE_EQ(data.IntensityAt(360, last), 50) << last;
         EXPECT_DOUBLE_EQ(data.IntensityAt(270, 0), 200);
-        EXPECT_EQ(data.GetIntensity(&value, 0, (last + 0.001) * g_dDegToRad), HRESULT(0x80070585));
-        EXPECT_EQ(value, 0);
+        EXPECT_EQ(data.IntensityAt(0, last + 0.001), 0);
     }
     const Numbers plane{0}, gammas{0, 60, 65, 90, 95, 100, 180};
     const DarkBand down = FindDarkBand({plane, gammas, Numbers{9, 9, 0.001, 0, 0, 0, 0}});
