@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "foundation/checksum/crc32.h"
 #include "foundation/checksum/md5.h"
 #include "support/records.h"
@@ -22,6 +24,11 @@ TEST(Checksum, CRC32HasItsCheckValue) {
     EXPECT_EQ(CalcCRC32(Ascii("123456789")), 0xCBF43926);
     EXPECT_EQ(CalcCRC32(Ascii("abc")), 0x352441C2);
     EXPECT_EQ(CalcCRC32({}), 0u);
+    // Whole words and a tail, and every byte value in every position of a word.
+    EXPECT_EQ(CalcCRC32(Ascii("The quick brown fox jumps over the lazy dog")), 0x414FA339);
+    std::vector<std::uint8_t> bytes(1000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
+    EXPECT_EQ(CalcCRC32(bytes), 0x114AD5FF);
 }
 
 }  // namespace

@@ -43,13 +43,25 @@ bool IsExcludedExtension(const wchar_t* path) {
                          L".zip", L".mdb", L".ini", L".inf", L".nls", L".reg", L".ppt", L".sys", L".pdf", L".xsl"});
 }
 
+bool MayBePhotometricFile(const wchar_t* path) {
+    return !IsOversizedNonPhotometricFile(path) && !IsExcludedExtension(path);
+}
+
 }  // namespace
 
 bool IsProductFile(const wchar_t* path) { return HasExtension(path, {L".fxd"}) && IsCompoundFile(path); }
 
 bool IsLoadableFile(const wchar_t* path) {
     if (IsProductFile(path) || IsProductXmlFile(path)) return true;
-    return !IsOversizedNonPhotometricFile(path) && !IsExcludedExtension(path) && IsPhotometricFile(path);
+    return MayBePhotometricFile(path) && IsPhotometricFile(path);
+}
+
+std::optional<CTextFile> ReadLoadableFile(const wchar_t* path) {
+    if (IsProductFile(path) || IsProductXmlFile(path)) return std::nullopt;
+    Require(MayBePhotometricFile(path), kInvalidData);
+    CTextFile file(path);
+    Require(DetectPhotometricFormat(file) != PhotometricFormat::Unrecognised, kInvalidData);
+    return file;
 }
 
 }  // namespace fixtara::LuminairePutInGraphs

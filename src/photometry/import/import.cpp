@@ -29,6 +29,29 @@ bool IsEulumdatText(CTextFile& file) {
     return number >= 2;
 }
 
+bool MayStartMarker(wchar_t c) noexcept { return c == L'T' || c == L'C' || c == L'L'; }
+
+// The first marker in this order that the text holds anywhere. An EULUMDAT text holds none, so it is read through
+// whole: in one pass for all three, and in blocks whose test has no branch, which the compiler makes vector code. Only
+// a block with a marker's first letter in it is looked at letter by letter.
+PhotometricFormat FormatByMarker(Text text) noexcept {
+    constexpr std::size_t kBlock = 64;
+    bool tm14 = false, ltli = false;
+    for (std::size_t start = 0; start < text.size(); start += kBlock) {
+        const Text block = text.substr(start, kBlock);
+        bool candidate = false;
+        for (const wchar_t c : block) candidate |= MayStartMarker(c);
+        if (!candidate) continue;
+        for (std::size_t i = start; i < start + block.size(); ++i) {
+            const Text rest = text.substr(i);
+            if (rest.starts_with(L"TILT=")) return PhotometricFormat::IES;
+            tm14 = tm14 || rest.starts_with(L"CIBSE/1");
+            ltli = ltli || rest.starts_with(L"LTLI");
+        }
+    }
+    return tm14 ? PhotometricFormat::TM14 : ltli ? PhotometricFormat::LTLI : PhotometricFormat::Unrecognised;
+}
+
 std::unique_ptr<IParser> PrepareParser(PhotometricFormat format) {
     switch (format) {
         case PhotometricFormat::Eulumdat: return std::make_unique<CLDTParser>();
@@ -57,9 +80,8 @@ void WritePhotometricValues(PhotometricResults results, IEulumdat& target) {
 }  // namespace
 
 PhotometricFormat DetectPhotometricFormat(CTextFile& file) {
-    if (Contains(file.GetText(), L"TILT=")) return PhotometricFormat::IES;
-    if (Contains(file.GetText(), L"CIBSE/1")) return PhotometricFormat::TM14;
-    if (Contains(file.GetText(), L"LTLI")) return PhotometricFormat::LTLI;
+    const PhotometricFormat format = FormatByMarker(file.GetText());
+    if (format != PhotometricFormat::Unrecognised) return format;
     return IsEulumdatText(file) ? PhotometricFormat::Eulumdat : PhotometricFormat::Unrecognised;
 }
 

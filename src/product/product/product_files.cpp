@@ -8,8 +8,8 @@
 
 namespace fixtara {
 
-using LuminairePutInGraphs::IsLoadableFile;
 using LuminairePutInGraphs::IsProductFile;
+using LuminairePutInGraphs::ReadLoadableFile;
 
 namespace {
 
@@ -23,12 +23,12 @@ bool IsCompoundFileImage(Bytes bytes) noexcept {
 STDMETHODIMP CProduct::LoadFile(BSTR path) noexcept {
     return Guard([&] {
         RequireExistingFile(path);
-        Require(IsLoadableFile(path), kInvalidData);
+        std::optional<CTextFile> file = ReadLoadableFile(path);
         if (IsProductFile(path))
             return CPersistFileBase::Load(path, STGM_TRANSACTED | STGM_SHARE_DENY_NONE | STGM_READ);
         if (PathMatchSpecW(path, L"*.xml")) return LoadXMLFile(path);
-        CTextFile file(path);
-        ImportPhotometricFile(file, path);
+        if (!file) file.emplace(path);  // Product XML under another name, which fails as photometry.
+        ImportPhotometricFile(*file, path);
         return S_OK;
     });
 }
