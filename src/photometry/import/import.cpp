@@ -29,20 +29,24 @@ bool IsEulumdatText(CTextFile& file) {
     return number >= 2;
 }
 
-bool MayStartMarker(wchar_t c) noexcept { return c == L'T' || c == L'C' || c == L'L'; }
+constexpr std::size_t kMarkerBlock = 64;
+
+// Whether a block holds a marker's first letter. Without a branch and of a fixed length, so that it is vector code.
+bool MayHoldMarker(const wchar_t* block) noexcept {
+    unsigned found = 0;
+    for (std::size_t i = 0; i < kMarkerBlock; ++i)
+        found |= (block[i] == L'T') | (block[i] == L'C') | (block[i] == L'L');
+    return found != 0;
+}
 
 // The first marker in this order that the text holds anywhere. An EULUMDAT text holds none, so it is read through
-// whole: in one pass for all three, and in blocks whose test has no branch, which the compiler makes vector code. Only
-// a block with a marker's first letter in it is looked at letter by letter.
+// whole: in one pass for all three, in blocks, and letter by letter only where a block may hold one.
 PhotometricFormat FormatByMarker(Text text) noexcept {
-    constexpr std::size_t kBlock = 64;
     bool tm14 = false, ltli = false;
-    for (std::size_t start = 0; start < text.size(); start += kBlock) {
-        const Text block = text.substr(start, kBlock);
-        bool candidate = false;
-        for (const wchar_t c : block) candidate |= MayStartMarker(c);
-        if (!candidate) continue;
-        for (std::size_t i = start; i < start + block.size(); ++i) {
+    for (std::size_t start = 0; start < text.size(); start += kMarkerBlock) {
+        const std::size_t end = std::min(start + kMarkerBlock, text.size());
+        if (end - start == kMarkerBlock && !MayHoldMarker(text.data() + start)) continue;
+        for (std::size_t i = start; i < end; ++i) {
             const Text rest = text.substr(i);
             if (rest.starts_with(L"TILT=")) return PhotometricFormat::IES;
             tm14 = tm14 || rest.starts_with(L"CIBSE/1");

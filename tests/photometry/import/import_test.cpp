@@ -57,6 +57,22 @@ TEST(Import, TheFormatIsToldByMarkersBeforeLines) {
     }
 }
 
+// Anywhere, across the pieces in which the text is looked at, and whatever comes first.
+TEST(Import, AMarkerCountsWhereverItLies) {
+    for (std::size_t offset = 0; offset < 200; ++offset) {
+        const std::string lead(offset, '1'), trail(offset % 7, 'x');
+        const std::pair<std::string, PhotometricFormat> cases[] = {
+            {lead + "LTLI" + trail, PhotometricFormat::LTLI},
+            {lead + "LTLI CIBSE/1" + trail, PhotometricFormat::TM14},
+            {"LTLI CIBSE/1" + lead + "TILT=" + trail, PhotometricFormat::IES},
+            {lead + "TILT" + trail, PhotometricFormat::Unrecognised}};
+        for (const auto& [text, format] : cases) {
+            CTextFile file = FileOf(text);
+            EXPECT_EQ(DetectPhotometricFormat(file), format) << text;
+        }
+    }
+}
+
 TEST(Import, EulumdatIsHandedOverLineByLine) {
     EXPECT_EQ(CallsFor(kEulumdat),
               "|Manufacturer=Example Lighting|Type=2|Symmetry=4|NrCPlanes=4|DeltaC=90|NrGAngles=3|DeltaG=45|"
