@@ -21,6 +21,7 @@ TEST(Numbers, AreReadAsFarAsTheyGoWhateverTheLocale) {
     const std::pair<const wchar_t*, double> cases[] = {{L" \t+1.5x", 1.5},
                                                        {L"-.5", -0.5},
                                                        {L"5.", 5},
+                                                       {L"1.5.5", 1.5},
                                                        {L"1,5", 1},
                                                        {L"1e3", 1000},
                                                        {L"1e", 1},

@@ -30,6 +30,32 @@ std::size_t TakeDigits(std::wstring_view& text, std::uint64_t& value) {
     return count;
 }
 
+// As TakeDigits over the whole part, a point and the decimals, in one loop: a table's numbers differ in length, and
+// each loop that ends at another place for each number costs a mispredicted branch.
+struct Digits {
+    std::uint64_t mantissa = 0;
+    std::size_t count = 0, decimals = 0;
+};
+
+Digits TakeDigitsAndPoint(std::wstring_view& text) {
+    Digits digits;
+    std::size_t at = 0, point = text.size();
+    for (; at < text.size(); ++at) {
+        const wchar_t c = text[at];
+        if (IsDigit(c)) {
+            digits.mantissa = digits.mantissa * 10 + (c - L'0');
+        } else if (c != L'.' || point < at) {
+            break;
+        } else {
+            point = at;
+        }
+    }
+    text.remove_prefix(at);
+    digits.decimals = point < at ? at - point - 1 : 0;
+    digits.count = point < at ? at - 1 : at;
+    return digits;
+}
+
 // Takes nothing unless a whole exponent is there.
 bool TakeExponent(std::wstring_view& text) {
     if (!text.starts_with(L'e') && !text.starts_with(L'E')) return false;
@@ -65,12 +91,7 @@ double TakeDouble(std::wstring_view& text) {
     const bool minus = TakeSign(rest);
     const std::wstring_view start = rest;
 
-    std::uint64_t mantissa = 0;
-    std::size_t digits = TakeDigits(rest, mantissa), decimals = 0;
-    if (rest.starts_with(L'.')) {
-        rest.remove_prefix(1);
-        digits += decimals = TakeDigits(rest, mantissa);
-    }
+    const auto [mantissa, digits, decimals] = TakeDigitsAndPoint(rest);
     if (digits == 0) return 0;
 
     const bool plain = !TakeExponent(rest) && digits < kPowers.size();

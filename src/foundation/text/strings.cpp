@@ -4,8 +4,7 @@
 
 namespace fixtara {
 
-bool IsWhitespace(wchar_t c) noexcept {
-    if (c <= 0xFF) return (c >= L'\t' && c <= L'\r') || c == L' ' || c == 0xA0;
+bool IsWideWhitespace(wchar_t c) noexcept {
     WORD type = 0;
     return GetStringTypeW(CT_CTYPE1, &c, 1, &type) && (type & C1_SPACE);
 }

@@ -8,7 +8,12 @@
 
 namespace fixtara {
 
-bool IsWhitespace(wchar_t c) noexcept;
+// Beyond Latin-1 the platform's character table answers; nearly every character a file holds is within it.
+bool IsWideWhitespace(wchar_t c) noexcept;
+inline bool IsWhitespace(wchar_t c) noexcept {
+    return c <= 0xFF ? (c >= L'\t' && c <= L'\r') || c == L' ' || c == 0xA0 : IsWideWhitespace(c);
+}
+
 void TrimLeftWhitespace(std::wstring_view& text) noexcept;
 void TrimRightWhitespace(std::wstring_view& text) noexcept;
 

@@ -12,6 +12,22 @@ bool IsSeparator(wchar_t c) {
     return c <= L',' && (c == L' ' || c == L',' || c == L'\t' || c == L'\r' || c == L'\n' || c == 0);
 }
 
+// Takes the next token off the front, read as Real reads it; false when no token is left. The number is read from
+// the line itself, so that its characters are passed over once: that gives the token's own value unless the token
+// begins with a vertical tab or a form feed, which the number's reading would skip as space, and maybe more after them.
+bool TakeRealToken(Text& text, double& value) {
+    const auto start = std::find_if_not(text.begin(), text.end(), IsSeparator);
+    if (start == text.end()) return false;
+    if (*start == L'\v' || *start == L'\f') {
+        value = Real(TakeToken(text));
+        return true;
+    }
+    Text rest(start, text.end());
+    value = Finite(TakeDouble(rest));
+    text = Text(std::find_if(rest.begin(), text.end(), IsSeparator), text.end());
+    return true;
+}
+
 }  // namespace
 
 Text After(Text text, Text marker) noexcept {
@@ -82,11 +98,18 @@ std::vector<double> LineReader::NextBlock(std::size_t count) {
     std::vector<double> values = RoomFor(count);
     while (values.size() < count) {
         Text line = Next();
+        // Most lines of a table are one number alone, which gives the same value read from the whole line, since the
+        // space that a number's reading skips is all trimmed, and no quote or separator is left around it.
+        Text rest = line;
+        if (const double value = TakeDouble(rest); rest.empty() && !line.empty()) {
+            values.push_back(Finite(value));
+            continue;
+        }
         TrimLeftWhitespace(line);
         TrimRightWhitespace(line);
         // Each number is converted as it is found, since most lines of a table hold only one.
-        Text rest = StripQuotes(line);
-        for (Text token; values.size() < count && !(token = TakeToken(rest)).empty();) values.push_back(Real(token));
+        rest = StripQuotes(line);
+        for (double value = 0; values.size() < count && TakeRealToken(rest, value);) values.push_back(value);
     }
     return values;
 }

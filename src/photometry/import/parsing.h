@@ -23,7 +23,12 @@ Text After(Text text, Text marker) noexcept;
 inline Text Before(Text text, Text marker) noexcept { return text.substr(0, text.find(marker)); }
 
 Text TrimString(Text text, Text characters) noexcept;
-inline Text StripQuotes(Text text) noexcept { return TrimString(text, L"\""); }
+// As TrimString(text, L"\""), without a search of the set for each character.
+inline Text StripQuotes(Text text) noexcept {
+    while (text.starts_with(L'"')) text.remove_prefix(1);
+    while (text.ends_with(L'"')) text.remove_suffix(1);
+    return text;
+}
 
 // The first run between blanks, tabs, commas and line ends, taken off the front; empty when no run is left.
 Text TakeToken(Text& text) noexcept;

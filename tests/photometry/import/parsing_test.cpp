@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "photometry/import/expansion.h"
+#include "support/records.h"
 
 namespace fixtara::LuminairePutInGraphs {
 namespace {
@@ -23,6 +24,15 @@ TEST(Parsing, PiecesAndTokens) {
     EXPECT_EQ(TrimString(L" \t ", kBlanks), L"");
     EXPECT_EQ(SplitKeyValue(L"LMAN=x=y").value, L"x=y");
     EXPECT_EQ(SplitKeyValue(L"LMAN").value, L"LMAN");
+}
+
+// A line that is one number alone is read at once; the others are trimmed, unquoted and split first.
+TEST(Parsing, BlocksReadEveryLineAsItsTokensWouldRead) {
+    CTextFile file;
+    file.LoadFromBytes(Ascii("1\n 2.5\r\n\"3\",4 5\n6 \v 7\n-\n8x 9\n1.5.5\n\n10 11\n12"));
+    LineReader lines(file);
+    EXPECT_EQ(lines.NextBlock(13), (Numbers{1, 2.5, 3, 4, 5, 6, 0, 7, 0, 8, 9, 1.5, 10}));
+    EXPECT_EQ(lines.NextReal(), 12);
 }
 
 TEST(Parsing, GammaAnglesAreExtendedDownToZero) {
