@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "support/luminaires.h"
 #include "support/plain_stream.h"
 #include "support/products.h"
@@ -34,11 +32,14 @@ TEST(PlainStream, EveryObjectWithAStreamFormLoadsWhatItSavedThere) {
 
 TEST(PlainStream, ACountBeyondWhatArrivesIsDamageAndSizesNothing) {
     // A photometric object's record with the count of its URL, which begins at byte 112.
+    // The text is made room for, and asked of the stream, a step at a time: the first is 4 MiB.
     const Record record = Record().Zeros(112).I32(0x7FFFFFF0).Zeros(10);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(As<IPersistStream>(CreateInstance<PhotometricObj, IPhotometricObj>())->Load(PlainStream(record)),
-              STG_E_DOCFILECORRUPT);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    ULONG largestRead = 0;
+    EXPECT_EQ(
+        As<IPersistStream>(CreateInstance<PhotometricObj, IPhotometricObj>())->Load(PlainStream(record, &largestRead)),
+        STG_E_DOCFILECORRUPT);
+    EXPECT_GT(largestRead, 0u);
+    EXPECT_LE(largestRead, 4u << 20);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/plain_stream.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "com/object.h"
@@ -10,9 +11,10 @@ namespace {
 // What is written comes out at the far end, after what it began with, as through a pipe.
 class Plain final : public Object<IStream> {
 public:
-    explicit Plain(const Record& content) : bytes_(content) {}
+    Plain(const Record& content, ULONG* largestRead) : bytes_(content), largestRead_(largestRead) {}
 
     STDMETHODIMP Read(void* to, ULONG size, ULONG* read) noexcept override {
+        if (largestRead_) *largestRead_ = std::max(*largestRead_, size);
         const ULONG count = std::min<std::size_t>(size, bytes_.size() - next_);
         if (count > 0) std::memcpy(to, &bytes_[next_], count);
         next_ += count;
@@ -40,10 +42,11 @@ public:
 private:
     Record bytes_;
     std::size_t next_ = 0;
+    ULONG* largestRead_;
 };
 
 }  // namespace
 
-ComPtr<IStream> PlainStream(const Record& content) { return Make<Plain>(content); }
+ComPtr<IStream> PlainStream(const Record& content, ULONG* largestRead) { return Make<Plain>(content, largestRead); }
 
 }  // namespace fixtara

@@ -5,6 +5,7 @@
 
 namespace fixtara {
 
-ComPtr<IStream> PlainStream(const Record& content = {});
+// `largestRead`, when given, learns the most bytes that any one Read asked for.
+ComPtr<IStream> PlainStream(const Record& content = {}, ULONG* largestRead = nullptr);
 
 }  // namespace fixtara
