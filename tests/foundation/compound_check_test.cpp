@@ -37,7 +37,7 @@ const Case kCases[] = {
     {"with 4096-byte sectors", 4096, [](File&) {}, S_OK},
     {"with its last sector cut short", 512, [](File& f) { f.resize(f.size() - 100); }, S_OK},
     {"with a stream whose chain ends before its size", 512, [](File& f) { f.Put(f.Fat(7), kEndOfChain); }, S_OK},
-    {"with a stream that claims more than the file holds", 4096,
+    {"of version 3 with a stream whose size has a high half", 512,
      [](File& f) { f.Put(f.Of(File::kBig, File::kSize) + 4, 0x10); }, S_OK},
     {"with FAT entries past the end of the file that go round", 512,
      [](File& f) { f.Put(f.Fat(100), 101), f.Put(f.Fat(101), 100); }, S_OK},
@@ -85,6 +85,12 @@ const Case kCases[] = {
      STG_E_DOCFILECORRUPT},
     {"with a stream's child past the directory", 512, [](File& f) { f.Put(f.Of(File::kBig, File::kChild), 9); },
      STG_E_DOCFILECORRUPT},
+    {"with a stream that claims more than the file holds", 4096,
+     [](File& f) { f.Put(f.Of(File::kBig, File::kSize) + 4, 0x10); }, STG_E_DOCFILECORRUPT},
+    {"of version 3 with a stream that claims 0xFFFFFFFF bytes", 512,
+     [](File& f) { f.Put(f.Of(File::kBig, File::kSize), 0xFFFFFFFF); }, STG_E_DOCFILECORRUPT},
+    {"with a mini stream that claims more than the file holds", 512,
+     [](File& f) { f.Put(f.Of(File::kRoot, File::kSize), 0x7FFFFFFF); }, STG_E_DOCFILECORRUPT},
     {"with an entry of a type the format lacks", 512, [](File& f) { f.at(f.Of(File::kBig, File::kType)) = 3; },
      STG_E_DOCFILECORRUPT},
     {"with an unused entry in the tree", 512, [](File& f) { f.at(f.Of(File::kFolder, File::kType)) = 0; },
@@ -92,6 +98,31 @@ const Case kCases[] = {
     {"with a root that is a storage", 512, [](File& f) { f.at(f.Of(File::kRoot, File::kType)) = 1; },
      STG_E_DOCFILECORRUPT},
     {"with a name longer than an entry holds", 512, [](File& f) { f.Put(f.Of(File::kSmall, File::kNameLength), 66); },
+     STG_E_DOCFILECORRUPT},
+
+    // The platform reads the entry of sector 0x40000000 + k, 0x80000000 + k and 0xC0000000 + k as that of k.
+    {"with a stream chain that wraps round to its start past its size", 512,
+     [](File& f) { f.Put(f.Fat(11), 0x40000004); }, STG_E_DOCFILECORRUPT},
+    {"with a stream chain that wraps round through the top bit", 4096, [](File& f) { f.Put(f.Fat(4), 0x80000004); },
+     STG_E_DOCFILECORRUPT},
+    {"with a stream that starts at a wrapped number", 512,
+     [](File& f) { f.Put(f.Of(File::kBig, File::kStart), 0xC0000004); }, STG_E_DOCFILECORRUPT},
+    {"with a mini stream chain that wraps round", 512, [](File& f) { f.Put(f.Fat(3), 0x40000003); },
+     STG_E_DOCFILECORRUPT},
+    {"with a small stream whose chain wraps round", 512, [](File& f) { f.Put(f.MiniFat(1), 0x40000000); },
+     STG_E_DOCFILECORRUPT},
+    {"with a directory chain that wraps round", 512, [](File& f) { f.Put(f.Fat(1), 0x40000001); },
+     STG_E_DOCFILECORRUPT},
+    {"with a mini FAT chain that wraps round", 512, [](File& f) { f.Put(f.Fat(2), 0x40000002); }, STG_E_DOCFILECORRUPT},
+    {"with a DIFAT sector that ends its chain", 512,
+     [](File& f) {
+         f.Put(File::kFirstDifatSector, 11), f.Put(File::kDifatSectors, 1), f.Put(f.LastWordOf(11), kEndOfChain);
+     },
+     S_OK},
+    {"with a DIFAT chain that wraps round", 512,
+     [](File& f) {
+         f.Put(File::kFirstDifatSector, 11), f.Put(File::kDifatSectors, 1), f.Put(f.LastWordOf(11), 0x4000000B);
+     },
      STG_E_DOCFILECORRUPT},
 
     // Found by damaging the file at random. Wine's reader, let at them, overflows its stack or never comes back.
@@ -109,6 +140,19 @@ TEST(CompoundCheck, RefusesWhatTheFormatRulesOutAndKeepsWhatThePlatformReads) {
         c.damage(file);
         EXPECT_EQ(CheckOf(file), c.expected) << "a file " << c.what;
     }
+}
+
+TEST(CompoundCheck, BoundsTheDepthOfTheDirectoryTreeButNotItsSize) {
+    for (const Line line : {Line::kRightSiblings, Line::kLeftSiblings, Line::kNested}) {
+        EXPECT_EQ(CheckOf(LineOfEntries(kDeepestDirectoryEntry, line)), S_OK) << static_cast<int>(line);
+        EXPECT_EQ(CheckOf(LineOfEntries(kDeepestDirectoryEntry + 1, line)), STG_E_DOCFILECORRUPT)
+            << static_cast<int>(line);
+    }
+    const Record balanced = BalancedEntries(20000);
+    EXPECT_EQ(CheckOf(balanced), S_OK);
+    CGlobalStorage block;
+    block.SetData(balanced);
+    EXPECT_EQ(ReadAllBytes(OpenSubStream(block.OpenDocfile(), L"E020000")).size(), 0u) << "the platform reads it";
 }
 
 TEST(CompoundCheck, TheHandMadeFilesAreReadByThePlatform) {

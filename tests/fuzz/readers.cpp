@@ -150,8 +150,7 @@ Reader StreamReader(const std::string& name, const ComPtr<IUnknown>& filled) {
     Check(As<IPersistStream>(filled)->Save(stream, TRUE));
     Rewind(stream);
     const auto content = ReadAllBytes(stream);
-    constexpr std::uint8_t kSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    const bool compound = content.size() >= 8 && std::equal(content.begin(), content.begin() + 8, kSignature);
+    const bool compound = IsCompoundFile(content);
     return {"stream of " + name, Input(content.begin(), content.end()), compound ? MutateOneRecord : nullptr,
             [](const Input& input) {
                 const auto object = CreateInstance<Coclass, I>();

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "foundation/clipboard_formats.h"
+#include "foundation/storage/compound_check.h"
 #include "foundation/storage/global_storage.h"
 #include "support/compound_files.h"
 #include "support/luminaires.h"
@@ -28,16 +29,26 @@ HRESULT AnswerOf(const std::function<HRESULT()>& road) {
     return answered.wait_for(std::chrono::seconds(20)) == std::future_status::ready ? answered.get() : kNoAnswer;
 }
 
-// A lookup of any name longer than "Small" goes round between it and its sibling "Folder" for ever.
-HandMadeFile WithATreeThatGoesRound() {
-    HandMadeFile file;
-    file.Put(file.Of(HandMadeFile::kFolder, HandMadeFile::kRight), HandMadeFile::kSmall);
-    return file;
+// Files that the platform's reader does not survive, each damaged within what the format's fields allow.
+std::vector<std::pair<const char*, Record>> Damaged() {
+    using File = HandMadeFile;
+    // A lookup of any name longer than "Small" goes round between it and its sibling "Folder" for ever.
+    File roundTree;
+    roundTree.Put(roundTree.Of(File::kFolder, File::kRight), File::kSmall);
+    // The mini stream's one sector is followed by itself, which the platform reads for ever.
+    File wrappedChain;
+    wrappedChain.Put(wrappedChain.Fat(3), 0x40000003);
+    // The platform's open takes minutes over the size that "Big" claims.
+    File claimsTooMuch;
+    claimsTooMuch.Put(claimsTooMuch.Of(File::kBig, File::kSize), 0xFFFFFFFF);
+    return {{"a tree that goes round", roundTree},
+            {"a chain that wraps round", wrappedChain},
+            {"a stream larger than the file", claimsTooMuch},
+            {"a line of entries that overflows the platform's stack", LineOfEntries(10000, Line::kRightSiblings)}};
 }
 
-TEST(DamagedFiles, ACompoundFileThatThePlatformCannotSurviveIsRefusedByEveryRoad) {
+void ExpectRefusedByEveryRoad(const char* what, const Record& damaged) {
     const ScratchFolder folder;
-    const HandMadeFile damaged = WithATreeThatGoesRound();
     const std::wstring product(folder.Write(L"damaged.fxd", damaged).View());
     const std::wstring model(folder.Write(L"damaged.m3d", damaged).View());
     const auto bytes = [=] { return BytesToVariant(damaged); };
@@ -71,7 +82,12 @@ TEST(DamagedFiles, ACompoundFileThatThePlatformCannotSurviveIsRefusedByEveryRoad
              return NewItem()->LoadModel3DFromSafearray(&array);
          }},
     };
-    for (const auto& [what, road] : roads) EXPECT_EQ(AnswerOf(road), STG_E_DOCFILECORRUPT) << what;
+    for (const auto& [road, answer] : roads)
+        EXPECT_EQ(AnswerOf(answer), STG_E_DOCFILECORRUPT) << what << " by " << road;
+}
+
+TEST(DamagedFiles, ACompoundFileThatThePlatformCannotSurviveIsRefusedByEveryRoad) {
+    for (const auto& [what, damaged] : Damaged()) ExpectRefusedByEveryRoad(what, damaged);
 
     // And the host goes on: the same roads take a whole file.
     Variant whole;

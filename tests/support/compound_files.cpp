@@ -5,8 +5,80 @@ namespace {
 
 constexpr std::uint32_t kFatSector = 0xFFFFFFFD;
 constexpr std::uint8_t kStorageType = 1, kStreamType = 2, kRootType = 5;
+constexpr std::uint32_t kSector = 512, kEntriesPerSector = kSector / 128, kWordsPerSector = kSector / 4;
+
+// Names of one length, in the order of their numbers.
+std::wstring NameOf(std::uint32_t number) {
+    std::wstring digits = std::to_wstring(number);
+    return L"E" + std::wstring(6 - digits.size(), L'0') + digits;
+}
+
+void PutEntry(Record& file, const DirectoryEntry& entry, std::uint32_t start) {
+    for (const wchar_t unit : entry.name) file.U16(unit);
+    file.Zeros(64 - 2 * entry.name.size()).U16(entry.name.empty() ? 0 : 2 * (entry.name.size() + 1));
+    file.U8(entry.type, 1).I32(entry.left, entry.right, entry.child).Zeros(16 + 4 + 16).I32(start, 0, 0);
+}
 
 }  // namespace
+
+Record FileOfEntries(std::vector<DirectoryEntry> entries, std::uint32_t rootChild) {
+    entries.insert(entries.begin(), {L"Root Entry", kRootType, kNoSibling, kNoSibling, rootChild});
+    const auto directorySectors =
+        static_cast<std::uint32_t>((entries.size() + kEntriesPerSector - 1) / kEntriesPerSector);
+    std::uint32_t fatSectors = 1;
+    while (fatSectors * kWordsPerSector < fatSectors + directorySectors) ++fatSectors;
+
+    Record file;
+    file.Hex("D0CF11E0A1B11AE1").Zeros(16).U16(0x3E, 3, 0xFFFE, 9, 6).Zeros(6);
+    file.I32(0, fatSectors, fatSectors, 0, 4096, kEndOfChain, 0, kEndOfChain, 0);
+    for (std::uint32_t i = 0; i < 109; ++i) file.I32(i < fatSectors ? i : kFreeSector);
+
+    for (std::uint32_t i = 0; i < fatSectors; ++i) file.I32(kFatSector);
+    for (std::uint32_t i = 1; i < directorySectors; ++i) file.I32(fatSectors + i);
+    file.I32(kEndOfChain);
+    while (file.size() < kSector * (1 + fatSectors)) file.I32(kFreeSector);
+
+    entries.resize(directorySectors * kEntriesPerSector, {L"", 0});
+    for (const DirectoryEntry& entry : entries) PutEntry(file, entry, entry.type == kStorageType ? 0 : kEndOfChain);
+    return file;
+}
+
+Record LineOfEntries(std::uint32_t depth, Line line) {
+    std::vector<DirectoryEntry> entries;
+    for (std::uint32_t id = 1; id <= depth; ++id) {
+        const std::uint32_t next = id < depth ? id + 1 : kNoSibling;
+        switch (line) {
+            case Line::kRightSiblings: entries.push_back({NameOf(id), kStreamType, kNoSibling, next}); break;
+            case Line::kLeftSiblings: entries.push_back({NameOf(depth - id), kStreamType, next}); break;
+            case Line::kNested:
+                entries.push_back(
+                    {NameOf(id), next == kNoSibling ? kStreamType : kStorageType, kNoSibling, kNoSibling, next});
+                break;
+        }
+    }
+    return FileOfEntries(std::move(entries), 1);
+}
+
+Record BalancedEntries(std::uint32_t count) {
+    std::vector<DirectoryEntry> entries;
+    for (std::uint32_t id = 1; id <= count; ++id) entries.push_back({NameOf(id), kStreamType});
+    // The middle of the entries from `first` to before `last` is the root of their tree.
+    struct Range {
+        std::uint32_t first, last;
+        std::uint32_t Middle() const { return first < last ? first + (last - first) / 2 : kNoSibling; }
+    };
+    for (std::vector<Range> pending{{1, count + 1}}; !pending.empty();) {
+        const Range range = pending.back();
+        pending.pop_back();
+        const std::uint32_t middle = range.Middle();
+        if (middle == kNoSibling) continue;
+        const Range below{range.first, middle}, above{middle + 1, range.last};
+        entries[middle - 1].left = below.Middle();
+        entries[middle - 1].right = above.Middle();
+        pending.insert(pending.end(), {below, above});
+    }
+    return FileOfEntries(std::move(entries), Range{1, count + 1}.Middle());
+}
 
 HandMadeFile::HandMadeFile(std::uint32_t size) : sectorSize(size) {
     const bool wide = size == 4096;

@@ -42,4 +42,21 @@ private:
     void FillSector(std::uint32_t word);
 };
 
+// A compound file of empty streams and storages whose directory is the given tree, entry 0 its root (version 3,
+// 512-byte sectors). Names go by the format's order: shorter first, then by their upper-case letters.
+struct DirectoryEntry {
+    std::wstring name;
+    std::uint8_t type;  // 1 a storage, 2 a stream
+    std::uint32_t left = kNoSibling, right = kNoSibling, child = kNoSibling;
+};
+Record FileOfEntries(std::vector<DirectoryEntry> entries, std::uint32_t rootChild);
+
+// Entries in a line whose last lies `depth` links from the root: each the right sibling of the one before, or the
+// left, or each a storage that holds the next.
+enum class Line { kRightSiblings, kLeftSiblings, kNested };
+Record LineOfEntries(std::uint32_t depth, Line line);
+
+// One storage's worth of streams, as a balanced tree.
+Record BalancedEntries(std::uint32_t count);
+
 }  // namespace fixtara

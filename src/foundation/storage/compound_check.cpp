@@ -18,7 +18,6 @@ constexpr std::size_t kEntrySize = 128;
 constexpr std::size_t kLongestName = 64;  // bytes, with the closing NUL
 constexpr std::uint32_t kMiniSectorSize = 64;
 constexpr std::uint32_t kMiniStreamCutoff = 4096;  // a stream of fewer bytes lives in the mini stream
-constexpr std::uint8_t kSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
 enum EntryType : std::uint8_t { kStorage = 1, kStream = 2, kRoot = 5 };
 
@@ -63,7 +62,7 @@ struct Header {
 };
 
 Header ReadHeader(Bytes header) {
-    Expect(std::ranges::equal(header.first(sizeof kSignature), kSignature));
+    Expect(IsCompoundFile(header));
     const std::uint16_t version = Half(header, kVersionAt), sectorShift = Half(header, kSectorShiftAt);
     Expect((version == 3 && sectorShift == 9) || (version == 4 && sectorShift == 12));
     Expect(Half(header, kByteOrderAt) == kLittleEndian && Half(header, kMiniSectorShiftAt) == kMiniSectorShift);
@@ -126,7 +125,8 @@ private:
 };
 
 // An allocation table: for each of its sectors, the next one of its chain. The platform walks a chain to its end as
-// soon as it opens it, whatever the size of the stream, so a chain that comes round is refused at any length. What is
+// soon as it opens it, whatever the size of the stream, so a chain that comes round, or that names a sector the table
+// has no entry for, is refused at any length. What is
 // learnt of a sector is kept, so that every chain of the file together takes one pass over the table.
 class Table {
 public:
@@ -152,7 +152,8 @@ public:
             state_[at] = kOnPath;
             path.push_back(at);
         }
-        Expect(!IsEntry(at) || state_[at] == kKnown);
+        // The platform finds a sector's entry at four times its number, in 32 bits: 0x40000000 + k would be read as k.
+        Expect(IsEntry(at) ? state_[at] == kKnown : at >= kFirstMark);
         Run run = IsEntry(at) ? runs_[at] : Run{0, at == kEndOfChain};
         for (auto sector = path.rbegin(); sector != path.rend(); ++sector) {
             run = *sector < inside_ ? Run{run.length + 1, run.ends} : Run{0, false};
@@ -212,6 +213,7 @@ class Checker {
 public:
     Checker(std::uint64_t size, const ReadFileBytes& read, Bytes header)
         : header_(ReadHeader(header)),
+          fileSize_(size),
           sectors_(size, read, header_.sectorSize),
           fat_(ReadFat(header), sectors_.Count()) {}
 
@@ -220,6 +222,7 @@ public:
         const std::uint32_t entries = static_cast<std::uint32_t>(directory.size() / kEntrySize);
         const Entry root(directory, 0, header_.wideSizes);
         Expect(root.type == kRoot && root.nameLength > 0 && root.nameLength <= kLongestName);
+        CheckSize(root);
         fat_.CheckStream(root.start, root.size, sectors_.Size());
         Table mini(ReadMiniFat(), CeilDiv(root.size, kMiniSectorSize));
         CheckTree(directory, entries, root.child, mini);
@@ -235,13 +238,16 @@ private:
         std::vector<std::uint32_t> listed =
             WordsOf(header.subspan(kHeaderFatAt, 4 * std::min(kHeaderFatSectors, std::size_t{count})));
         Taken taken(sectors_.Count());
-        for (std::uint32_t i = 0, next = header_.firstDifatSector; i < header_.difatSectors; ++i) {
+        std::uint32_t next = header_.firstDifatSector;
+        for (std::uint32_t i = 0; i < header_.difatSectors; ++i) {
             taken.Take(next);
             const auto words = WordsOf(sectors_.Read(next));
             const std::size_t wanted = std::min<std::size_t>(perDifatSector, count - listed.size());
             listed.insert(listed.end(), words.begin(), words.begin() + wanted);
             next = words.back();
         }
+        // Where the last names another sector after all, it must be one that the FAT has an entry for.
+        Expect(header_.difatSectors == 0 || next >= kFirstMark || next < std::uint64_t{count} * (sectors_.Size() / 4));
         std::vector<std::uint8_t> fat;
         for (const std::uint32_t sector : listed) {
             taken.Take(sector);
@@ -266,24 +272,34 @@ private:
         return WordsOf(ReadChain(header_.firstMiniFatSector));
     }
 
+    // The platform reads the file's streams as far as their sizes say, whatever their chains hold, and takes time in
+    // proportion to that. No stream of a file holds more than the file.
+    void CheckSize(const Entry& stream) const { Expect(stream.size <= fileSize_); }
+
     // Walked without recursion, so that no depth of tree can exhaust our own stack.
     void CheckTree(Bytes directory, std::uint32_t entries, std::uint32_t first, Table& mini) {
+        struct Link {
+            std::uint32_t id, depth;
+        };
         std::vector<bool> reached(entries);
         reached[0] = true;
-        std::vector<std::uint32_t> pending{first};
+        std::vector<Link> pending{{first, 1}};
         while (!pending.empty()) {
-            const std::uint32_t id = pending.back();
+            const auto [id, depth] = pending.back();
             pending.pop_back();
             if (id == kNoEntry) continue;
-            Expect(id < entries && !reached[id]);
+            Expect(id < entries && !reached[id] && depth <= kDeepestDirectoryEntry);
             reached[id] = true;
             const Entry entry(directory, id, header_.wideSizes);
             Expect((entry.type == kStorage || entry.type == kStream) && entry.nameLength <= kLongestName);
             Expect(entry.child == kNoEntry || entry.child < entries);
-            pending.insert(pending.end(), {entry.left, entry.right});
+            pending.insert(pending.end(), {{entry.left, depth + 1}, {entry.right, depth + 1}});
             if (entry.type == kStorage) {
-                pending.push_back(entry.child);
-            } else if (entry.size < kMiniStreamCutoff) {
+                pending.push_back({entry.child, depth + 1});
+                continue;
+            }
+            CheckSize(entry);
+            if (entry.size < kMiniStreamCutoff) {
                 mini.CheckStream(entry.start, entry.size, kMiniSectorSize);
             } else {
                 fat_.CheckStream(entry.start, entry.size, sectors_.Size());
@@ -292,11 +308,17 @@ private:
     }
 
     Header header_;
+    std::uint64_t fileSize_;
     Sectors sectors_;
     Table fat_;
 };
 
 }  // namespace
+
+bool IsCompoundFile(Bytes bytes) noexcept {
+    constexpr std::uint8_t kSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    return bytes.size() >= sizeof kSignature && std::ranges::equal(bytes.first(sizeof kSignature), kSignature);
+}
 
 void CheckCompoundFile(std::uint64_t size, const ReadFileBytes& read) {
     std::array<std::uint8_t, kHeaderSize> header{};

@@ -15,6 +15,14 @@ namespace fixtara {
 // Copies the bytes of the file from `offset` on into `into`, and answers how many there were: fewer only at its end.
 using ReadFileBytes = std::function<std::size_t(std::uint64_t offset, std::span<std::uint8_t> into)>;
 
+// How far an entry may lie from the root, counting sibling and child links alike. The platform's reader walks the
+// directory's tree by recursion, and along a line of entries in time that grows with the square of its length, so a
+// long line overflows the host's stack or keeps it waiting. A balanced tree of any size stays far inside the bound.
+constexpr std::uint32_t kDeepestDirectoryEntry = 1024;
+
+// Whether the bytes begin as a compound file does.
+bool IsCompoundFile(Bytes bytes) noexcept;
+
 // `size` is that of the whole file, in bytes. Only the header and the sectors of the tables and the directory are read.
 void CheckCompoundFile(std::uint64_t size, const ReadFileBytes& read);
 void CheckCompoundFile(Bytes file);

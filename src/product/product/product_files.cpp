@@ -2,6 +2,7 @@
 
 #include "product/product/product.h"
 
+#include "foundation/storage/compound_check.h"
 #include "foundation/storage/files.h"
 #include "foundation/storage/global_storage.h"
 #include "photometry/import/file_kind.h"
@@ -10,15 +11,6 @@ namespace fixtara {
 
 using LuminairePutInGraphs::IsProductFile;
 using LuminairePutInGraphs::ReadLoadableFile;
-
-namespace {
-
-bool IsCompoundFileImage(Bytes bytes) noexcept {
-    constexpr std::uint8_t kSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    return bytes.size() >= sizeof kSignature && std::ranges::equal(bytes.first(sizeof kSignature), kSignature);
-}
-
-}  // namespace
 
 STDMETHODIMP CProduct::LoadFile(BSTR path) noexcept {
     return Guard([&] {
@@ -45,7 +37,7 @@ void CProduct::LoadFromBytes(Bytes bytes) {
         file.LoadFromBytes(bytes);
         ImportPhotometricFile(file, nullptr);
     };
-    if (bytes.size() >= 2 && !IsCompoundFileImage(bytes) && Attempt(import)) return;
+    if (bytes.size() >= 2 && !IsCompoundFile(bytes) && Attempt(import)) return;
     CGlobalStorage block;
     block.SetData(bytes);
     LoadObjectFromStorage(block.OpenDocfile(), Unknown());
