@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <functional>
 
 #include "foundation/archive/file_archive.h"
 #include "foundation/archive/persist_obj.h"
@@ -69,15 +69,23 @@ TEST(Archive, AStreamThatCannotTellItsLengthIsReadAsItsBytesArrive) {
     EXPECT_EQ(plain.ReadAllBytes(), Hex("0102"));
     EXPECT_TRUE(plain.AtEnd());
 
-    // Ten bytes where a count announces two thousand million items.
-    const auto damaged = [] {
-        return CStreamArchive(PlainStream(Record().I32(0x7FFFFFF0).Zeros(10)), ArchiveMode::Load);
+    // Ten bytes where a count announces two thousand million items: each read asks the stream for one step of room at
+    // the most (the first is 4 MiB), never for what the count announces.
+    const auto damaged = [](ULONG& largestRead) {
+        return CStreamArchive(PlainStream(Record().I32(0x7FFFFFF0).Zeros(10), &largestRead), ArchiveMode::Load);
     };
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(CODE_OF(damaged().ReadWString()), STG_E_DOCFILECORRUPT);
-    EXPECT_EQ(CODE_OF(damaged().ReadHGlobal()), STG_E_DOCFILECORRUPT);
-    EXPECT_EQ(CODE_OF(damaged().Fields(table)), STG_E_DOCFILECORRUPT);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    const std::pair<const char*, std::function<void(CStreamArchive&)>> reads[] = {
+        {"a text", [](CStreamArchive& archive) { archive.ReadWString(); }},
+        {"a block", [](CStreamArchive& archive) { archive.ReadHGlobal(); }},
+        {"a table", [&](CStreamArchive& archive) { archive.Fields(table); }},
+    };
+    for (const auto& [what, read] : reads) {
+        ULONG largestRead = 0;
+        CStreamArchive archive = damaged(largestRead);
+        EXPECT_EQ(CODE_OF(read(archive)), STG_E_DOCFILECORRUPT) << what;
+        EXPECT_GT(largestRead, 0u) << what;
+        EXPECT_LE(largestRead, 4u << 20) << what;
+    }
 }
 
 TEST(Archive, AnObjectIsWrittenOnceAndThenByItsNumber) {

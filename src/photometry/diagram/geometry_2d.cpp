@@ -93,6 +93,40 @@ std::vector<CVec2D> CutPolygon(std::span<const CVec2D> polygon, const Box& box) 
     return kept;
 }
 
+std::vector<std::vector<CVec2D>> CutIntoDashes(std::span<const CVec2D> line, std::span<const float> pattern,
+                                               double unit) {
+    constexpr double kMostRepeats = 100'000;
+    if (line.empty()) return {};
+    const auto stepLength = [&](std::size_t step) { return std::max(0.0, pattern[step] * unit); };
+    double period = 0, total = 0;
+    for (std::size_t step = 0; step < pattern.size(); ++step) period += stepLength(step);
+    for (std::size_t i = 1; i < line.size(); ++i)
+        total += std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y);
+    if (!(period > 0 && total / period < kMostRepeats)) return {{line.begin(), line.end()}};
+
+    // Each cut is measured along its segment from the segment's start, so that every one moves on.
+    std::vector<std::vector<CVec2D>> pieces{{line.front()}}, dashes;
+    std::size_t step = 0;
+    double left = stepLength(step);
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const CVec2D from = line[i - 1], way = line[i] - from;
+        const double length = std::hypot(way.x, way.y);
+        double along = 0;
+        while (length - along > left) {
+            along += left;
+            const CVec2D cut = from + way * (along / length);
+            pieces.back().push_back(cut);
+            step = (step + 1) % pattern.size();
+            left = stepLength(step);
+            pieces.push_back({cut});
+        }
+        left -= length - along;
+        pieces.back().push_back(line[i]);
+    }
+    for (std::size_t i = 0; i < pieces.size(); i += 2) dashes.push_back(std::move(pieces[i]));
+    return dashes;
+}
+
 std::vector<CVec2D> FlattenEllipse(const Box& bounds, double tolerance) {
     constexpr int kFewest = 8, kMost = 10'000;
     const CVec2D radii{bounds.width / 2, bounds.height / 2}, center{bounds.x + radii.x, bounds.y + radii.y};

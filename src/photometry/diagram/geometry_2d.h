@@ -33,6 +33,11 @@ std::vector<std::vector<CVec2D>> CutPath(std::span<const CVec2D> path, const Box
 // What of a polygon lies inside the box: one polygon, which runs along the box where the first one left it.
 std::vector<CVec2D> CutPolygon(std::span<const CVec2D> polygon, const Box& box);
 
+// The dashes of a line: the pattern counts dash, gap, dash, gap ... in `unit`s and repeats. A pattern that has no
+// length, or that would cut the line into more pieces than any picture shows, leaves the line whole.
+std::vector<std::vector<CVec2D>> CutIntoDashes(std::span<const CVec2D> line, std::span<const float> pattern,
+                                               double unit);
+
 // The ellipse inside the bounds, as a closed line that is never farther than the tolerance from it.
 std::vector<CVec2D> FlattenEllipse(const Box& bounds, double tolerance);
 

@@ -48,31 +48,6 @@ void WritePlaceableHeader(CArchiveBase& archive, CVec2D millimetres) {
     archive.WriteInt16(checksum);
 }
 
-// A WMF has no pen with a pattern of its own, so each dash is a line. `unit` is what the pattern counts in.
-std::vector<std::vector<CVec2D>> CutIntoDashes(std::span<const CVec2D> line, std::span<const float> pattern,
-                                               double unit) {
-    if (pattern.empty()) return {{line.begin(), line.end()}};
-    std::vector<std::vector<CVec2D>> pieces{{line.front()}}, dashes;
-    double left = pattern[0] * unit;
-    for (const CVec2D to : line.subspan(1)) {
-        for (;;) {
-            const CVec2D from = pieces.back().back(), way = to - from;
-            const double length = std::hypot(way.x, way.y);
-            if (!(length > left)) {
-                left -= length;
-                break;
-            }
-            const CVec2D cut = from + way * (left / length);
-            pieces.back().push_back(cut);
-            left = pattern[pieces.size() % pattern.size()] * unit;
-            pieces.push_back({cut});
-        }
-        pieces.back().push_back(to);
-    }
-    for (std::size_t i = 0; i < pieces.size(); i += 2) dashes.push_back(std::move(pieces[i]));
-    return dashes;
-}
-
 class MetafileCanvas final : public Canvas {
 public:
     MetafileCanvas(CVec2D size, double drawingWidth, PictureFormat format)
@@ -99,6 +74,7 @@ public:
     }
 
     void DrawPolygon(std::span<const CVec2D> points, const Pen& pen) override {
+        if (points.empty()) return;
         if (pen.dashes.empty() && Inside(points))
             return Outline(pen, [&] { Polygon(Dc(), Logical(points).data(), static_cast<int>(points.size())); });
         std::vector<CVec2D> closed(points.begin(), points.end());
@@ -209,6 +185,7 @@ private:
     void Stroke(std::span<const CVec2D> line, const Pen& pen) const {
         const std::vector<CVec2D> tamed = Tamed(line);
         const auto pieces = clip_ ? CutPath(tamed, *clip_) : std::vector<std::vector<CVec2D>>{tamed};
+        // A WMF has no pen with a pattern of its own, so each dash is a line.
         Outline(pen, [&] {
             for (const std::vector<CVec2D>& piece : pieces) {
                 for (const auto& dash : CutIntoDashes(piece, pen.dashes, std::max(pen.width, hairlineDashUnit_)))

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <numeric>
 
@@ -10,6 +12,7 @@
 #include "foundation/constants.h"
 #include "foundation/eulumdat_impl.h"
 #include "foundation/picture/ole_picture.h"
+#include "photometry/diagram/canvas.h"
 #include "photometry/diagram/draw_polar.h"
 #include "photometry/diagram/polar_picture.h"
 #include "support/expect.h"
@@ -333,6 +336,38 @@ TEST(Cut, KeepsWhatLiesInsideABox) {
     const std::array inside{CVec2D{10, 10}, CVec2D{20, 10}, CVec2D{10, 20}};
     EXPECT_EQ(CutPolygon(inside, box), (std::vector<CVec2D>(inside.begin(), inside.end())));
     EXPECT_TRUE(CutPolygon(std::array{CVec2D{200, 0}, CVec2D{300, 0}, CVec2D{200, 10}}, box).empty());
+}
+
+TEST(Cut, DashesEndWhereverThePatternLeavesThem) {
+    using Pieces = std::vector<std::vector<CVec2D>>;
+    const std::array straight{CVec2D{0, 0}, CVec2D{10, 0}};
+    const std::array dashGap{2.0f, 1.0f};
+    EXPECT_EQ(CutIntoDashes(straight, dashGap, 1),
+              (Pieces{{{0, 0}, {2, 0}}, {{3, 0}, {5, 0}}, {{6, 0}, {8, 0}}, {{9, 0}, {10, 0}}}));
+    // A gap that turns a corner; a dash ends exactly at the end.
+    const std::array corner{CVec2D{0, 0}, CVec2D{3, 0}, CVec2D{3, 3}};
+    const std::array even{1.0f, 1.0f};
+    EXPECT_EQ(CutIntoDashes(corner, even, 2), (Pieces{{{0, 0}, {2, 0}}, {{3, 1}, {3, 3}}}));
+
+    // Dashes of no length are dots; a pattern of no length at all, or finer than any picture, draws the line whole.
+    const std::array dots{0.0f, 2.0f};
+    EXPECT_EQ(CutIntoDashes(straight, dots, 1),
+              (Pieces{{{0, 0}, {0, 0}}, {{2, 0}, {2, 0}}, {{4, 0}, {4, 0}}, {{6, 0}, {6, 0}}, {{8, 0}, {8, 0}}}));
+    const Pieces whole{{straight.begin(), straight.end()}};
+    const std::array nothing{0.0f, 0.0f}, backwards{-1.0f, std::numeric_limits<float>::quiet_NaN()};
+    EXPECT_EQ(CutIntoDashes(straight, nothing, 1), whole);
+    EXPECT_EQ(CutIntoDashes(straight, backwards, 1), whole);
+    EXPECT_EQ(CutIntoDashes(straight, dashGap, 0), whole);
+    EXPECT_EQ(CutIntoDashes(straight, dashGap, 1e-9), whole);
+    EXPECT_TRUE(CutIntoDashes({}, dashGap, 1).empty());
+
+    // A polygon of no points draws nothing, in either kind of metafile.
+    for (const PictureFormat format : {PF_EMF, PF_WMF}) {
+        const auto canvas = CreateMetafileCanvas({100, 100}, 100, format);
+        canvas->DrawPolygon({}, Pen{0, 1, dashGap});
+        canvas->DrawPolygon({}, Pen{0, 1});
+        EXPECT_FALSE(canvas->Finish(format).empty());
+    }
 }
 
 // What a metafile's records tell, in millimetres.
