@@ -1,5 +1,7 @@
 #include "support/compound_files.h"
 
+#include <stdexcept>
+
 namespace fixtara {
 namespace {
 
@@ -122,6 +124,56 @@ void HandMadeFile::Entry(std::wstring_view name, std::uint8_t type, std::uint32_
 
 void HandMadeFile::FillSector(std::uint32_t word) {
     while (this->size() % sectorSize != 0) I32(word);
+}
+
+namespace {
+
+std::uint32_t WordAt(Bytes bytes, std::size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+}  // namespace
+
+std::vector<SiblingTree> SiblingTreesOf(Bytes file) {
+    const std::size_t sector = std::size_t{1} << (file[30] | file[31] << 8), words = sector / 4;
+    const auto sectorAt = [&](std::uint32_t number) { return file.subspan((number + 1) * sector, sector); };
+    // The FAT's sectors, from the header and then from the chain of DIFAT sectors.
+    std::vector<std::uint32_t> fatSectors;
+    const std::uint32_t fatCount = WordAt(file, 44);
+    for (std::uint32_t i = 0; i < std::min<std::uint32_t>(fatCount, 109); ++i)
+        fatSectors.push_back(WordAt(file, 76 + 4 * i));
+    for (std::uint32_t next = WordAt(file, 68); fatSectors.size() < fatCount;
+         next = WordAt(sectorAt(next), sector - 4)) {
+        for (std::size_t i = 0; i + 1 < words && fatSectors.size() < fatCount; ++i) {
+            fatSectors.push_back(WordAt(sectorAt(next), 4 * i));
+        }
+    }
+    std::vector<std::uint32_t> fat;
+    for (const std::uint32_t number : fatSectors) {
+        for (std::size_t i = 0; i < words; ++i) fat.push_back(WordAt(sectorAt(number), 4 * i));
+    }
+    Record directory;
+    for (std::uint32_t number = WordAt(file, 48); number != kEndOfChain; number = fat.at(number)) {
+        directory.Add(sectorAt(number));
+    }
+
+    const auto field = [&](std::uint32_t id, std::size_t at) { return WordAt(directory, 128 * id + at); };
+    std::vector<SiblingTree> trees;
+    for (std::uint32_t id = 0; id < directory.size() / 128; ++id) {
+        const std::uint8_t type = directory[128 * id + 66];
+        if (type != kStorageType && type != kRootType) continue;
+        SiblingTree tree{0, 0};
+        for (std::vector<std::pair<std::uint32_t, std::uint32_t>> pending{{field(id, 76), 1}}; !pending.empty();) {
+            const auto [entry, depth] = pending.back();
+            pending.pop_back();
+            if (entry == kNoSibling) continue;
+            if (++tree.entries > directory.size() / 128) throw std::runtime_error("a directory tree that goes round");
+            tree.depth = std::max(tree.depth, depth);
+            pending.insert(pending.end(), {{field(entry, 68), depth + 1}, {field(entry, 72), depth + 1}});
+        }
+        trees.push_back(tree);
+    }
+    return trees;
 }
 
 }  // namespace fixtara

@@ -59,4 +59,11 @@ Record LineOfEntries(std::uint32_t depth, Line line);
 // One storage's worth of streams, as a balanced tree.
 Record BalancedEntries(std::uint32_t count);
 
+// For each storage of a compound file, the root first: how many elements it holds, and how many links lie between it
+// and the deepest of them along their tree. Read from the bytes alone, without recursion.
+struct SiblingTree {
+    std::uint32_t entries, depth;
+};
+std::vector<SiblingTree> SiblingTreesOf(Bytes file);
+
 }  // namespace fixtara

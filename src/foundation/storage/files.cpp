@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "foundation/storage/balanced_storage.h"
 #include "foundation/storage/compound_check.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/text/numbers.h"
@@ -79,7 +80,7 @@ void SaveCompoundFile(const wchar_t* path, const std::function<void(IStorage*)>&
     SaveFileSafely(path, [&](const wchar_t* newFile) {
         ComPtr<IStorage> root;
         Check(StgCreateDocfile(newFile, kCreate, 0, &root));
-        fill(root);
+        SaveBalanced(root, fill);
         Check(root->Commit(STGC_DEFAULT));
     });
 }

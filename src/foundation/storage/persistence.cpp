@@ -1,6 +1,7 @@
 #include "foundation/storage/persistence.h"
 
 #include "com/property.h"
+#include "foundation/storage/balanced_storage.h"
 #include "foundation/storage/files.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/storage/storage_enum_helper.h"
@@ -32,8 +33,10 @@ STDMETHODIMP CPersistStorageBase::Load(IStorage* storage) noexcept {
 STDMETHODIMP CPersistStorageBase::Save(IStorage* storage, BOOL sameAsLoad) noexcept {
     if (!storage) return E_INVALIDARG;
     return Guard([&] {
-        VersionInfo().SaveToStorage(storage);
-        SaveElements(storage, sameAsLoad);
+        SaveBalanced(storage, [&](IStorage* staged) {
+            VersionInfo().SaveToStorage(staged);
+            SaveElements(staged, sameAsLoad);
+        });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "product/data_item/data_item.h"
 
 #include "foundation/constants.h"
+#include "foundation/storage/balanced_storage.h"
 #include "foundation/storage/global_storage.h"
 
 namespace fixtara {
@@ -92,7 +93,8 @@ STDMETHODIMP CDataItem::SaveModel3D(BSTR path) noexcept {
 
 STDMETHODIMP CDataItem::SaveModel3DDescr(IStorage* storage) noexcept {
     if (!storage) return E_INVALIDARG;
-    return model_ ? Guard([&] { model_->Save(storage); }) : kFileNotFound;
+    return model_ ? Guard([&] { SaveBalanced(storage, [&](IStorage* staged) { model_->Save(staged); }); })
+                  : kFileNotFound;
 }
 
 HRESULT CDataItem::SaveSATVolumeToStream(IUnknown* stream) noexcept {

@@ -1,5 +1,6 @@
 #include "product/product/product.h"
 
+#include "foundation/storage/balanced_storage.h"
 #include "foundation/storage/files.h"
 #include "foundation/storage/global_storage.h"
 #include "product/model3d/descriptors.h"
@@ -75,7 +76,7 @@ STDMETHODIMP CProduct::SaveModel3DToStorage(IStorage* storage) noexcept {
             });
             whole.AddDataItemDescrFromStorage(model);
         }
-        steps.Run([&] { whole.Save(storage); });
+        steps.Run([&] { SaveBalanced(storage, [&](IStorage* staged) { whole.Save(staged); }); });
         steps.Report();
     });
 }
