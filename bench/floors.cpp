@@ -3,9 +3,12 @@
 #include <psapi.h>
 
 #include <charconv>
+#include <functional>
+#include <map>
 
 #include "com/owners.h"
 #include "com/query.h"
+#include "foundation/storage/balanced_storage.h"
 #include "foundation/xml/xml_node.h"
 
 namespace fixtara::bench {
@@ -180,18 +183,27 @@ Storage StorageOf(IStorage* storage, std::wstring name) {
     return result;
 }
 
+// Each storage's elements middle first, as the library makes them, so that the platform's tree is balanced.
 void Write(IStorage* storage, const Storage& content) {
     Check(WriteClassStg(storage, content.classId));
+    std::map<std::wstring, std::function<void()>> make;
     for (const auto& [name, bytes] : content.streams) {
-        ComPtr<IStream> stream;
-        Check(storage->CreateStream(name.c_str(), kWrite | STGM_CREATE, 0, 0, &stream));
-        Check(stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr));
+        make[name] = [&] {
+            ComPtr<IStream> stream;
+            Check(storage->CreateStream(name.c_str(), kWrite | STGM_CREATE, 0, 0, &stream));
+            Check(stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr));
+        };
     }
     for (const Storage& child : content.storages) {
-        ComPtr<IStorage> sub;
-        Check(storage->CreateStorage(child.name.c_str(), kWrite | STGM_CREATE, 0, 0, &sub));
-        Write(sub, child);
+        make[child.name] = [&] {
+            ComPtr<IStorage> sub;
+            Check(storage->CreateStorage(child.name.c_str(), kWrite | STGM_CREATE, 0, 0, &sub));
+            Write(sub, child);
+        };
     }
+    std::vector<std::wstring> names;
+    for (const auto& [name, made] : make) names.push_back(name);
+    for (const std::wstring& name : MiddleFirst(names)) make[name]();
 }
 
 void Read(IStorage* storage, const Storage& content, std::vector<char>& buffer) {
@@ -219,11 +231,25 @@ Storage ReadStorages(const std::filesystem::path& file) {
 }
 
 void WriteAndReadStorages(const Storage& root, const std::filesystem::path& file, REFCLSID anyClass) {
+    // Made in memory and written to the file at once, the quickest road to a file that the platform has.
     {
+        ComPtr<ILockBytes> bytes;
+        Check(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes));
         ComPtr<IStorage> storage;
-        Check(StgCreateDocfile(file.c_str(), kWrite | STGM_CREATE, 0, &storage));
+        Check(StgCreateDocfileOnILockBytes(bytes, kWrite | STGM_CREATE, 0, &storage));
         Write(storage, root);
         Check(storage->Commit(STGC_DEFAULT));
+        STATSTG size{};
+        Check(bytes->Stat(&size, STATFLAG_NONAME));
+        std::vector<char> content(size.cbSize.QuadPart);
+        Check(bytes->ReadAt({}, content.data(), static_cast<ULONG>(content.size()), nullptr));
+        const HANDLE opened = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        Require(opened != INVALID_HANDLE_VALUE, E_FAIL);
+        const FileHandle written(opened);
+        DWORD count = 0;
+        Require(::WriteFile(written.Get(), content.data(), static_cast<DWORD>(content.size()), &count, nullptr) &&
+                    count == content.size(),
+                E_FAIL);
     }
     ComPtr<IStorage> storage;
     Check(StgOpenStorage(file.c_str(), nullptr, kRead, nullptr, 0, &storage));

@@ -4,6 +4,7 @@
 
 #include "foundation/storage/balanced_storage.h"
 #include "foundation/storage/compound_check.h"
+#include "foundation/storage/global_storage.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/text/numbers.h"
 
@@ -76,13 +77,17 @@ void SaveBytesToFile(const wchar_t* path, Bytes bytes) {
     SaveFileSafely(path, [&](const wchar_t* newFile) { WriteAllBytes(OpenFileStream(newFile, kCreate), bytes); });
 }
 
+// Made in memory and written at once: the platform's writer reads its own tables back from a file a sector at a time,
+// which for a product of a thousand articles takes most of a minute.
 void SaveCompoundFile(const wchar_t* path, const std::function<void(IStorage*)>& fill) {
-    SaveFileSafely(path, [&](const wchar_t* newFile) {
-        ComPtr<IStorage> root;
-        Check(StgCreateDocfile(newFile, kCreate, 0, &root));
+    Require(!IsEmpty(path), E_INVALIDARG);
+    CGlobalStorage block;
+    {
+        const auto root = block.OpenDocfile();
         SaveBalanced(root, fill);
         Check(root->Commit(STGC_DEFAULT));
-    });
+    }
+    SaveBytesToFile(path, block.Lock().Get());
 }
 
 ComPtr<IStream> OpenFileStream(const wchar_t* path) { return OpenFileStream(path, STGM_READ | STGM_SHARE_DENY_WRITE); }
