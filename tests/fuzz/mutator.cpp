@@ -16,6 +16,10 @@ constexpr std::array<std::string_view, 14> kNumbers{"0",        "-1",         "1
 // Bytes that a reader of records has to survive, as little-endian 32-bit values.
 constexpr std::array<std::uint32_t, 7> kCounts{0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x10000, 0x3FFFFFFF};
 
+void PutNumber(Input& input, std::size_t at, std::uint64_t value, std::size_t size) {
+    for (std::size_t i = 0; i < size && at + i < input.size(); ++i) input[at + i] = (value >> (8 * i)) & 0xFF;
+}
+
 bool IsNumberByte(std::uint8_t byte) { return (byte >= '0' && byte <= '9') || byte == '.' || byte == '-'; }
 
 }  // namespace
@@ -32,13 +36,25 @@ void Mutator::ChangeOnce(Input& input) {
         return;
     }
     const std::size_t at = Below(input.size());
-    switch (Below(8)) {
+    // Compound files keep their numbers four bytes aligned.
+    const std::size_t aligned = at & ~std::size_t{3};
+    switch (Below(10)) {
         case 0: input[at] ^= static_cast<std::uint8_t>(1u << Below(8)); break;
         case 1: input[at] = static_cast<std::uint8_t>(random_()); break;
         case 2: ReplaceNumber(input, at); break;
-        case 3: {
-            const std::uint32_t count = kCounts[Below(kCounts.size())];
-            for (std::size_t i = 0; i < 4 && at + i < input.size(); ++i) input[at + i] = (count >> (8 * i)) & 0xFF;
+        case 3: PutNumber(input, at, kCounts[Below(kCounts.size())], 4); break;
+        // A sector number that a 32-bit table offset wraps round to a small one: 0x40000000 + k and its likes.
+        case 8: PutNumber(input, aligned, (1 + Below(3)) << 30 | Below(16), 4); break;
+        // A size near or past 2^32, or past the end of the input.
+        case 9: {
+            const std::uint64_t sizes[] = {0xFFFFFFFF,
+                                           0x100000000,
+                                           0x100000000 + input.size(),
+                                           input.size() + 1 + Below(4096),
+                                           input.size() * 4,
+                                           std::uint64_t{1} << 36,
+                                           UINT64_MAX};
+            PutNumber(input, aligned, sizes[Below(std::size(sizes))], 8);
             break;
         }
         case 4:

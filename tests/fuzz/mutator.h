@@ -13,7 +13,8 @@ class Mutator {
 public:
     explicit Mutator(std::uint64_t seed) : random_(seed) {}
 
-    // One to eight changes of the seed input: bits, bytes, numbers that mean trouble, and cut, copied or lost ranges.
+    // One to eight changes of the seed input: bits, bytes, numbers that mean trouble (counts, wrapped sector numbers,
+    // sizes past 4 GiB or past the input), and cut, copied or lost ranges.
     Input Mutate(const Input& seed);
 
     std::size_t Below(std::size_t bound) { return bound ? random_() % bound : 0; }

@@ -11,6 +11,7 @@
 #include "foundation/storage/global_storage.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/storage/storage_enum_helper.h"
+#include "support/compound_files.h"
 #include "support/luminaires.h"
 #include "support/whole_tree.h"
 #include "typelib/interfaces.h"
@@ -143,6 +144,59 @@ Input MutateOneRecord(Mutator& mutator, const Input& seed) {
     return {locked.Get().begin(), locked.Get().end()};
 }
 
+std::uint32_t WordAt(const Input& input, std::size_t at) {
+    return at + 4 <= input.size()
+               ? input[at] | input[at + 1] << 8 | input[at + 2] << 16 | static_cast<std::uint32_t>(input[at + 3]) << 24
+               : 0xFFFFFFFF;
+}
+
+// Links a run of the seed's own directory entries into a line that hangs from the root: each the right sibling, the
+// left sibling or the child of the one before. The directory is found by the header's first FAT sectors alone.
+Input LinkIntoALine(Mutator& mutator, Input input) {
+    constexpr std::uint32_t kNone = 0xFFFFFFFF;
+    const std::size_t sector = std::size_t{1} << (input.at(30) & 15), sectors = input.size() / sector;
+    const auto offsetOf = [&](std::uint32_t number) { return (number + std::size_t{1}) * sector; };
+    std::vector<std::uint32_t> fat;
+    for (std::uint32_t i = 0; i < std::min<std::uint32_t>(WordAt(input, 44), 109); ++i) {
+        const std::uint32_t number = WordAt(input, 76 + 4 * i);
+        for (std::size_t at = 0; number < sectors && at < sector; at += 4)
+            fat.push_back(WordAt(input, offsetOf(number) + at));
+    }
+    std::vector<std::size_t> entries;
+    for (std::uint32_t number = WordAt(input, 48); number < fat.size() && number < sectors && entries.size() < 100'000;
+         number = fat[number]) {
+        for (std::size_t at = 0; at < sector; at += 128) entries.push_back(offsetOf(number) + at);
+    }
+    if (entries.size() < 3) return input;
+    const auto put = [&](std::size_t entry, std::size_t field, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) input[entries[entry] + field + i] = (value >> (8 * i)) & 0xFF;
+    };
+    const std::size_t first = 1 + mutator.Below(entries.size() - 2),
+                      last = first + 1 + mutator.Below(entries.size() - first - 1);
+    const std::size_t link = 68 + 4 * mutator.Below(3);  // left, right or child
+    put(0, 76, static_cast<std::uint32_t>(first));
+    for (std::size_t entry = first; entry <= last; ++entry) {
+        for (const std::size_t field : {68, 72, 76}) put(entry, field, kNone);
+        if (entry < last) put(entry, link, static_cast<std::uint32_t>(entry + 1));
+        if (link == 76) input[entries[entry] + 66] = entry < last ? 1 : 2;  // a storage holds the next
+    }
+    return input;
+}
+
+// Damage to the directory that changes of single bytes seldom make: a line of entries at the depth the check
+// allows, just past it or far past it, or the seed's own entries linked into a line; each then changed as usual.
+Input DamageTheDirectory(Mutator& mutator, const Input& seed) {
+    switch (mutator.Below(4)) {
+        case 0: {
+            const std::uint32_t depths[] = {kDeepestDirectoryEntry, kDeepestDirectoryEntry + 1, 12'000};
+            const Record line = LineOfEntries(depths[mutator.Below(std::size(depths))], Line(mutator.Below(3)));
+            return mutator.Mutate(Input(line.begin(), line.end()));
+        }
+        case 1: return mutator.Mutate(LinkIntoALine(mutator, seed));
+        default: return mutator.Mutate(seed);
+    }
+}
+
 // The bare stream of an object; a product's holds a compound file, whose records are changed.
 template <class Coclass, class I>
 Reader StreamReader(const std::string& name, const ComPtr<IUnknown>& filled) {
@@ -164,24 +218,34 @@ Reader StreamReader(const std::string& name, const ComPtr<IUnknown>& filled) {
 }
 
 // Every element, and the two streams that every object looks up by name, which is where Wine's reader may go round.
-void Walk(IStorage* storage) {
-    for (const wchar_t* name : {L"VersionInfo", L"CONTENTS"}) {
-        ComPtr<IStream> stream;
-        storage->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream);
-    }
-    ComPtr<IEnumSTATSTG> elements;
-    if (FAILED(storage->EnumElements(0, nullptr, 0, &elements))) return;
-    for (STATSTG element{}; elements->Next(1, &element, nullptr) == S_OK;) {
-        const TaskMem<wchar_t> name(element.pwcsName);
-        constexpr DWORD kRead = STGM_READ | STGM_SHARE_EXCLUSIVE;
-        if (ComPtr<IStorage> inner; element.type == STGTY_STORAGE &&
-                                    SUCCEEDED(storage->OpenStorage(name.Get(), nullptr, kRead, nullptr, 0, &inner))) {
-            Walk(inner);
+// Storages are walked from a list rather than by recursion, since the check lets a line of them pass that is deeper
+// than a stack of frames would be.
+void Walk(const ComPtr<IStorage>& root) {
+    constexpr DWORD kRead = STGM_READ | STGM_SHARE_EXCLUSIVE;
+    std::vector<std::uint8_t> buffer(4096);
+    // A storage is kept open while anything inside it may be.
+    std::vector<ComPtr<IStorage>> held, pending{root};
+    while (!pending.empty()) {
+        const ComPtr<IStorage> storage = held.emplace_back(std::move(pending.back()));
+        pending.pop_back();
+        for (const wchar_t* name : {L"VersionInfo", L"CONTENTS"}) {
+            ComPtr<IStream> stream;
+            storage->OpenStream(name, nullptr, kRead, 0, &stream);
         }
-        if (ComPtr<IStream> stream;
-            element.type == STGTY_STREAM && SUCCEEDED(storage->OpenStream(name.Get(), nullptr, kRead, 0, &stream))) {
-            std::uint8_t buffer[4096];
-            for (ULONG read = 0; SUCCEEDED(stream->Read(buffer, sizeof buffer, &read)) && read > 0;) {
+        ComPtr<IEnumSTATSTG> elements;
+        if (FAILED(storage->EnumElements(0, nullptr, 0, &elements))) continue;
+        for (STATSTG element{}; elements->Next(1, &element, nullptr) == S_OK;) {
+            const TaskMem<wchar_t> name(element.pwcsName);
+            if (ComPtr<IStorage> inner;
+                element.type == STGTY_STORAGE &&
+                SUCCEEDED(storage->OpenStorage(name.Get(), nullptr, kRead, nullptr, 0, &inner))) {
+                pending.push_back(inner);
+            }
+            if (ComPtr<IStream> stream; element.type == STGTY_STREAM &&
+                                        SUCCEEDED(storage->OpenStream(name.Get(), nullptr, kRead, 0, &stream))) {
+                for (ULONG read = 0;
+                     SUCCEEDED(stream->Read(buffer.data(), static_cast<ULONG>(buffer.size()), &read)) && read > 0;) {
+                }
             }
         }
     }
@@ -222,7 +286,7 @@ std::vector<Reader> Readers(const std::wstring& folder) {
                        }});
 
     const Input compound = CompoundFileOf(product);
-    readers.push_back({"compound file", compound, nullptr, feedBytes, true});
+    readers.push_back({"compound file", compound, DamageTheDirectory, feedBytes, true});
     readers.push_back({"records in a compound file", compound, MutateOneRecord, feedBytes});
     readers.push_back({"clipboard data", compound, MutateOneRecord, [folder](const Input& input) {
                            const auto loaded = NewProduct();
