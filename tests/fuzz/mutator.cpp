@@ -47,13 +47,10 @@ void Mutator::ChangeOnce(Input& input) {
         case 8: PutNumber(input, aligned, (1 + Below(3)) << 30 | Below(16), 4); break;
         // A size near or past 2^32, or past the end of the input.
         case 9: {
-            const std::uint64_t sizes[] = {0xFFFFFFFF,
-                                           0x100000000,
-                                           0x100000000 + input.size(),
-                                           input.size() + 1 + Below(4096),
-                                           input.size() * 4,
-                                           std::uint64_t{1} << 36,
-                                           UINT64_MAX};
+            const std::uint64_t size = input.size(), sizes[] = {0xFFFFFFFF,         0x100000000,
+                                                                0x100000000 + size, size + 1 + Below(4096),
+                                                                size * 4,           std::uint64_t{1} << 36,
+                                                                UINT64_MAX};
             PutNumber(input, aligned, sizes[Below(std::size(sizes))], 8);
             break;
         }

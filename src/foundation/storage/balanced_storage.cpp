@@ -75,7 +75,7 @@ public:
         return FAILED(result) ? result : done == count ? S_OK : S_FALSE;
     }
     STDMETHODIMP Skip(ULONG count) noexcept override {
-        at_ = std::min(items_.size(), at_ + count);
+        at_ = std::min<std::size_t>(items_.size(), at_ + count);
         return at_ < items_.size() || count == 0 ? S_OK : S_FALSE;
     }
     STDMETHODIMP Reset() noexcept override {
