@@ -126,8 +126,8 @@ private:
 
 // An allocation table: for each of its sectors, the next one of its chain. The platform walks a chain to its end as
 // soon as it opens it, whatever the size of the stream, so a chain that comes round, or that names a sector the table
-// has no entry for, is refused at any length. What is
-// learnt of a sector is kept, so that every chain of the file together takes one pass over the table.
+// has no entry for, is refused at any length. What is learnt of a sector is kept, so that every chain of the file
+// together takes one pass over the table.
 class Table {
 public:
     struct Run {
