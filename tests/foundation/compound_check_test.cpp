@@ -128,6 +128,8 @@ const Case kCases[] = {
     // Found by damaging the file at random. Wine's reader, let at them, overflows its stack or never comes back.
     {"whose tree goes round through a sibling and a child (Wine's reader overflows its stack)", 512,
      [](File& f) { f.Put(f.Of(File::kBig, File::kRight), File::kSmall); }, STG_E_DOCFILECORRUPT},
+    {"whose stream has the root as its child (Wine's transacted open never comes back)", 512,
+     [](File& f) { f.Put(f.Of(File::kBig, File::kChild), File::kRoot); }, STG_E_DOCFILECORRUPT},
     {"with a sibling far past the directory (Wine's reader hangs)", 512,
      [](File& f) { f.Put(f.Of(File::kFolder, File::kRight), 0x7FFFFFFF); }, STG_E_DOCFILECORRUPT},
     {"cut short in a sibling index of its directory (Wine's reader hangs)", 512,

@@ -38,11 +38,15 @@ std::vector<std::pair<const char*, Record>> Damaged() {
     // The mini stream's one sector is followed by itself, which the platform reads for ever.
     File wrappedChain;
     wrappedChain.Put(wrappedChain.Fat(3), 0x40000003);
+    // The platform's transacted open follows the child link of a stream, here back to the root, for ever.
+    File streamWithChild;
+    streamWithChild.Put(streamWithChild.Of(File::kBig, File::kChild), File::kRoot);
     // The platform's open takes minutes over the size that "Big" claims.
     File claimsTooMuch;
     claimsTooMuch.Put(claimsTooMuch.Of(File::kBig, File::kSize), 0xFFFFFFFF);
     return {{"a tree that goes round", roundTree},
             {"a chain that wraps round", wrappedChain},
+            {"a stream whose child is the root", streamWithChild},
             {"a stream larger than the file", claimsTooMuch},
             {"a line of entries that overflows the platform's stack", LineOfEntries(10000, Line::kRightSiblings)}};
 }

@@ -292,12 +292,10 @@ private:
             reached[id] = true;
             const Entry entry(directory, id, header_.wideSizes);
             Expect((entry.type == kStorage || entry.type == kStream) && entry.nameLength <= kLongestName);
-            Expect(entry.child == kNoEntry || entry.child < entries);
-            pending.insert(pending.end(), {{entry.left, depth + 1}, {entry.right, depth + 1}});
-            if (entry.type == kStorage) {
-                pending.push_back({entry.child, depth + 1});
-                continue;
-            }
+            // A stream has no children, but the platform's transacted open follows its child link all the same.
+            pending.insert(pending.end(),
+                           {{entry.left, depth + 1}, {entry.right, depth + 1}, {entry.child, depth + 1}});
+            if (entry.type == kStorage) continue;
             CheckSize(entry);
             if (entry.size < kMiniStreamCutoff) {
                 mini.CheckStream(entry.start, entry.size, kMiniSectorSize);
