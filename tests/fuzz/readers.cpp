@@ -218,21 +218,23 @@ Input ClaimTooMuch(Mutator& mutator, Input input) {
     return input;
 }
 
-// Damage to the structure that changes of single bytes seldom make: a line of entries at the depth the check allows,
-// just past it or far past it, the seed's own entries linked into a line, a chain wrapped round onto itself, or a
-// stream that claims too much; each then changed as usual.
-Input DamageTheStructure(Mutator& mutator, const Input& seed) {
-    switch (mutator.Below(6)) {
-        case 0: {
-            const std::uint32_t depths[] = {kDeepestDirectoryEntry, kDeepestDirectoryEntry + 1, 12'000};
-            const Record line = LineOfEntries(depths[mutator.Below(std::size(depths))], Line(mutator.Below(3)));
-            return mutator.Mutate(Input(line.begin(), line.end()));
-        }
-        case 1: return mutator.Mutate(LinkIntoALine(mutator, seed));
-        case 2: return mutator.Mutate(WrapAChain(mutator, seed));
-        case 3: return mutator.Mutate(ClaimTooMuch(mutator, seed));
+// Damage to the structure that changes of single bytes seldom make: the seed's own entries linked into a line, a chain
+// wrapped round onto itself, or a stream that claims too much; each then changed as usual.
+Input DamageTheSeed(Mutator& mutator, const Input& seed) {
+    switch (mutator.Below(5)) {
+        case 0: return mutator.Mutate(LinkIntoALine(mutator, seed));
+        case 1: return mutator.Mutate(WrapAChain(mutator, seed));
+        case 2: return mutator.Mutate(ClaimTooMuch(mutator, seed));
         default: return mutator.Mutate(seed);
     }
+}
+
+// The same, or a line of entries made from scratch at the depth the check allows, just past it or far past it.
+Input DamageTheStructure(Mutator& mutator, const Input& seed) {
+    if (mutator.Below(6) != 0) return DamageTheSeed(mutator, seed);
+    const std::uint32_t depths[] = {kDeepestDirectoryEntry, kDeepestDirectoryEntry + 1, 12'000};
+    const Record line = LineOfEntries(depths[mutator.Below(std::size(depths))], Line(mutator.Below(3)));
+    return mutator.Mutate(Input(line.begin(), line.end()));
 }
 
 // The bare stream of an object; a product's holds a compound file, whose records are changed.
@@ -326,8 +328,9 @@ std::vector<Reader> Readers(const std::wstring& folder) {
     const Input compound = CompoundFileOf(product);
     readers.push_back({"compound file", compound, DamageTheStructure, feedBytes, true});
     // A product file opens by path in the platform's transacted mode, which reads what a damaged file claims in other
-    // ways than an open in memory does.
-    readers.push_back({"compound file by path", compound, DamageTheStructure,
+    // ways than an open in memory does. That open also takes time that grows with the square of the number of
+    // entries, damaged or not, so the long lines made from scratch are left to the reader from memory.
+    readers.push_back({"compound file by path", compound, DamageTheSeed,
                        [folder](const Input& input) {
                            const std::wstring path = folder + L"\\input.fxd";
                            WriteFile(path, input);
