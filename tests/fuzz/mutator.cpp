@@ -16,13 +16,13 @@ constexpr std::array<std::string_view, 14> kNumbers{"0",        "-1",         "1
 // Bytes that a reader of records has to survive, as little-endian 32-bit values.
 constexpr std::array<std::uint32_t, 7> kCounts{0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x10000, 0x3FFFFFFF};
 
-void PutNumber(Input& input, std::size_t at, std::uint64_t value, std::size_t size) {
-    for (std::size_t i = 0; i < size && at + i < input.size(); ++i) input[at + i] = (value >> (8 * i)) & 0xFF;
-}
-
 bool IsNumberByte(std::uint8_t byte) { return (byte >= '0' && byte <= '9') || byte == '.' || byte == '-'; }
 
 }  // namespace
+
+void PutNumber(Input& input, std::size_t at, std::uint64_t value, std::size_t size) {
+    for (std::size_t i = 0; i < size && at + i < input.size(); ++i) input[at + i] = (value >> (8 * i)) & 0xFF;
+}
 
 Input Mutator::Mutate(const Input& seed) {
     Input input = seed;

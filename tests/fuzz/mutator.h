@@ -9,6 +9,9 @@ namespace fixtara::fuzz {
 
 using Input = std::vector<std::uint8_t>;
 
+// The lowest `size` bytes of `value`, little-endian, from `at` on, as far as the input goes.
+void PutNumber(Input& input, std::size_t at, std::uint64_t value, std::size_t size);
+
 class Mutator {
 public:
     explicit Mutator(std::uint64_t seed) : random_(seed) {}

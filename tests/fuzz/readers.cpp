@@ -144,15 +144,7 @@ Input MutateOneRecord(Mutator& mutator, const Input& seed) {
     return {locked.Get().begin(), locked.Get().end()};
 }
 
-std::uint32_t WordAt(const Input& input, std::size_t at) {
-    return at + 4 <= input.size()
-               ? input[at] | input[at + 1] << 8 | input[at + 2] << 16 | static_cast<std::uint32_t>(input[at + 3]) << 24
-               : 0xFFFFFFFF;
-}
-
-void PutWord(Input& input, std::size_t at, std::uint32_t value) {
-    for (std::size_t i = 0; i < 4 && at + i < input.size(); ++i) input[at + i] = (value >> (8 * i)) & 0xFF;
-}
+void PutWord(Input& input, std::size_t at, std::uint32_t value) { PutNumber(input, at, value, 4); }
 
 // Where a compound file keeps its FAT's entries and its directory entries, as the header's first FAT sectors tell.
 struct Layout {

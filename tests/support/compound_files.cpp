@@ -126,13 +126,10 @@ void HandMadeFile::FillSector(std::uint32_t word) {
     while (this->size() % sectorSize != 0) I32(word);
 }
 
-namespace {
-
 std::uint32_t WordAt(Bytes bytes, std::size_t at) {
+    if (at + 4 > bytes.size()) return 0xFFFFFFFF;
     return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
-
-}  // namespace
 
 std::vector<SiblingTree> SiblingTreesOf(Bytes file) {
     const std::size_t sector = std::size_t{1} << (file[30] | file[31] << 8), words = sector / 4;

@@ -59,6 +59,9 @@ Record LineOfEntries(std::uint32_t depth, Line line);
 // One storage's worth of streams, as a balanced tree.
 Record BalancedEntries(std::uint32_t count);
 
+// The little-endian word at `at`, or 0xFFFFFFFF where the bytes end before it.
+std::uint32_t WordAt(Bytes bytes, std::size_t at);
+
 // For each storage of a compound file, the root first: how many elements it holds, and how many links lie between it
 // and the deepest of them along their tree. Read from the bytes alone, without recursion.
 struct SiblingTree {
