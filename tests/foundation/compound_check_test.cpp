@@ -25,6 +25,25 @@ Record ReadByThePlatform(const Record& file, const wchar_t* folder, const wchar_
     return ReadAllBytes(OpenSubStream(OpenSubStorage(block.OpenDocfile(), folder), stream));
 }
 
+// A name of 32 letters, which fills the entry's 64 bytes and leaves no room for its end.
+void PutEndlessName(File& f, File::Id id, std::uint32_t lengthField = 64) {
+    for (std::size_t at = 0; at < 64; at += 2)
+        f.at(f.Of(id, File::Field(0)) + at) = 'N', f.at(f.Of(id, File::Field(0)) + at + 1) = 0;
+    f.at(f.Of(id, File::kNameLength)) = static_cast<std::uint8_t>(lengthField);
+}
+
+// A sector past the end that no chain uses, for a DIFAT sector.
+std::uint32_t AddFreeSector(File& f) {
+    const auto sector = static_cast<std::uint32_t>(f.size() / f.sectorSize - 1);
+    f.insert(f.end(), f.sectorSize, 0xFF);
+    return sector;
+}
+
+void PutDifat(File& f, std::uint32_t next) {
+    const std::uint32_t sector = AddFreeSector(f);
+    f.Put(File::kFirstDifatSector, sector), f.Put(File::kDifatSectors, 1), f.Put(f.LastWordOf(sector), next);
+}
+
 struct Case {
     const char* what;
     std::uint32_t sectorSize;
@@ -58,7 +77,10 @@ const Case kCases[] = {
     {"with a FAT sector listed twice", 512, [](File& f) { f.Put(File::kFatSectors, 2), f.Put(File::kDifat + 4, 0); },
      STG_E_DOCFILECORRUPT},
     {"with a DIFAT that goes round", 512,
-     [](File& f) { f.Put(File::kFirstDifatSector, 11), f.Put(File::kDifatSectors, 2), f.Put(f.LastWordOf(11), 11); },
+     [](File& f) {
+         const std::uint32_t sector = AddFreeSector(f);
+         f.Put(File::kFirstDifatSector, sector), f.Put(File::kDifatSectors, 2), f.Put(f.LastWordOf(sector), sector);
+     },
      STG_E_DOCFILECORRUPT},
     {"with a directory chain that goes round", 512, [](File& f) { f.Put(f.Fat(1), 1); }, STG_E_DOCFILECORRUPT},
     {"with a directory chain that does not end", 512, [](File& f) { f.Put(f.Fat(1), kFreeSector); },
@@ -114,16 +136,78 @@ const Case kCases[] = {
     {"with a directory chain that wraps round", 512, [](File& f) { f.Put(f.Fat(1), 0x40000001); },
      STG_E_DOCFILECORRUPT},
     {"with a mini FAT chain that wraps round", 512, [](File& f) { f.Put(f.Fat(2), 0x40000002); }, STG_E_DOCFILECORRUPT},
-    {"with a DIFAT sector that ends its chain", 512,
+    {"with a DIFAT sector that ends its chain", 512, [](File& f) { PutDifat(f, kEndOfChain); }, S_OK},
+    {"with a DIFAT sector that names a further sector the FAT has", 512, [](File& f) { PutDifat(f, 12); }, S_OK},
+    {"with a DIFAT sector that names a sector past the FAT", 512, [](File& f) { PutDifat(f, 128); },
+     STG_E_DOCFILECORRUPT},
+    {"with a DIFAT chain that wraps round", 512, [](File& f) { PutDifat(f, 0x4000000C); }, STG_E_DOCFILECORRUPT},
+
+    {"with a stream that claims exactly the file's size", 512,
+     [](File& f) { f.Put(f.Of(File::kBig, File::kSize), static_cast<std::uint32_t>(f.size())); }, S_OK},
+    {"with a stream that claims a byte more than the file's size", 512,
+     [](File& f) { f.Put(f.Of(File::kBig, File::kSize), static_cast<std::uint32_t>(f.size() + 1)); },
+     STG_E_DOCFILECORRUPT},
+
+    // The platform measures and compares names by their NUL: without one, its enumerator answers the same element for
+    // ever. What is terminated passes, whatever the length field says.
+    {"with a name of 32 letters", 512, [](File& f) { PutEndlessName(f, File::kSmall); }, STG_E_DOCFILECORRUPT},
+    {"with a name of 32 letters on a storage", 512, [](File& f) { PutEndlessName(f, File::kFolder); },
+     STG_E_DOCFILECORRUPT},
+    {"with a name of 32 letters inside a storage", 4096, [](File& f) { PutEndlessName(f, File::kBig); },
+     STG_E_DOCFILECORRUPT},
+    {"with a name of 32 letters and a length field of 2", 512, [](File& f) { PutEndlessName(f, File::kSmall, 2); },
+     STG_E_DOCFILECORRUPT},
+    {"with a root name of 32 letters", 512, [](File& f) { PutEndlessName(f, File::kRoot); }, STG_E_DOCFILECORRUPT},
+    {"with a name of 31 letters", 512,
+     [](File& f) { PutEndlessName(f, File::kSmall), f.at(f.Of(File::kSmall, File::Field(62))) = 0; }, S_OK},
+    {"with a name whose length field is 0", 512, [](File& f) { f.at(f.Of(File::kSmall, File::kNameLength)) = 0; },
+     S_OK},
+    {"with a name whose length field is odd", 512, [](File& f) { f.at(f.Of(File::kSmall, File::kNameLength)) = 7; },
+     S_OK},
+    {"with an empty name", 512,
+     [](File& f) { std::fill_n(f.begin() + f.Of(File::kSmall, File::Field(0)), 66, std::uint8_t{0}); }, S_OK},
+    {"with two names alike", 512,
      [](File& f) {
-         f.Put(File::kFirstDifatSector, 11), f.Put(File::kDifatSectors, 1), f.Put(f.LastWordOf(11), kEndOfChain);
+         std::copy_n(f.begin() + f.Of(File::kSmall, File::Field(0)), 66,
+                     f.begin() + f.Of(File::kFolder, File::Field(0)));
      },
      S_OK},
-    {"with a DIFAT chain that wraps round", 512,
-     [](File& f) {
-         f.Put(File::kFirstDifatSector, 11), f.Put(File::kDifatSectors, 1), f.Put(f.LastWordOf(11), 0x4000000B);
-     },
+
+    // The platform reads each chain as if it were its own: streams that share sectors cost their sizes each.
+    {"with two streams on one chain", 512,
+     [](File& f) { f.Put(f.Of(File::kSmall, File::kStart), 4), f.Put(f.Of(File::kSmall, File::kSize), 4096); },
      STG_E_DOCFILECORRUPT},
+    {"with two small streams on one mini sector", 512,
+     [](File& f) { f.Put(f.Of(File::kBig, File::kStart), 1), f.Put(f.Of(File::kBig, File::kSize), 10); },
+     STG_E_DOCFILECORRUPT},
+    {"with a stream on the directory's sector", 512, [](File& f) { f.Put(f.Of(File::kBig, File::kStart), 1); },
+     STG_E_DOCFILECORRUPT},
+    {"with a stream on the mini FAT's sector", 512, [](File& f) { f.Put(f.Of(File::kBig, File::kStart), 2); },
+     STG_E_DOCFILECORRUPT},
+    {"with a stream on the mini stream's sector", 4096, [](File& f) { f.Put(f.Of(File::kBig, File::kStart), 3); },
+     STG_E_DOCFILECORRUPT},
+    {"with a stream on the FAT's sector", 512, [](File& f) { f.Put(f.Of(File::kBig, File::kStart), 0); },
+     STG_E_DOCFILECORRUPT},
+    {"with a stream whose chain runs into the directory", 512, [](File& f) { f.Put(f.Fat(11), 1); },
+     STG_E_DOCFILECORRUPT},
+    {"with a stream chain that runs into a DIFAT sector", 512,
+     [](File& f) { PutDifat(f, kEndOfChain), f.Put(f.Fat(11), 12); }, STG_E_DOCFILECORRUPT},
+    {"with a stream of no bytes that starts on a used mini sector", 512,
+     [](File& f) { f.Put(f.Of(File::kBig, File::kStart), 0), f.Put(f.Of(File::kBig, File::kSize), 0); }, S_OK},
+    {"with a stream of no bytes that starts nowhere", 512,
+     [](File& f) { f.Put(f.Of(File::kBig, File::kStart), 0x12345), f.Put(f.Of(File::kBig, File::kSize), 0); }, S_OK},
+    {"with a stream whose chain meets a free sector before its size", 512,
+     [](File& f) { f.Put(f.Fat(5), kFreeSector); }, STG_E_DOCFILECORRUPT},
+    {"with a stream whose chain meets the FAT's mark before its size", 4096,
+     [](File& f) { f.Put(f.Of(File::kBig, File::kSize), 8192), f.Put(f.Fat(4), 0xFFFFFFFD); }, STG_E_DOCFILECORRUPT},
+    {"with a stream whose chain meets a free sector past its size", 512, [](File& f) { f.Put(f.Fat(11), kFreeSector); },
+     STG_E_DOCFILECORRUPT},
+    {"with a small stream whose chain meets a free sector past its size", 512,
+     [](File& f) { f.Put(f.MiniFat(1), kFreeSector); }, S_OK},
+    {"with a small stream whose chain meets a free sector before its size", 512,
+     [](File& f) { f.Put(f.MiniFat(0), kFreeSector); }, STG_E_DOCFILECORRUPT},
+    {"with a mini stream whose chain meets the DIFAT's mark before its size", 512,
+     [](File& f) { f.Put(f.Of(File::kRoot, File::kSize), 1024), f.Put(f.Fat(3), 0xFFFFFFFC); }, STG_E_DOCFILECORRUPT},
 
     // Found by damaging the file at random. Wine's reader, let at them, overflows its stack or never comes back.
     {"whose tree goes round through a sibling and a child (Wine's reader overflows its stack)", 512,
@@ -155,6 +239,15 @@ TEST(CompoundCheck, BoundsTheDepthOfTheDirectoryTreeButNotItsSize) {
     CGlobalStorage block;
     block.SetData(balanced);
     EXPECT_EQ(ReadAllBytes(OpenSubStream(block.OpenDocfile(), L"E020000")).size(), 0u) << "the platform reads it";
+}
+
+// Finding every element passes every link on the way to it, which a line with a wide tree below makes quadratic.
+TEST(CompoundCheck, BoundsTheWorkOfFindingEveryElement) {
+    EXPECT_EQ(CheckOf(LineOverTree(1000, 19000)), STG_E_DOCFILECORRUPT);
+    EXPECT_EQ(CheckOf(LineOverTree(1000, 5000)), STG_E_DOCFILECORRUPT);
+    EXPECT_EQ(CheckOf(LineOverTree(1000, 1000)), S_OK);
+    EXPECT_EQ(CheckOf(LineOverTree(1, 50000)), S_OK) << "balanced, however large";
+    EXPECT_EQ(CheckOf(LinesOfStorages(300, 11)), S_OK) << "a product of 300 articles as an unbalanced writer keeps it";
 }
 
 TEST(CompoundCheck, TheHandMadeFilesAreReadByThePlatform) {

@@ -61,15 +61,16 @@ Record LineOfEntries(std::uint32_t depth, Line line) {
     return FileOfEntries(std::move(entries), 1);
 }
 
-Record BalancedEntries(std::uint32_t count) {
-    std::vector<DirectoryEntry> entries;
-    for (std::uint32_t id = 1; id <= count; ++id) entries.push_back({NameOf(id), kStreamType});
+namespace {
+
+// Links the entries numbered from `first` to before `last` into a balanced tree, and answers its root.
+std::uint32_t LinkBalanced(std::vector<DirectoryEntry>& entries, std::uint32_t first, std::uint32_t last) {
     // The middle of the entries from `first` to before `last` is the root of their tree.
     struct Range {
         std::uint32_t first, last;
         std::uint32_t Middle() const { return first < last ? first + (last - first) / 2 : kNoSibling; }
     };
-    for (std::vector<Range> pending{{1, count + 1}}; !pending.empty();) {
+    for (std::vector<Range> pending{{first, last}}; !pending.empty();) {
         const Range range = pending.back();
         pending.pop_back();
         const std::uint32_t middle = range.Middle();
@@ -79,7 +80,42 @@ Record BalancedEntries(std::uint32_t count) {
         entries[middle - 1].right = above.Middle();
         pending.insert(pending.end(), {below, above});
     }
-    return FileOfEntries(std::move(entries), Range{1, count + 1}.Middle());
+    return Range{first, last}.Middle();
+}
+
+std::vector<DirectoryEntry> Streams(std::uint32_t count) {
+    std::vector<DirectoryEntry> entries;
+    for (std::uint32_t id = 1; id <= count; ++id) entries.push_back({NameOf(id), kStreamType});
+    return entries;
+}
+
+}  // namespace
+
+Record BalancedEntries(std::uint32_t count) {
+    auto entries = Streams(count);
+    const std::uint32_t root = LinkBalanced(entries, 1, count + 1);
+    return FileOfEntries(std::move(entries), root);
+}
+
+Record LineOverTree(std::uint32_t line, std::uint32_t tree) {
+    auto entries = Streams(line + tree);
+    for (std::uint32_t id = 1; id < line; ++id) entries[id - 1].right = id + 1;
+    entries[line - 1].right = LinkBalanced(entries, line + 1, line + tree + 1);
+    return FileOfEntries(std::move(entries), 1);
+}
+
+Record LinesOfStorages(std::uint32_t storages, std::uint32_t streams) {
+    std::vector<DirectoryEntry> entries;
+    for (std::uint32_t storage = 0; storage < storages; ++storage) {
+        const auto first = static_cast<std::uint32_t>(entries.size() + 1);
+        const std::uint32_t next = storage + 1 < storages ? first + streams + 1 : kNoSibling;
+        entries.push_back({NameOf(storage), kStorageType, kNoSibling, next, first + 1});
+        for (std::uint32_t stream = 1; stream <= streams; ++stream) {
+            entries.push_back(
+                {NameOf(stream), kStreamType, kNoSibling, stream < streams ? first + stream + 1 : kNoSibling});
+        }
+    }
+    return FileOfEntries(std::move(entries), 1);
 }
 
 HandMadeFile::HandMadeFile(std::uint32_t size) : sectorSize(size) {

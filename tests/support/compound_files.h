@@ -59,6 +59,13 @@ Record LineOfEntries(std::uint32_t depth, Line line);
 // One storage's worth of streams, as a balanced tree.
 Record BalancedEntries(std::uint32_t count);
 
+// `line` streams in a line of right siblings, and below the last a balanced tree of `tree` streams more.
+Record LineOverTree(std::uint32_t line, std::uint32_t tree);
+
+// What a writer that does not balance makes of `storages` storages of `streams` streams each, created in ascending
+// order: a line of storages, each holding a line of streams.
+Record LinesOfStorages(std::uint32_t storages, std::uint32_t streams);
+
 // The little-endian word at `at`, or 0xFFFFFFFF where the bytes end before it.
 std::uint32_t WordAt(Bytes bytes, std::size_t at);
 

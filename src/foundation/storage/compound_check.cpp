@@ -110,7 +110,9 @@ private:
     std::uint32_t size_, count_;
 };
 
-// Which sectors one structure has taken already.
+// Which sectors a structure of the file has taken. A sector belongs to one chain or table alone: the platform reads
+// each chain as if it were its own, so chains that share their sectors would let a small file make it read the same
+// bytes once for every stream that names them.
 class Taken {
 public:
     explicit Taken(std::size_t count) : taken_(count) {}
@@ -124,60 +126,61 @@ private:
     std::vector<bool> taken_;
 };
 
-// An allocation table: for each of its sectors, the next one of its chain. The platform walks a chain to its end as
-// soon as it opens it, whatever the size of the stream, so a chain that comes round, or that names a sector the table
-// has no entry for, is refused at any length. What is learnt of a sector is kept, so that every chain of the file
-// together takes one pass over the table.
+// An allocation table: for each of its sectors, the next one of its chain. Every sector of a chain is taken, to its
+// end, so a chain that comes round or runs into another is refused at any length, and so is a next sector that the
+// table has no entry for. All the chains of a file together are one pass over the table.
 class Table {
 public:
+    // How far the platform follows a chain of this table: the FAT's as soon as it opens a stream, to the chain's end
+    // whatever the stream's size; the mini FAT's only as far as a read needs.
+    enum class Walk { kWhole, kAsFarAsTheSize };
+
     struct Run {
-        std::uint64_t length;  // sectors in a row that lie inside the file (or the mini stream)
-        bool ends;             // the chain ends right after them
+        std::uint64_t length;  // sectors in a row from the first that lie inside the file (or the mini stream)
+        bool ends;             // the chain ends after its last sector with the mark for that, all of it inside
+        bool marked;           // it ends with another mark than that
     };
 
-    Table(std::vector<std::uint32_t> next, std::uint64_t inside) : next_(std::move(next)) {
+    // `taken` holds the sectors that the file's other structures took already.
+    Table(std::vector<std::uint32_t> next, std::uint64_t inside, Taken taken, Walk walk)
+        : next_(std::move(next)), taken_(std::move(taken)), walk_(walk) {
         // Past the last sector number a table has no entries.
         next_.resize(std::min<std::size_t>(next_.size(), kFirstMark));
         inside_ = std::min<std::uint64_t>(inside, next_.size());
-        runs_.resize(next_.size());
-        state_.resize(next_.size(), kUnseen);
     }
 
     std::uint32_t Next(std::uint32_t sector) const { return next_[sector]; }
 
-    Run From(std::uint32_t first) {
-        std::vector<std::uint32_t> path;
+    Run Take(std::uint32_t first) {
+        Run run{0, true, false};
         std::uint32_t at = first;
-        for (; IsEntry(at) && state_[at] == kUnseen; at = next_[at]) {
-            state_[at] = kOnPath;
-            path.push_back(at);
+        for (; IsEntry(at); at = next_[at]) {
+            taken_.Take(at);
+            if (at >= inside_) run.ends = false;
+            if (run.ends) ++run.length;
         }
         // The platform finds a sector's entry at four times its number, in 32 bits: 0x40000000 + k would be read as k.
-        Expect(IsEntry(at) ? state_[at] == kKnown : at >= kFirstMark);
-        Run run = IsEntry(at) ? runs_[at] : Run{0, at == kEndOfChain};
-        for (auto sector = path.rbegin(); sector != path.rend(); ++sector) {
-            run = *sector < inside_ ? Run{run.length + 1, run.ends} : Run{0, false};
-            runs_[*sector] = run;
-            state_[*sector] = kKnown;
-        }
+        Expect(at >= kFirstMark);
+        run.marked = at != kEndOfChain;
+        run.ends = run.ends && !run.marked;
         return run;
     }
 
-    // The chain of a stream may end early, but may not leave the file before its size is reached.
-    void CheckStream(std::uint32_t first, std::uint64_t size, std::uint32_t sectorSize) {
-        const Run run = From(first);
+    // A chain may end early, but may not leave the file, nor meet another mark than its end, before `size` bytes.
+    // The platform fails on such a mark wherever it follows the chain to.
+    void TakeStream(std::uint32_t first, std::uint64_t size, std::uint32_t sectorSize) {
+        const Run run = Take(first);
         Expect(run.ends || run.length >= CeilDiv(size, sectorSize));
+        Expect(!run.marked || walk_ == Walk::kAsFarAsTheSize);
     }
 
 private:
-    enum State : std::uint8_t { kUnseen, kOnPath, kKnown };
-
     bool IsEntry(std::uint32_t sector) const noexcept { return sector < next_.size(); }
 
     std::vector<std::uint32_t> next_;
     std::uint64_t inside_;
-    std::vector<Run> runs_;
-    std::vector<State> state_;
+    Taken taken_;
+    Walk walk_;
 };
 
 // Places in a directory entry, in bytes.
@@ -194,12 +197,15 @@ enum EntryField : std::size_t {
 struct Entry {
     std::uint8_t type;
     std::uint16_t nameLength;
+    bool nameEnds;  // a NUL among its characters: the platform measures and compares names by it
     std::uint32_t left, right, child, start;
     std::uint64_t size;
 
     Entry(Bytes directory, std::uint32_t id, bool wideSizes) {
         const Bytes entry = directory.subspan(id * kEntrySize, kEntrySize);
         nameLength = Half(entry, kNameLengthAt);
+        nameEnds = false;
+        for (std::size_t at = 0; at < kLongestName && !nameEnds; at += 2) nameEnds = Half(entry, at) == 0;
         type = entry[kTypeAt];
         left = Word(entry, kLeftAt);
         right = Word(entry, kRightAt);
@@ -207,6 +213,24 @@ struct Entry {
         start = Word(entry, kStartAt);
         size = Word(entry, kSizeAt) | (wideSizes ? std::uint64_t{Word(entry, kSizeAt + 4)} << 32 : 0);
     }
+
+    bool HasName() const noexcept { return nameEnds && nameLength <= kLongestName; }
+};
+
+// The work of finding every element: each search from the root passes every link that lies on the way.
+class DirectoryWork {
+public:
+    void Add(std::uint32_t depth) noexcept {
+        ++entries_;
+        links_ += depth;
+    }
+
+    bool IsWithinBound() const noexcept {
+        return links_ <= kDirectoryWorkOfAnyFile + kDirectoryWorkPerEntry * entries_;
+    }
+
+private:
+    std::uint64_t entries_ = 0, links_ = 0;
 };
 
 class Checker {
@@ -215,29 +239,34 @@ public:
         : header_(ReadHeader(header)),
           fileSize_(size),
           sectors_(size, read, header_.sectorSize),
-          fat_(ReadFat(header), sectors_.Count()) {}
+          fat_(ReadFat(header)) {}
 
     void Check() {
         const auto directory = ReadChain(header_.firstDirectorySector);
         const std::uint32_t entries = static_cast<std::uint32_t>(directory.size() / kEntrySize);
         const Entry root(directory, 0, header_.wideSizes);
-        Expect(root.type == kRoot && root.nameLength > 0 && root.nameLength <= kLongestName);
+        Expect(root.type == kRoot && root.nameLength > 0 && root.HasName());
         CheckSize(root);
-        fat_.CheckStream(root.start, root.size, sectors_.Size());
-        Table mini(ReadMiniFat(), CeilDiv(root.size, kMiniSectorSize));
+        // The platform follows the mini stream's chain as it opens the file, whatever the root's size.
+        fat_.TakeStream(root.start, root.size, sectors_.Size());
+        auto miniFat = ReadMiniFat();
+        const std::size_t miniSectors = miniFat.size();
+        Table mini(std::move(miniFat), CeilDiv(root.size, kMiniSectorSize), Taken(miniSectors),
+                   Table::Walk::kAsFarAsTheSize);
         CheckTree(directory, entries, root.child, mini);
     }
 
 private:
-    // The sectors of the FAT, as the header and then the DIFAT sectors list them.
-    std::vector<std::uint32_t> ReadFat(Bytes header) const {
+    // The FAT, from its sectors as the header and then the DIFAT sectors list them; both kinds of sector are taken.
+    Table ReadFat(Bytes header) const {
         const std::uint32_t count = header_.fatSectors, perDifatSector = sectors_.Size() / 4 - 1;
         Expect(count <= sectors_.Count() && header_.difatSectors <= sectors_.Count() &&
                header_.miniFatSectors <= sectors_.Count());
         Expect(count <= kHeaderFatSectors + std::uint64_t{header_.difatSectors} * perDifatSector);
         std::vector<std::uint32_t> listed =
             WordsOf(header.subspan(kHeaderFatAt, 4 * std::min(kHeaderFatSectors, std::size_t{count})));
-        Taken taken(sectors_.Count());
+        // Tables and chains may name sectors that the FAT has entries for but the file does not reach.
+        Taken taken(std::max<std::uint64_t>(sectors_.Count(), std::uint64_t{count} * (sectors_.Size() / 4)));
         std::uint32_t next = header_.firstDifatSector;
         for (std::uint32_t i = 0; i < header_.difatSectors; ++i) {
             taken.Take(next);
@@ -253,12 +282,12 @@ private:
             taken.Take(sector);
             sectors_.Append(sector, fat);
         }
-        return WordsOf(fat);
+        return Table(WordsOf(fat), sectors_.Count(), std::move(taken), Table::Walk::kWhole);
     }
 
     // A chain that must end in the file, as those of the directory and the mini FAT do.
     std::vector<std::uint8_t> ReadChain(std::uint32_t first) {
-        const Table::Run run = fat_.From(first);
+        const Table::Run run = fat_.Take(first);
         Expect(run.ends && run.length > 0);
         std::vector<std::uint8_t> bytes;
         for (std::uint32_t sector = first; sector != kEndOfChain; sector = fat_.Next(sector)) {
@@ -283,6 +312,7 @@ private:
         };
         std::vector<bool> reached(entries);
         reached[0] = true;
+        DirectoryWork work;
         std::vector<Link> pending{{first, 1}};
         while (!pending.empty()) {
             const auto [id, depth] = pending.back();
@@ -290,19 +320,23 @@ private:
             if (id == kNoEntry) continue;
             Expect(id < entries && !reached[id] && depth <= kDeepestDirectoryEntry);
             reached[id] = true;
+            work.Add(depth);
             const Entry entry(directory, id, header_.wideSizes);
-            Expect((entry.type == kStorage || entry.type == kStream) && entry.nameLength <= kLongestName);
+            Expect((entry.type == kStorage || entry.type == kStream) && entry.HasName());
             // A stream has no children, but the platform's transacted open follows its child link all the same.
             pending.insert(pending.end(),
                            {{entry.left, depth + 1}, {entry.right, depth + 1}, {entry.child, depth + 1}});
             if (entry.type == kStorage) continue;
             CheckSize(entry);
+            // A stream of no bytes needs no sector, whatever its start says.
+            if (entry.size == 0) continue;
             if (entry.size < kMiniStreamCutoff) {
-                mini.CheckStream(entry.start, entry.size, kMiniSectorSize);
+                mini.TakeStream(entry.start, entry.size, kMiniSectorSize);
             } else {
-                fat_.CheckStream(entry.start, entry.size, sectors_.Size());
+                fat_.TakeStream(entry.start, entry.size, sectors_.Size());
             }
         }
+        Expect(work.IsWithinBound());
     }
 
     Header header_;

@@ -21,6 +21,15 @@ using ReadFileBytes = std::function<std::size_t(std::uint64_t offset, std::span<
 // a line of a thousand takes most of a second to open and walk. A balanced tree of any size stays far inside.
 constexpr std::uint32_t kDeepestDirectoryEntry = 1024;
 
+// How much work finding every element may take: the links from the root to each entry (sibling and child links
+// alike), summed over every entry. A balanced tree keeps each entry within twice the logarithm of the entries below
+// the root for each storage on its way, which is far inside the allowance for each entry; what any file may spend
+// besides covers a line as deep as the bound above (half a million links) and an unbalanced tree of a few hundred
+// storages. A line with a wide tree below its end spends the line's length on every entry of that tree, and is
+// refused. Under Wine a link costs about half a microsecond to follow when the file is opened from memory.
+constexpr std::uint64_t kDirectoryWorkPerEntry = 64;
+constexpr std::uint64_t kDirectoryWorkOfAnyFile = std::uint64_t{1} << 22;
+
 // Whether the bytes begin as a compound file does.
 bool IsCompoundFile(Bytes bytes) noexcept;
 
