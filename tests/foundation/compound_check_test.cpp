@@ -250,6 +250,16 @@ TEST(CompoundCheck, BoundsTheWorkOfFindingEveryElement) {
     EXPECT_EQ(CheckOf(LinesOfStorages(300, 11)), S_OK) << "a product of 300 articles as an unbalanced writer keeps it";
 }
 
+TEST(CompoundCheck, RefusesStreamsThatShareTheirSectors) {
+    const Record alone = StreamsOnOneChain(1, 4096);
+    EXPECT_EQ(CheckOf(alone), S_OK);
+    CGlobalStorage block;
+    block.SetData(alone);
+    EXPECT_EQ(ReadAllBytes(OpenSubStream(block.OpenDocfile(), L"E000001")).size(), 4096u) << "the platform reads it";
+    EXPECT_EQ(CheckOf(StreamsOnOneChain(2, 4096)), STG_E_DOCFILECORRUPT);
+    EXPECT_EQ(CheckOf(StreamsOnOneChain(12000, 4096)), STG_E_DOCFILECORRUPT);
+}
+
 TEST(CompoundCheck, TheHandMadeFilesAreReadByThePlatform) {
     for (const std::uint32_t sectorSize : {512u, 4096u}) {
         EXPECT_EQ(ReadByThePlatform(File(sectorSize), L"Folder", L"Big"), Record(std::vector<std::uint8_t>(4096, 'b')))

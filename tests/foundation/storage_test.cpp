@@ -6,8 +6,10 @@
 #include "foundation/storage/files.h"
 #include "foundation/storage/global_storage.h"
 #include "foundation/storage/persistence.h"
+#include "foundation/text/strings.h"
 #include "support/expect.h"
 #include "support/scratch.h"
+#include "support/scripted_storage.h"
 
 namespace fixtara {
 namespace {
@@ -98,6 +100,33 @@ protected:
     ComPtr<IStorage> storage_ = NewStorage();
     ScratchFolder folder_;
 };
+
+std::wstring WalkOf(IStorage* storage) {
+    std::wstring names;
+    for (CStorageEnumHelper walk(storage); walk.Next();) names += walk.GetName() + L" ";
+    return names;
+}
+
+// However a storage answers, a walk of it ends: names come in the format's order, each once.
+TEST(StorageWalk, EndsAtANameThatDoesNotComeAfterTheOneBefore) {
+    struct Case {
+        std::vector<std::wstring> names;
+        bool forever;
+        HRESULT expected;
+    } cases[] = {
+        {{L"A", L"b", L"AA", L"Ab", L"abc"}, false, S_OK},
+        {{L"A"}, true, STG_E_DOCFILECORRUPT},  // the same element for ever
+        {{L"A", L"B"}, true, STG_E_DOCFILECORRUPT},
+        {{L"B", L"A"}, false, STG_E_DOCFILECORRUPT},
+        {{L"AB", L"C"}, false, STG_E_DOCFILECORRUPT},
+        {{L"ab", L"AB"}, false, STG_E_DOCFILECORRUPT},
+    };
+    for (const Case& c : cases) {
+        const auto storage = Make<ScriptedStorage>(NewStorage(), c.names, c.forever);
+        EXPECT_EQ(CODE_OF(WalkOf(storage)), c.expected) << ToAnsi(c.names.back());
+    }
+    EXPECT_EQ(WalkOf(Make<ScriptedStorage>(NewStorage(), cases[0].names, false)), L"A b AA Ab abc ");
+}
 
 TEST_F(Storage, AnObjectIsItsVersionAndItsContents) {
     SaveObjectToStorage(Make<FullNote>(7)->Unknown(), storage_, FALSE);

@@ -10,6 +10,7 @@
 #include "support/compound_files.h"
 #include "support/luminaires.h"
 #include "support/products.h"
+#include "support/scripted_storage.h"
 
 namespace fixtara {
 namespace {
@@ -27,6 +28,23 @@ HRESULT AnswerOf(const std::function<HRESULT()>& road) {
         CoUninitialize();
     }).detach();
     return answered.wait_for(std::chrono::seconds(20)) == std::future_status::ready ? answered.get() : kNoAnswer;
+}
+
+// A product's file with one stream more, whose name of 32 letters leaves no room for its end.
+Record ProductWithEndlessName() {
+    const std::wstring letters(31, L'N');
+    CGlobalStorage block = CGlobalStorage::FromObject(Imported(kEulumdat), FALSE);
+    {
+        const auto root = block.OpenDocfile();
+        CreateSubStream(root, letters);
+        Check(root->Commit(STGC_DEFAULT));
+    }
+    Record file(block.Lock().Get());
+    const Record name = Record().Str(letters).U16(0);
+    const auto found = std::search(file.begin(), file.end(), name.begin() + 4, name.end());
+    Require(found != file.end(), E_UNEXPECTED);
+    found[2 * 31] = 'N';
+    return file;
 }
 
 // Files that the platform's reader does not survive, each damaged within what the format's fields allow.
@@ -48,7 +66,13 @@ std::vector<std::pair<const char*, Record>> Damaged() {
             {"a chain that wraps round", wrappedChain},
             {"a stream whose child is the root", streamWithChild},
             {"a stream larger than the file", claimsTooMuch},
-            {"a line of entries that overflows the platform's stack", LineOfEntries(10000, Line::kRightSiblings)}};
+            {"a line of entries that overflows the platform's stack", LineOfEntries(10000, Line::kRightSiblings)},
+            // The platform's walk answers the same element for ever.
+            {"a name without an end", ProductWithEndlessName()},
+            // Each stream costs the platform the whole chain: about a minute by path.
+            {"streams that share one chain", StreamsOnOneChain(12000, 4096)},
+            // Finding each element of the tree passes the whole line: seconds from memory, about half a minute by path.
+            {"a line over a wide tree", LineOverTree(1000, 19000)}};
 }
 
 void ExpectRefusedByEveryRoad(const char* what, const Record& damaged) {
@@ -88,6 +112,13 @@ void ExpectRefusedByEveryRoad(const char* what, const Record& damaged) {
     };
     for (const auto& [road, answer] : roads)
         EXPECT_EQ(AnswerOf(answer), STG_E_DOCFILECORRUPT) << what << " by " << road;
+}
+
+// A host may open a damaged file itself and hand us its storage, whose walk then answers the same element for ever.
+TEST(DamagedFiles, AWalkOfAHostsStorageEndsHoweverItIsAnswered) {
+    CGlobalStorage block = CGlobalStorage::FromObject(Imported(kEulumdat), FALSE);
+    const auto damaged = Make<ScriptedStorage>(block.OpenDocfile(), std::vector<std::wstring>{L"DataItem0"}, true);
+    EXPECT_EQ(AnswerOf([&] { return As<IPersistStorage>(NewProduct())->Load(damaged.Get()); }), STG_E_DOCFILECORRUPT);
 }
 
 TEST(DamagedFiles, ACompoundFileThatThePlatformCannotSurviveIsRefusedByEveryRoad) {

@@ -18,17 +18,18 @@ std::wstring NameOf(std::uint32_t number) {
 void PutEntry(Record& file, const DirectoryEntry& entry, std::uint32_t start) {
     for (const wchar_t unit : entry.name) file.U16(unit);
     file.Zeros(64 - 2 * entry.name.size()).U16(entry.name.empty() ? 0 : 2 * (entry.name.size() + 1));
-    file.U8(entry.type, 1).I32(entry.left, entry.right, entry.child).Zeros(16 + 4 + 16).I32(start, 0, 0);
+    file.U8(entry.type, 1).I32(entry.left, entry.right, entry.child).Zeros(16 + 4 + 16).I32(start, entry.size, 0);
 }
 
 }  // namespace
 
-Record FileOfEntries(std::vector<DirectoryEntry> entries, std::uint32_t rootChild) {
+Record FileOfEntries(std::vector<DirectoryEntry> entries, std::uint32_t rootChild, std::uint32_t dataSectors) {
     entries.insert(entries.begin(), {L"Root Entry", kRootType, kNoSibling, kNoSibling, rootChild});
     const auto directorySectors =
         static_cast<std::uint32_t>((entries.size() + kEntriesPerSector - 1) / kEntriesPerSector);
     std::uint32_t fatSectors = 1;
-    while (fatSectors * kWordsPerSector < fatSectors + directorySectors) ++fatSectors;
+    while (fatSectors * kWordsPerSector < fatSectors + directorySectors + dataSectors) ++fatSectors;
+    const std::uint32_t firstData = fatSectors + directorySectors;
 
     Record file;
     file.Hex("D0CF11E0A1B11AE1").Zeros(16).U16(0x3E, 3, 0xFFFE, 9, 6).Zeros(6);
@@ -38,11 +39,15 @@ Record FileOfEntries(std::vector<DirectoryEntry> entries, std::uint32_t rootChil
     for (std::uint32_t i = 0; i < fatSectors; ++i) file.I32(kFatSector);
     for (std::uint32_t i = 1; i < directorySectors; ++i) file.I32(fatSectors + i);
     file.I32(kEndOfChain);
+    for (std::uint32_t i = 1; i < dataSectors; ++i) file.I32(firstData + i);
+    if (dataSectors > 0) file.I32(kEndOfChain);
     while (file.size() < kSector * (1 + fatSectors)) file.I32(kFreeSector);
 
     entries.resize(directorySectors * kEntriesPerSector, {L"", 0});
-    for (const DirectoryEntry& entry : entries) PutEntry(file, entry, entry.type == kStorageType ? 0 : kEndOfChain);
-    return file;
+    for (const DirectoryEntry& entry : entries) {
+        PutEntry(file, entry, entry.type == kStorageType ? 0 : entry.size > 0 ? firstData : kEndOfChain);
+    }
+    return file.Zeros(kSector * dataSectors);
 }
 
 Record LineOfEntries(std::uint32_t depth, Line line) {
@@ -102,6 +107,13 @@ Record LineOverTree(std::uint32_t line, std::uint32_t tree) {
     for (std::uint32_t id = 1; id < line; ++id) entries[id - 1].right = id + 1;
     entries[line - 1].right = LinkBalanced(entries, line + 1, line + tree + 1);
     return FileOfEntries(std::move(entries), 1);
+}
+
+Record StreamsOnOneChain(std::uint32_t streams, std::uint32_t size) {
+    auto entries = Streams(streams);
+    for (DirectoryEntry& entry : entries) entry.size = size;
+    const std::uint32_t root = LinkBalanced(entries, 1, streams + 1);
+    return FileOfEntries(std::move(entries), root, (size + kSector - 1) / kSector);
 }
 
 Record LinesOfStorages(std::uint32_t storages, std::uint32_t streams) {

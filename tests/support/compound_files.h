@@ -42,14 +42,16 @@ private:
     void FillSector(std::uint32_t word);
 };
 
-// A compound file of empty streams and storages whose directory is the given tree, entry 0 its root (version 3,
-// 512-byte sectors). Names go by the format's order: shorter first, then by their upper-case letters.
+// A compound file of streams and storages whose directory is the given tree, entry 0 its root (version 3, 512-byte
+// sectors). Names go by the format's order: shorter first, then by their upper-case letters. The file ends with one
+// chain of `dataSectors` sectors of zeros, on which every stream that has a size starts.
 struct DirectoryEntry {
     std::wstring name;
     std::uint8_t type;  // 1 a storage, 2 a stream
     std::uint32_t left = kNoSibling, right = kNoSibling, child = kNoSibling;
+    std::uint32_t size = 0;  // bytes, 4096 at least
 };
-Record FileOfEntries(std::vector<DirectoryEntry> entries, std::uint32_t rootChild);
+Record FileOfEntries(std::vector<DirectoryEntry> entries, std::uint32_t rootChild, std::uint32_t dataSectors = 0);
 
 // Entries in a line whose last lies `depth` links from the root: each the right sibling of the one before, or the
 // left, or each a storage that holds the next.
@@ -61,6 +63,9 @@ Record BalancedEntries(std::uint32_t count);
 
 // `line` streams in a line of right siblings, and below the last a balanced tree of `tree` streams more.
 Record LineOverTree(std::uint32_t line, std::uint32_t tree);
+
+// `streams` streams of `size` bytes (4096 at least), in a balanced tree, all on the one chain of the file's data.
+Record StreamsOnOneChain(std::uint32_t streams, std::uint32_t size);
 
 // What a writer that does not balance makes of `storages` storages of `streams` streams each, created in ascending
 // order: a line of storages, each holding a line of streams.

@@ -5,25 +5,51 @@
 #include "foundation/storage/primitives.h"
 
 namespace fixtara {
+namespace {
+
+// The names of a storage's elements rise strictly, so they come to an end with the entries of its directory; this is
+// a last bound for a storage that a host implements itself: no file that fits in a 32-bit process has more entries.
+constexpr std::uint64_t kMostElements = std::uint64_t{1} << 24;
+
+// The format's order of names: the shorter first, then by their upper-case letters.
+bool ComesAfter(std::wstring_view name, std::wstring_view before) {
+    if (name.size() != before.size()) return name.size() > before.size();
+    return CompareStringOrdinal(name.data(), static_cast<int>(name.size()), before.data(),
+                                static_cast<int>(before.size()), TRUE) == CSTR_GREATER_THAN;
+}
+
+}  // namespace
 
 void CStorageEnumHelper::Attach(IStorage* storage) {
     storage_ = storage;
     enumerator_.Reset();
     name_.clear();
     type_ = 0;
+    fetched_ = 0;
     if (storage) Tolerate(storage->EnumElements(0, nullptr, 0, &enumerator_));
 }
 
 bool CStorageEnumHelper::Next(std::wstring_view prefix) {
-    do {
-        STATSTG element{};
-        ULONG fetched = 0;
-        if (enumerator_) Tolerate(enumerator_->Next(1, &element, &fetched));
-        const TaskMem<wchar_t> name(element.pwcsName);
-        name_ = View(name.Get());
-        type_ = element.type;
-        if (fetched == 0) return false;
-    } while (!name_.starts_with(prefix));
+    while (Fetch()) {
+        if (name_.starts_with(prefix)) return true;
+    }
+    return false;
+}
+
+bool CStorageEnumHelper::Fetch() {
+    STATSTG element{};
+    ULONG fetched = 0;
+    if (enumerator_) Tolerate(enumerator_->Next(1, &element, &fetched));
+    const TaskMem<wchar_t> name(element.pwcsName);
+    if (fetched == 0) {
+        name_.clear();
+        type_ = 0;
+        return false;
+    }
+    std::wstring next(View(name.Get()));
+    Require(++fetched_ <= kMostElements && (fetched_ == 1 || ComesAfter(next, name_)), STG_E_DOCFILECORRUPT);
+    name_ = std::move(next);
+    type_ = element.type;
     return true;
 }
 

@@ -16,7 +16,9 @@ public:
     void Attach(IStorage* storage);
     bool IsAttached() const noexcept { return enumerator_ != nullptr; }
 
-    // Moves to the next element whose name begins with `prefix`.
+    // Moves to the next element whose name begins with `prefix`. Every storage lists its elements once each, in the
+    // format's order of names (the shorter first, then by their upper-case letters), so an element that does not come
+    // after the one before is damage, which would otherwise go on for ever: STG_E_DOCFILECORRUPT.
     bool Next(std::wstring_view prefix = {});
 
     // False at the end, and for an element that does not open.
@@ -30,12 +32,14 @@ public:
     ComPtr<IStream> OpenStream() const;
 
 private:
+    bool Fetch();
     bool NextOfType(DWORD type);
 
     ComPtr<IStorage> storage_;
     ComPtr<IEnumSTATSTG> enumerator_;
     std::wstring name_;
     DWORD type_ = 0;
+    std::uint64_t fetched_ = 0;
 };
 
 // Removes every element whose name begins with `prefix`. An object that is saved where it was saved before does so
