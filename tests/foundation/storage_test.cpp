@@ -274,6 +274,30 @@ TEST_F(Storage, ACompoundFileIsRememberedAndReadOnlyOnce) {
     EXPECT_EQ(notesLoaded, 1);
 }
 
+// The mode a product's LoadFile asks for: a snapshot that others may go on writing while it is read.
+TEST_F(Storage, ASnapshotByPathIsTakenWhileOthersWriteTheFile) {
+    constexpr DWORD kSnapshot = STGM_TRANSACTED | STGM_SHARE_DENY_NONE | STGM_READ;
+    const Bstr path = folder_.Path(L"a.fxd");
+    ASSERT_EQ(As<IPersistFile>(Make<FullNote>(3)->Unknown())->Save(path.Get(), FALSE), S_OK);
+    const FileHandle writer(CreateFileW(path.Get(), GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_NE(writer.Get(), INVALID_HANDLE_VALUE);
+
+    const auto note = Make<FullNote>();
+    const auto file = As<IPersistFile>(note->Unknown());
+    ASSERT_EQ(file->Load(path.Get(), kSnapshot), S_OK);
+    EXPECT_EQ(note->number, 3);
+    TaskMem<wchar_t> name;
+    EXPECT_EQ(file->GetCurFile(name.Receive()), S_OK);
+    EXPECT_STREQ(name.Get(), path.Get());
+    EXPECT_TRUE(DeleteFileW(path.Get())) << "nothing of the file is held";
+
+    EXPECT_EQ(file->Load(folder_.Path(L"missing.fxd").Get(), kSnapshot), kFileNotFound);
+    folder_.Write(L"empty.fxd", Record());
+    EXPECT_EQ(file->Load(folder_.Path(L"empty.fxd").Get(), kSnapshot), STG_E_DOCFILECORRUPT);
+}
+
 TEST(GlobalStorage, TakesOnlyByteArraysAndWholeStreams) {
     const Variant bytes = BytesToVariant(Hex("010203")), numbers = LongArrayToVariant({});
     CGlobalStorage block = CGlobalStorage::FromSafeArray(&bytes);

@@ -50,6 +50,34 @@ ComPtr<IStream> OpenFileStream(const wchar_t* path, DWORD mode) {
     return stream;
 }
 
+// The file's bytes as they are now; others may go on reading, writing and deleting it meanwhile.
+GlobalBlock ReadWholeFile(const wchar_t* path) {
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const HANDLE opened =
+        CreateFileW(path, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) ThrowLastError();
+    const FileHandle file(opened);
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.Get(), &size)) ThrowLastError();
+    if (size.QuadPart == 0) return {};
+    Require(static_cast<std::uint64_t>(size.QuadPart) <= SIZE_MAX, E_OUTOFMEMORY);
+    const auto bytes = static_cast<std::size_t>(size.QuadPart);
+    GlobalBlock block(Allocated(GlobalAlloc(GMEM_MOVEABLE, bytes)));
+    {
+        const LockedBytes locked(block.Get());
+        std::span<std::uint8_t> rest = locked.Get().first(bytes);
+        // Each read moves on, or the file has become shorter than it was.
+        while (!rest.empty()) {
+            DWORD read = 0;
+            const auto wanted = static_cast<DWORD>(std::min<std::size_t>(rest.size(), MAXDWORD));
+            if (!ReadFile(file.Get(), rest.data(), wanted, &read, nullptr)) ThrowLastError();
+            Require(read > 0, STG_E_READFAULT);
+            rest = rest.subspan(read);
+        }
+    }
+    return block;
+}
+
 }  // namespace
 
 void RequireExistingFile(const wchar_t* path) {
@@ -92,7 +120,13 @@ void SaveCompoundFile(const wchar_t* path, const std::function<void(IStorage*)>&
 
 ComPtr<IStream> OpenFileStream(const wchar_t* path) { return OpenFileStream(path, STGM_READ | STGM_SHARE_DENY_WRITE); }
 
+// The platform takes a snapshot that lets others write by copying the file's whole tree as it opens it, in time that
+// grows with the square of the entries (a minute for a product of a thousand articles); the same bytes open from
+// memory in time that follows the file.
+constexpr DWORD kSnapshotThatLetsOthersWrite = STGM_TRANSACTED | STGM_SHARE_DENY_NONE | STGM_READ;
+
 ComPtr<IStorage> OpenCompoundFile(const wchar_t* path, DWORD mode) {
+    if (mode == kSnapshotThatLetsOthersWrite) return OpenMemoryDocfile(ReadWholeFile(path));
     CheckCompoundFile(path);
     ComPtr<IStorage> root;
     Check(StgOpenStorageEx(path, mode, STGFMT_DOCFILE, 0, nullptr, nullptr, IID_PPV_ARGS(&root)));

@@ -118,6 +118,17 @@ void LoadObjectFromStream(IStream* stream, IUnknown* object) {
     Check(persist->Load(stream));
 }
 
+namespace {
+
+ComPtr<IStorage> OpenCheckedDocfile(ILockBytes* bytes, HGLOBAL block) {
+    CheckCompoundFile(LockedBytes(block).Get());
+    ComPtr<IStorage> storage;
+    Check(StgOpenStorageOnILockBytes(bytes, nullptr, kOpenToWrite, nullptr, 0, &storage));
+    return storage;
+}
+
+}  // namespace
+
 ComPtr<IStorage> CreateMemoryDocfile(HGLOBAL block, bool deleteOnRelease) {
     ComPtr<ILockBytes> bytes;
     Check(CreateILockBytesOnHGlobal(block, deleteOnRelease, &bytes));
@@ -125,11 +136,16 @@ ComPtr<IStorage> CreateMemoryDocfile(HGLOBAL block, bool deleteOnRelease) {
     if (!block || GlobalSize(block) == 0) {
         Check(StgCreateDocfileOnILockBytes(bytes, kCreate, 0, &storage));
     } else {
-        CheckCompoundFile(LockedBytes(block).Get());
-        Check(StgOpenStorageOnILockBytes(bytes, nullptr, kOpenToWrite, nullptr, 0, &storage));
+        storage = OpenCheckedDocfile(bytes, block);
     }
     Check(bytes->Flush());
     return storage;
+}
+
+ComPtr<IStorage> OpenMemoryDocfile(GlobalBlock block) {
+    ComPtr<ILockBytes> bytes;
+    Check(CreateILockBytesOnHGlobal(block.Get(), TRUE, &bytes));
+    return OpenCheckedDocfile(bytes, block.Detach());  // the bytes own it now
 }
 
 ComPtr<IStream> CreateMemoryStream(Bytes content) {

@@ -92,6 +92,9 @@ inline ComPtr<IPhotometricObj> CreatePhotometricObj() { return CreateInstance<Ph
 // check of compound_check.h.
 ComPtr<IStorage> CreateMemoryDocfile(HGLOBAL block, bool deleteOnRelease);
 
+// The compound file that the block holds, which goes with the storage, once its structure has passed the check.
+ComPtr<IStorage> OpenMemoryDocfile(GlobalBlock block);
+
 // A stream that owns its memory, positioned at its start.
 ComPtr<IStream> CreateMemoryStream(Bytes content = {});
 
