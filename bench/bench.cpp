@@ -192,6 +192,16 @@ void CompoundFiles(std::vector<Row>& rows, const fs::path& folder) {
             Check(As<IPersistFile>(New<IProduct>(__uuidof(Product)).Get())->Load(copy.c_str(), 0));
         },
         [&] { WriteAndReadStorages(tree, folder / "bare.fxd", __uuidof(PhotometricObj)); }, 1.5, 7));
+
+    // A product's LoadFile asks for a snapshot that others may write meanwhile, which the platform takes in time
+    // that grows with the square of the elements; the library reads the file's bytes instead.
+    Variant bytes;
+    Check(product->SaveSafeArray(&bytes));
+    const Bstr path(file.wstring());
+    rows.push_back(ByTurns(
+        "Product.LoadFile, a product of 200 data items (.fxd)", "LoadFromSafearray of the same bytes",
+        [&] { Check(New<IProduct>(__uuidof(Product))->LoadFile(path.Get())); },
+        [&] { Check(New<IProduct5>(__uuidof(Product))->LoadFromSafearray(&bytes)); }, 2.0, 7));
 }
 
 void Memory(std::vector<Row>& rows, const fs::path& folder) {
