@@ -209,7 +209,7 @@ struct Case {
 
 // What the storage holds before: the stream "Old" and the storage "Box", which holds the stream "In".
 ComPtr<IStorage> Earlier() {
-    const auto storage = NewStorage();
+    auto storage = NewStorage();
     PutStream(storage, L"Old", Ascii("old"));
     PutStream(CreateSubStorage(storage, L"Box"), L"In", Ascii("in"));
     return storage;

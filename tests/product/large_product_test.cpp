@@ -61,7 +61,7 @@ TEST(LargeProduct, KeepsItsArticlesInBalancedTreesAndComesBackWhole) {
 constexpr int kWide = 24;  // elements in one storage: as a line they would lie deeper than `Deepest` allows
 
 ComPtr<IProduct6> WideProduct() {
-    const auto product = NewProduct();
+    auto product = NewProduct();
     Variant text = BytesToVariant(Ascii(kIES));
     for (int i = 0; i < kWide; ++i) Check(product->LoadFromSafearray(&text));
     return product;
@@ -72,27 +72,27 @@ ComPtr<IStorage> ModelWithTextures(int count) {
     CDataItemDescr model;
     for (int i = 0; i < count; ++i)
         model.Textures.emplace_back().SetFromPicture(LoadPictureFromBytes(BitmapFile(4, 4)));
-    const auto storage = NewStorage();
+    auto storage = NewStorage();
     model.Save(storage);
     return storage;
 }
 
 ComPtr<IProduct6> WideProductWithModels() {
-    const auto product = WideProduct();
+    auto product = WideProduct();
     for (int i = 0; i < kWide; ++i)
         Check(As<IDataItemInternal>(ItemOf(product, i))->ReplaceModel3DDescr(ModelWithTextures(1)));
     return product;
 }
 
 ComPtr<IDataItem7> ItemWithWideModel() {
-    const auto item = NewItem();
+    auto item = NewItem();
     Check(As<IDataItemInternal>(item)->ReplaceModel3DDescr(ModelWithTextures(kWide)));
     return item;
 }
 
 template <class Coclass, class I>
 ComPtr<I> With(auto&& add) {
-    const auto object = CreateInstance<Coclass, I>();
+    auto object = CreateInstance<Coclass, I>();
     for (int i = 0; i < kWide; ++i) Check(add(object.Get()));
     return object;
 }

@@ -81,8 +81,7 @@ auto EntryAfter(const Map& map, const std::wstring* key) {
 }  // namespace
 
 ComPtr<StagedStorage> StagedStorage::Over(IStorage* target) {
-    const auto staged =
-        Make<StagedStorage>(L"", std::make_shared<StagedFolder>(), std::make_shared<Opening>(), kCreate);
+    auto staged = Make<StagedStorage>(L"", std::make_shared<StagedFolder>(), std::make_shared<Opening>(), kCreate);
     TargetElements& elements = staged->target_.emplace();
     elements.storage = target;
     ComPtr<IEnumSTATSTG> all;
