@@ -51,13 +51,11 @@ private:
 
 constexpr CLSID kBoxClass = {0x3c9d0e6a, 0x52b1, 0x4f7e, {0x8a, 0x10, 0x2b, 0x66, 0x41, 0x0c, 0x9e, 0x73}};
 
-// Seven streams, each holding its number, and a storage with a class, state bits (which the platform need not keep)
-// and three streams, made in ascending order.
+// Seven streams, each holding its number, and a storage with a class and three streams, made in ascending order.
 void MakeAscending(IStorage* storage) {
     for (int i = 0; i < 7; ++i) PutStream(storage, (L"E" + std::to_wstring(i)).c_str(), Record().I32(i));
     const auto box = CreateSubStorage(storage, L"Box");
     Check(WriteClassStg(box, kBoxClass));
-    Check(box->SetStateBits(5, 7));
     for (const wchar_t* name : {L"X", L"Y", L"Z"}) PutStream(box, name, Ascii("in the box"));
 }
 

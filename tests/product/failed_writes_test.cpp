@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/failing_storage.h"
+#include "support/luminaires.h"
 #include "support/user_item.h"
 #include "support/whole_tree.h"
 
@@ -52,6 +53,46 @@ TEST_F(FailedWrites, AStreamIsWrittenWholeOrTheSaveFails) {
         Check(As<IPersistStream>(copy)->Load(stream));
         return std::pair(result, TreeOf(Saved(copy)));
     });
+}
+
+// Beside its own stream, a host's storage holds an earlier save of a product that had a fourth article since removed.
+// Whichever creation or write of the next save it refuses, the save fails and loses nothing that it did not replace:
+// the host's stream and the fourth article stay, and where it was the first creation, the earlier save loads back
+// whole.
+TEST_F(FailedWrites, AFailedSaveOverAnEarlierOneLosesNothingItDidNotReplace) {
+    const auto product = NewProduct();
+    Variant text = BytesOf(kIES);
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(product->LoadFromSafearray(&text), S_OK);
+    const auto earlier = NewStorage();
+    SaveObjectToStorage(product, earlier, FALSE);
+    PutStream(earlier, L"HostNote", Ascii("the host's"));
+    const Tree before = TreeOf(earlier);
+    ASSERT_EQ(product->RemoveDataItem(3), S_OK);
+
+    for (unsigned n = 1;; ++n) {
+        const auto storage = NewStorage();
+        Check(earlier->CopyTo(0, nullptr, nullptr, storage));
+        WriteCount count{n};
+        const HRESULT result = Guard([&] { SaveObjectToStorage(product, FailingStorage(storage, count), FALSE); });
+        const Tree after = TreeOf(storage);
+        if (count.writes < n) {
+            ASSERT_EQ(result, S_OK);
+            EXPECT_EQ(after.count(L"/DataItem3/CONTENTS"), 0u);
+            EXPECT_EQ(after.at(L"/HostNote"), Ascii("the host's"));
+            std::printf("save over an earlier one: %u writes, each made to fail in turn\n", n - 1);
+            return;
+        }
+        EXPECT_TRUE(FAILED(result)) << "write " << n;
+        for (const auto& [path, content] : before) {
+            if (!path.starts_with(L"/DataItem3") && path != L"/HostNote") continue;
+            EXPECT_EQ(after.count(path) ? after.at(path) : Record(), content) << "write " << n << ": " << path;
+        }
+        if (n != count.firstCreation) continue;
+        EXPECT_EQ(after, before);
+        long items = 0;
+        EXPECT_EQ(CreateObjectFromStorage<IProduct6>(storage)->get_NrDataItems(&items), S_OK);
+        EXPECT_EQ(items, 4);
+    }
 }
 
 // A host's item that cannot be written makes every save to a path fail, and the file that was there stays as it was.

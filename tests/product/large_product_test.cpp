@@ -3,9 +3,12 @@
 #include <bit>
 
 #include "foundation/arrays/variant_arrays.h"
+#include "foundation/picture/ole_picture.h"
 #include "foundation/storage/global_storage.h"
+#include "product/model3d/descriptors.h"
 #include "support/compound_files.h"
 #include "support/luminaires.h"
+#include "support/pictures.h"
 #include "support/products.h"
 #include "support/scratch.h"
 
@@ -52,6 +55,136 @@ TEST(LargeProduct, KeepsItsArticlesInBalancedTreesAndComesBackWhole) {
         EXPECT_EQ(copy->get_NrDataItems(&items), S_OK);
         EXPECT_EQ(items, kArticles);
         EXPECT_EQ(withoutChecksum(TreeOf(Saved(copy))), whole);
+    }
+}
+
+constexpr int kWide = 24;  // elements in one storage: as a line they would lie deeper than `Deepest` allows
+
+ComPtr<IProduct6> WideProduct() {
+    auto product = NewProduct();
+    Variant text = BytesToVariant(Ascii(kIES));
+    for (int i = 0; i < kWide; ++i) Check(product->LoadFromSafearray(&text));
+    return product;
+}
+
+// A model with a texture for each of its many items, or one with many textures.
+ComPtr<IStorage> ModelWithTextures(int count) {
+    CDataItemDescr model;
+    for (int i = 0; i < count; ++i)
+        model.Textures.emplace_back().SetFromPicture(LoadPictureFromBytes(BitmapFile(4, 4)));
+    auto storage = NewStorage();
+    model.Save(storage);
+    return storage;
+}
+
+ComPtr<IProduct6> WideProductWithModels() {
+    auto product = WideProduct();
+    for (int i = 0; i < kWide; ++i)
+        Check(As<IDataItemInternal>(ItemOf(product, i))->ReplaceModel3DDescr(ModelWithTextures(1)));
+    return product;
+}
+
+ComPtr<IDataItem7> ItemWithWideModel() {
+    auto item = NewItem();
+    Check(As<IDataItemInternal>(item)->ReplaceModel3DDescr(ModelWithTextures(kWide)));
+    return item;
+}
+
+template <class Coclass, class I>
+ComPtr<I> With(auto&& add) {
+    auto object = CreateInstance<Coclass, I>();
+    for (int i = 0; i < kWide; ++i) Check(add(object.Get()));
+    return object;
+}
+
+// The compound file that `save` writes into a storage in memory, or into a file by its path.
+Record InMemory(const std::function<HRESULT(IStorage*)>& save) {
+    CGlobalStorage block;
+    {
+        const auto root = block.OpenDocfile();
+        Check(save(root));
+        Check(root->Commit(STGC_DEFAULT));
+    }
+    return Record(block.Lock().Get());
+}
+
+Record ByPath(const std::function<HRESULT(BSTR)>& save) {
+    const ScratchFolder folder;
+    Check(save(folder.Path(L"saved").Get()));
+    return folder.Read(L"saved");
+}
+
+Record Persisted(const ComPtr<IUnknown>& object) {
+    return InMemory([&](IStorage* storage) { return As<IPersistStorage>(object)->Save(storage, FALSE); });
+}
+
+// Every road by which the library writes a compound file keeps each storage's elements in a balanced tree. Where an
+// object can hold many elements, it holds enough for a line to show.
+TEST(LargeProduct, EverySaveMakesBalancedTrees) {
+    const ScratchFolder pictures;
+    const Bstr picture = pictures.Write(L"picture.bmp", BitmapFile(4, 4));
+    const auto filterWithPicture = CreateInstance<FilterObj, IFilterObj>();
+    Check(filterWithPicture->SetPicture(picture.Get()));
+    const auto widest = [](Bytes file) {
+        std::uint32_t most = 0;
+        for (const SiblingTree& tree : SiblingTreesOf(file)) most = std::max(most, tree.entries);
+        return most;
+    };
+    const std::tuple<const char*, std::function<Record()>, std::uint32_t> entries[] = {
+        {"a product", [] { return Persisted(WideProduct()); }, kWide},
+        {"an item",
+         [] { return Persisted(With<DataItem, IDataItem7>([](auto* item) { return item->AddDataItem(NewItem()); })); },
+         kWide},
+        {"a light emitting object",
+         [] {
+             return Persisted(With<LightEmittingObj, ILightEmittingObj7>(
+                 [](auto* emitter) { return emitter->AddLampData(CreateInstance<LampData, ILampData>()); }));
+         },
+         kWide},
+        {"a lamp",
+         [&] {
+             return Persisted(With<LampData, ILampData5>([&](auto* lamp) { return lamp->AddPicture(picture.Get()); }));
+         },
+         kWide},
+        {"a photometric object", [] { return Persisted(CreatePhotometricObj()); }, 2},
+        {"a filter controller",
+         [] {
+             return Persisted(With<FilterController, IFilterController>([i = 0](auto* filters) mutable {
+                 const auto filter = CreateInstance<FilterObj, IFilterObj>();
+                 Check(filter->put_ID(++i));
+                 return filters->AddFilterObj(filter);
+             }));
+         },
+         kWide},
+        {"a filter", [&] { return Persisted(filterWithPicture); }, 3},
+        {"a filter relation", [] { return Persisted(CreateInstance<FilterRelationObj, IFilterRelationObj>()); }, 2},
+        {"a product to a path",
+         [] { return ByPath([](BSTR path) { return As<IPersistFile>(WideProduct())->Save(path, FALSE); }); }, kWide},
+        {"a product's model to a path",
+         [] { return ByPath([](BSTR path) { return WideProductWithModels()->SaveModel3D(path); }); }, kWide},
+        {"a product's model",
+         [] {
+             return InMemory([](IStorage* storage) {
+                 return As<IProductInternal>(WideProductWithModels())->SaveModel3DToStorage(storage);
+             });
+         },
+         kWide},
+        {"an item's model to a path",
+         [] { return ByPath([](BSTR path) { return ItemWithWideModel()->SaveModel3D(path); }); }, kWide},
+        {"an item's model",
+         [] {
+             return InMemory([](IStorage* storage) {
+                 return As<IDataItemInternal>(ItemWithWideModel())->SaveModel3DDescr(storage);
+             });
+         },
+         kWide},
+    };
+    for (const auto& [what, save, wide] : entries) {
+        const Record file = save();
+        EXPECT_GE(widest(file), wide) << what;
+        for (const SiblingTree& tree : SiblingTreesOf(file)) {
+            EXPECT_LE(tree.depth, Deepest(tree.entries)) << what << ": " << tree.entries << " elements";
+        }
     }
 }
 

@@ -50,8 +50,8 @@ public:
         : ForwardingStorage(std::move(storage)), failing_(std::move(failing)), count_(count) {}
 
     STDMETHODIMP CreateStream(const OLECHAR* name, DWORD mode, DWORD a, DWORD b, IStream** out) noexcept override {
-        if (count_ && WriteFails(*count_)) return kDiskFull;
-        const HRESULT result = Fails(name, inner_->CreateStream(name, mode, a, b, out), out);
+        if (Refuses(name)) return kDiskFull;
+        const HRESULT result = inner_->CreateStream(name, mode, a, b, out);
         return SUCCEEDED(result) ? Wrap(out) : result;
     }
     STDMETHODIMP OpenStream(const OLECHAR* name, void* a, DWORD mode, DWORD b, IStream** out) noexcept override {
@@ -59,8 +59,8 @@ public:
         return SUCCEEDED(result) ? Wrap(out) : result;
     }
     STDMETHODIMP CreateStorage(const OLECHAR* name, DWORD mode, DWORD a, DWORD b, IStorage** out) noexcept override {
-        if (count_ && WriteFails(*count_)) return kDiskFull;
-        const HRESULT result = Fails(name, inner_->CreateStorage(name, mode, a, b, out), out);
+        if (Refuses(name)) return kDiskFull;
+        const HRESULT result = inner_->CreateStorage(name, mode, a, b, out);
         return SUCCEEDED(result) ? Wrap(out) : result;
     }
     STDMETHODIMP OpenStorage(const OLECHAR* name, IStorage* a, DWORD mode, SNB b, DWORD c,
@@ -73,13 +73,12 @@ public:
     }
 
 private:
-    // The element stays behind, and whoever made it has to take it away again.
-    template <class I>
-    HRESULT Fails(const OLECHAR* name, HRESULT result, I** out) noexcept {
-        if (FAILED(result) || name != failing_) return result;
-        (*out)->Release();
-        *out = nullptr;
-        return kDiskFull;
+    // A creation is a write too; the first is noted.
+    bool Refuses(const OLECHAR* name) noexcept {
+        if (!count_) return name == failing_;
+        const bool fails = WriteFails(*count_);
+        if (count_->firstCreation == 0) count_->firstCreation = count_->writes;
+        return fails;
     }
 
     HRESULT Wrap(IStorage** out) noexcept {

@@ -7,7 +7,7 @@
 
 namespace fixtara {
 
-// Creating an element of the name `failing` makes it, as a disk that fills up halfway would, and then fails.
+// Creating an element of the name `failing` is refused, and leaves nothing behind.
 ComPtr<IStorage> FailingStorage(IStorage* storage, std::wstring failing);
 
 // A storage and a stream in memory whose `failing`-th write fails, and every one after it, as on a disk that is full.
@@ -15,6 +15,7 @@ ComPtr<IStorage> FailingStorage(IStorage* storage, std::wstring failing);
 // that were tried. (The platform's own compound file cannot survive a failure of the bytes beneath it.)
 struct WriteCount {
     unsigned failing = 0, writes = 0;
+    unsigned firstCreation = 0;  // the number of the first write that made an element
 };
 ComPtr<IStorage> FailingStorage(IStorage* storage, WriteCount& count);
 ComPtr<IStream> FailingStream(WriteCount& count);

@@ -18,7 +18,9 @@ namespace fixtara {
 
 // Runs `save` against a storage in memory and then creates what it made in `target`, every storage's elements middle
 // first. Everything `save` made is created, even when it failed, and then its failure goes on; an element that cannot
-// be created is taken away again. Elements that `target` had already are seen, replaced and destroyed as usual.
+// be written in full is taken away again. `save` sees the elements that `target` had already and may replace and
+// destroy them, but `target` is left alone until `save` is over, and what `save` destroyed goes only once it and
+// every creation have succeeded: a failed save loses nothing that it did not replace.
 // Inside another such save, `save` writes straight on.
 void SaveBalanced(IStorage* target, const std::function<void(IStorage*)>& save);
 

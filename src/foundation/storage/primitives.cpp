@@ -101,13 +101,11 @@ void SaveObjectToSubStream(IStorage* parent, IUnknown* object, const std::wstrin
 // A child that has a storage form is kept in it, and a failure there is the answer: the stream form of one of ours
 // would lack its children and version, and a host's object that fails one form has not told us the other is whole.
 void SaveChildObject(IStorage* parent, IUnknown* object, const std::wstring& name, BOOL sameAsLoad) {
-    WriteOrRemove(parent, name, [&] {
-        if (TryAs<IPersistStorage>(object)) {
-            SaveObjectToSubStorage(parent, object, name, sameAsLoad);
-        } else {
-            SaveObjectToSubStream(parent, object, name);
-        }
-    });
+    if (TryAs<IPersistStorage>(object)) {
+        WriteSubStorage(parent, name, [&](IStorage* storage) { SaveObjectToStorage(object, storage, sameAsLoad); });
+    } else {
+        WriteSubStream(parent, name, [&](IStream* stream) { SaveObjectToStream(object, stream); });
+    }
 }
 
 void LoadObjectFromStorage(IStorage* storage, IUnknown* object) { Check(As<IPersistStorage>(object)->Load(storage)); }

@@ -34,26 +34,37 @@ void WriteAllBytes(IStream* stream, Bytes bytes);
 std::vector<std::uint8_t> ReadAllBytes(IStream* stream);
 void Rewind(IStream* stream);
 
+// Leaves no half-written element behind: when `write` fails on the element, the element goes, and the failure goes on.
+// An element that could not be created at all was not made by us, so whatever had its name before stays.
+template <class Element, class Write>
+void WriteOrRemove(IStorage* parent, const std::wstring& name, const ComPtr<Element>& element, Write&& write) {
+    const HRESULT result = Guard([&] { write(element.Get()); });
+    if (FAILED(result)) parent->DestroyElement(name.c_str());
+    Check(result);
+}
+
+// `write` is given the new element.
+template <class Write>
+void WriteSubStream(IStorage* parent, const std::wstring& name, Write&& write) {
+    WriteOrRemove(parent, name, CreateSubStream(parent, name), write);
+}
+template <class Write>
+void WriteSubStorage(IStorage* parent, const std::wstring& name, Write&& write) {
+    WriteOrRemove(parent, name, CreateSubStorage(parent, name), write);
+}
+
 // A stream that holds one record; `serialize` is given the archive.
 template <class Serialize>
 void WriteRecord(IStorage* parent, const wchar_t* name, Serialize&& serialize) {
     CMemoryArchive archive;
     serialize(archive);
-    WriteAllBytes(CreateSubStream(parent, name), archive.Content());
+    WriteSubStream(parent, name, [&](IStream* stream) { WriteAllBytes(stream, archive.Content()); });
 }
 
 template <class Serialize>
 void ReadRecord(IStorage* parent, const wchar_t* name, Serialize&& serialize) {
     CMemoryArchive archive(ReadAllBytes(OpenSubStream(parent, name)));
     serialize(archive);
-}
-
-// Leaves no half-written element behind: when `write` fails, the element of that name goes, and the failure goes on.
-template <class Write>
-void WriteOrRemove(IStorage* parent, const std::wstring& name, Write&& write) {
-    const HRESULT result = Guard(write);
-    if (FAILED(result)) parent->DestroyElement(name.c_str());
-    Check(result);
 }
 
 // A storage for an object that has that form, else a stream.

@@ -61,7 +61,7 @@ void CDataItem::SaveElements(IStorage* storage, BOOL sameAsLoad) {
 
 void CDataItem::SaveModel(IStorage* owner) {
     if (!model_) return DestroyElements(owner, kModel);
-    WriteOrRemove(owner, kModel, [&] { model_->Save(CreateSubStorage(owner, kModel)); });
+    WriteSubStorage(owner, kModel, [&](IStorage* storage) { model_->Save(storage); });
 }
 
 }  // namespace fixtara

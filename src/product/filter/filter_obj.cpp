@@ -73,7 +73,7 @@ void CFilterObj::LoadElements(IStorage* storage) {
 void CFilterObj::SaveElements(IStorage* storage, BOOL) {
     SaveToContentsStream(storage);
     if (!picture_.IsAvailable()) return DestroyElements(storage, kPicture);
-    WriteOrRemove(storage, kPicture, [&] { picture_.SaveToStorage(CreateSubStorage(storage, kPicture), false); });
+    WriteSubStorage(storage, kPicture, [&](IStorage* picture) { picture_.SaveToStorage(picture, false); });
 }
 
 void CFilterObj::Texts::Describe(const XMLAttributes& xml) {

@@ -28,8 +28,7 @@ bool ReadPart(IStorage* storage, const wchar_t* name, auto& part, auto serialize
 }
 
 void WritePart(IStorage* storage, const wchar_t* name, auto& part, auto serialize) {
-    WriteOrRemove(storage, name,
-                  [&] { WriteRecord(storage, name, [&](CArchiveBase& archive) { serialize(archive, part); }); });
+    WriteRecord(storage, name, [&](CArchiveBase& archive) { serialize(archive, part); });
 }
 
 template <class Part>
@@ -90,7 +89,7 @@ void CModel3DDescrBase::SaveTextures(IStorage* owner) {
         if (Textures[i].ImageBytes().empty()) continue;
         const std::wstring name = ElementName(L"Texture", i);
         steps.Run(
-            [&] { WriteOrRemove(storage, name, [&] { Textures[i].SaveToStorage(CreateSubStorage(storage, name)); }); });
+            [&] { WriteSubStorage(storage, name, [&](IStorage* texture) { Textures[i].SaveToStorage(texture); }); });
     }
     steps.Report();
 }
@@ -143,7 +142,7 @@ void CModel3DDescr::SaveDataItems(IStorage* owner) {
     for (std::size_t i = 0; i < DataItems.size(); ++i) {
         steps.Run([&] {
             const std::wstring name = ElementName(L"DataItem", i);
-            WriteOrRemove(storage, name, [&] { DataItems[i]->Save(CreateSubStorage(storage, name)); });
+            WriteSubStorage(storage, name, [&](IStorage* item) { DataItems[i]->Save(item); });
             directory[name] = DataItems[i]->GetModelAttribute(L"M3DName");
         });
     }

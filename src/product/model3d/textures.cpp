@@ -40,7 +40,7 @@ void CPreviewDataHolder::SavePreviews(IStorage* owner) const {
     for (const CPreviewData& preview : Previews) {
         const std::wstring name = std::to_wstring(preview.PreviewSize);
         steps.Run([&] {
-            WriteOrRemove(storage, name, [&] { WriteAllBytes(CreateSubStream(storage, name), preview.ImageBytes()); });
+            WriteSubStream(storage, name, [&](IStream* stream) { WriteAllBytes(stream, preview.ImageBytes()); });
         });
     }
     steps.Report();
