@@ -22,13 +22,14 @@ using ReadFileBytes = std::function<std::size_t(std::uint64_t offset, std::span<
 constexpr std::uint32_t kDeepestDirectoryEntry = 1024;
 
 // How much work finding every element may take: the links from the root to each entry (sibling and child links
-// alike), summed over every entry. A balanced tree keeps each entry within twice the logarithm of the entries below
-// the root for each storage on its way, which is far inside the allowance for each entry; what any file may spend
-// besides covers a line as deep as the bound above (half a million links) and an unbalanced tree of a few hundred
-// storages. A line with a wide tree below its end spends the line's length on every entry of that tree, and is
-// refused. Under Wine a link costs about half a microsecond to follow when the file is opened from memory.
-constexpr std::uint64_t kDirectoryWorkPerEntry = 64;
-constexpr std::uint64_t kDirectoryWorkOfAnyFile = std::uint64_t{1} << 22;
+// alike), summed over every entry. Under Wine a link costs about a microsecond to follow even when the file is opened
+// from memory, so a line of a thousand with a balanced tree of 19,000 below it (twenty million links) takes 18 s.
+// A balanced tree keeps each entry within about the logarithm of the entries, plus a link for each storage on its
+// way: the library's own product of a thousand articles spends 13 links an entry. What any file may spend besides
+// covers a line as deep as the bound above (half a million links) and an earlier version's product of 300 articles,
+// which kept every storage's elements in a line (570,000), each about four times over.
+constexpr std::uint64_t kDirectoryWorkPerEntry = 32;
+constexpr std::uint64_t kDirectoryWorkOfAnyFile = std::uint64_t{1} << 21;
 
 // Whether the bytes begin as a compound file does.
 bool IsCompoundFile(Bytes bytes) noexcept;

@@ -4,6 +4,7 @@
 #include "foundation/storage/balanced_storage.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/storage/staged_stream.h"
+#include "foundation/storage/storage_enum_helper.h"
 
 namespace fixtara {
 namespace {
@@ -84,12 +85,8 @@ ComPtr<StagedStorage> StagedStorage::Over(IStorage* target) {
     auto staged = Make<StagedStorage>(L"", std::make_shared<StagedFolder>(), std::make_shared<Opening>(), kCreate);
     TargetElements& elements = staged->target_.emplace();
     elements.storage = target;
-    ComPtr<IEnumSTATSTG> all;
-    Check(target->EnumElements(0, nullptr, 0, &all));
-    for (STATSTG stat{}; all->Next(1, &stat, nullptr) == S_OK; stat = {}) {
-        const TaskMem<wchar_t> name(stat.pwcsName);
-        stat.pwcsName = nullptr;
-        elements.seen.emplace(KeyOf(name.Get()), ListedElement{name.Get(), stat});
+    for (CStorageEnumHelper element(target); element.Next();) {
+        elements.seen.emplace(KeyOf(element.GetName()), ListedElement{element.GetName(), element.GetStat()});
     }
     return staged;
 }

@@ -24,7 +24,7 @@ void CStorageEnumHelper::Attach(IStorage* storage) {
     storage_ = storage;
     enumerator_.Reset();
     name_.clear();
-    type_ = 0;
+    stat_ = {};
     fetched_ = 0;
     if (storage) Tolerate(storage->EnumElements(0, nullptr, 0, &enumerator_));
 }
@@ -41,15 +41,16 @@ bool CStorageEnumHelper::Fetch() {
     ULONG fetched = 0;
     if (enumerator_) Tolerate(enumerator_->Next(1, &element, &fetched));
     const TaskMem<wchar_t> name(element.pwcsName);
+    element.pwcsName = nullptr;
     if (fetched == 0) {
         name_.clear();
-        type_ = 0;
+        stat_ = {};
         return false;
     }
     std::wstring next(View(name.Get()));
     Require(++fetched_ <= kMostElements && (fetched_ == 1 || ComesAfter(next, name_)), STG_E_DOCFILECORRUPT);
     name_ = std::move(next);
-    type_ = element.type;
+    stat_ = element;
     return true;
 }
 
@@ -75,7 +76,7 @@ ComPtr<IStream> CStorageEnumHelper::OpenStream() const {
 
 bool CStorageEnumHelper::NextOfType(DWORD type) {
     while (Next()) {
-        if (type_ == type) return true;
+        if (stat_.type == type) return true;
     }
     return false;
 }

@@ -26,8 +26,10 @@ public:
     bool NextStream(ComPtr<IStream>& stream);
 
     const std::wstring& GetName() const noexcept { return name_; }
-    bool IsStorage() const noexcept { return type_ == STGTY_STORAGE; }
-    bool IsStream() const noexcept { return type_ == STGTY_STREAM; }
+    // What the storage told of the element, without its name.
+    const STATSTG& GetStat() const noexcept { return stat_; }
+    bool IsStorage() const noexcept { return stat_.type == STGTY_STORAGE; }
+    bool IsStream() const noexcept { return stat_.type == STGTY_STREAM; }
     ComPtr<IStorage> OpenStorage() const;
     ComPtr<IStream> OpenStream() const;
 
@@ -38,7 +40,7 @@ private:
     ComPtr<IStorage> storage_;
     ComPtr<IEnumSTATSTG> enumerator_;
     std::wstring name_;
-    DWORD type_ = 0;
+    STATSTG stat_{};
     std::uint64_t fetched_ = 0;
 };
 
