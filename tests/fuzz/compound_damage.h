@@ -6,11 +6,13 @@
 
 namespace fixtara::fuzz {
 
-// The seed's own entries linked into a line, a chain wrapped round onto itself, or a stream that claims too much; each
-// then changed as usual.
+// One kind of damage to the seed's structure, or none, then changes as usual: its own entries linked into a line, a
+// chain wrapped round onto itself, a stream that claims too much, a name with no end, chains that share sectors or
+// meet a mark before their end.
 Input DamageTheSeed(Mutator& mutator, const Input& seed);
 
-// The same, or a line of entries made from scratch at the depth the check allows, just past it or far past it.
+// The same, or a shape made from scratch: a line of entries at the depth the check allows, just past it or far past
+// it; a line over a wide tree; or thousands of streams on one chain.
 Input DamageTheStructure(Mutator& mutator, const Input& seed);
 
 }  // namespace fixtara::fuzz

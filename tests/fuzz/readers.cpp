@@ -236,7 +236,8 @@ std::vector<Reader> Readers(const std::wstring& folder) {
     readers.push_back({"compound file", compound, DamageTheStructure, feedBytes, true});
     // A product file opens by path in the platform's transacted mode, which reads what a damaged file claims in other
     // ways than an open in memory does. That open also takes time that grows with the square of the number of
-    // entries, damaged or not, so the long lines made from scratch are left to the reader from memory.
+    // entries, damaged or not, so the shapes made from scratch, long lines and thousands of entries, are left to the
+    // reader from memory: by path they would be slow whatever their damage, and hide what the damage does.
     readers.push_back({"compound file by path", compound, DamageTheSeed,
                        [folder](const Input& input) {
                            const std::wstring path = folder + L"\\input.fxd";

@@ -21,6 +21,26 @@ void PutEntry(Record& file, const DirectoryEntry& entry, std::uint32_t start) {
     file.U8(entry.type, 1).I32(entry.left, entry.right, entry.child).Zeros(16 + 4 + 16).I32(start, 0, 0);
 }
 
+// Links the entries numbered from `first` to before `last` into a balanced tree of siblings, and answers its root.
+std::uint32_t Balance(std::vector<DirectoryEntry>& entries, std::uint32_t first, std::uint32_t last) {
+    // The middle entry of a range is the root of its tree.
+    struct Range {
+        std::uint32_t first, last;
+        std::uint32_t Middle() const { return first < last ? first + (last - first) / 2 : kNoSibling; }
+    };
+    for (std::vector<Range> pending{{first, last}}; !pending.empty();) {
+        const Range range = pending.back();
+        pending.pop_back();
+        const std::uint32_t middle = range.Middle();
+        if (middle == kNoSibling) continue;
+        const Range below{range.first, middle}, above{middle + 1, range.last};
+        entries[middle - 1].left = below.Middle();
+        entries[middle - 1].right = above.Middle();
+        pending.insert(pending.end(), {below, above});
+    }
+    return Range{first, last}.Middle();
+}
+
 }  // namespace
 
 Record FileOfEntries(std::vector<DirectoryEntry> entries, std::uint32_t rootChild) {
@@ -64,22 +84,16 @@ Record LineOfEntries(std::uint32_t depth, Line line) {
 Record BalancedEntries(std::uint32_t count) {
     std::vector<DirectoryEntry> entries;
     for (std::uint32_t id = 1; id <= count; ++id) entries.push_back({NameOf(id), kStreamType});
-    // The middle of the entries from `first` to before `last` is the root of their tree.
-    struct Range {
-        std::uint32_t first, last;
-        std::uint32_t Middle() const { return first < last ? first + (last - first) / 2 : kNoSibling; }
-    };
-    for (std::vector<Range> pending{{1, count + 1}}; !pending.empty();) {
-        const Range range = pending.back();
-        pending.pop_back();
-        const std::uint32_t middle = range.Middle();
-        if (middle == kNoSibling) continue;
-        const Range below{range.first, middle}, above{middle + 1, range.last};
-        entries[middle - 1].left = below.Middle();
-        entries[middle - 1].right = above.Middle();
-        pending.insert(pending.end(), {below, above});
-    }
-    return FileOfEntries(std::move(entries), Range{1, count + 1}.Middle());
+    const std::uint32_t root = Balance(entries, 1, count + 1);
+    return FileOfEntries(std::move(entries), root);
+}
+
+Record LineOverATree(std::uint32_t length, std::uint32_t count) {
+    std::vector<DirectoryEntry> entries;
+    for (std::uint32_t id = 1; id <= length + count; ++id) entries.push_back({NameOf(id), kStreamType});
+    for (std::uint32_t id = 1; id < length; ++id) entries[id - 1].right = id + 1;
+    entries[length - 1].right = Balance(entries, length + 1, length + count + 1);
+    return FileOfEntries(std::move(entries), 1);
 }
 
 HandMadeFile::HandMadeFile(std::uint32_t size) : sectorSize(size) {

@@ -22,7 +22,16 @@ public:
         kStart = 116,
         kSize = 120
     };
-    enum HeaderField : std::size_t { kFatSectors = 44, kFirstDifatSector = 68, kDifatSectors = 72, kDifat = 76 };
+    enum HeaderField : std::size_t {
+        kSectorShift = 30,
+        kFatSectors = 44,
+        kFirstDirectorySector = 48,
+        kFirstMiniFatSector = 60,
+        kMiniFatSectors = 64,
+        kFirstDifatSector = 68,
+        kDifatSectors = 72,
+        kDifat = 76
+    };
 
     explicit HandMadeFile(std::uint32_t sectorSize = 512);
 
@@ -58,6 +67,10 @@ Record LineOfEntries(std::uint32_t depth, Line line);
 
 // One storage's worth of streams, as a balanced tree.
 Record BalancedEntries(std::uint32_t count);
+
+// A line of `length` streams, each the right sibling of the one before, and as the right sibling of the last a balanced
+// tree of `count` more: the line's end is as deep as the line is long, and every entry of the tree deeper still.
+Record LineOverATree(std::uint32_t length, std::uint32_t count);
 
 // The little-endian word at `at`, or 0xFFFFFFFF where the bytes end before it.
 std::uint32_t WordAt(Bytes bytes, std::size_t at);
