@@ -21,6 +21,32 @@ void PutEntry(Record& file, const DirectoryEntry& entry, std::uint32_t start) {
     file.U8(entry.type, 1).I32(entry.left, entry.right, entry.child).Zeros(16 + 4 + 16).I32(start, entry.size, 0);
 }
 
+// Links the entries numbered from `first` to before `last` into a balanced tree of siblings, and answers its root.
+std::uint32_t Balance(std::vector<DirectoryEntry>& entries, std::uint32_t first, std::uint32_t last) {
+    // The middle entry of a range is the root of its tree.
+    struct Range {
+        std::uint32_t first, last;
+        std::uint32_t Middle() const { return first < last ? first + (last - first) / 2 : kNoSibling; }
+    };
+    for (std::vector<Range> pending{{first, last}}; !pending.empty();) {
+        const Range range = pending.back();
+        pending.pop_back();
+        const std::uint32_t middle = range.Middle();
+        if (middle == kNoSibling) continue;
+        const Range below{range.first, middle}, above{middle + 1, range.last};
+        entries[middle - 1].left = below.Middle();
+        entries[middle - 1].right = above.Middle();
+        pending.insert(pending.end(), {below, above});
+    }
+    return Range{first, last}.Middle();
+}
+
+std::vector<DirectoryEntry> Streams(std::uint32_t count) {
+    std::vector<DirectoryEntry> entries;
+    for (std::uint32_t id = 1; id <= count; ++id) entries.push_back({NameOf(id), kStreamType});
+    return entries;
+}
+
 }  // namespace
 
 Record FileOfEntries(std::vector<DirectoryEntry> entries, std::uint32_t rootChild, std::uint32_t dataSectors) {
@@ -66,53 +92,23 @@ Record LineOfEntries(std::uint32_t depth, Line line) {
     return FileOfEntries(std::move(entries), 1);
 }
 
-namespace {
-
-// Links the entries numbered from `first` to before `last` into a balanced tree, and answers its root.
-std::uint32_t LinkBalanced(std::vector<DirectoryEntry>& entries, std::uint32_t first, std::uint32_t last) {
-    // The middle of the entries from `first` to before `last` is the root of their tree.
-    struct Range {
-        std::uint32_t first, last;
-        std::uint32_t Middle() const { return first < last ? first + (last - first) / 2 : kNoSibling; }
-    };
-    for (std::vector<Range> pending{{first, last}}; !pending.empty();) {
-        const Range range = pending.back();
-        pending.pop_back();
-        const std::uint32_t middle = range.Middle();
-        if (middle == kNoSibling) continue;
-        const Range below{range.first, middle}, above{middle + 1, range.last};
-        entries[middle - 1].left = below.Middle();
-        entries[middle - 1].right = above.Middle();
-        pending.insert(pending.end(), {below, above});
-    }
-    return Range{first, last}.Middle();
-}
-
-std::vector<DirectoryEntry> Streams(std::uint32_t count) {
-    std::vector<DirectoryEntry> entries;
-    for (std::uint32_t id = 1; id <= count; ++id) entries.push_back({NameOf(id), kStreamType});
-    return entries;
-}
-
-}  // namespace
-
 Record BalancedEntries(std::uint32_t count) {
     auto entries = Streams(count);
-    const std::uint32_t root = LinkBalanced(entries, 1, count + 1);
+    const std::uint32_t root = Balance(entries, 1, count + 1);
     return FileOfEntries(std::move(entries), root);
 }
 
 Record LineOverTree(std::uint32_t line, std::uint32_t tree) {
     auto entries = Streams(line + tree);
     for (std::uint32_t id = 1; id < line; ++id) entries[id - 1].right = id + 1;
-    entries[line - 1].right = LinkBalanced(entries, line + 1, line + tree + 1);
+    entries[line - 1].right = Balance(entries, line + 1, line + tree + 1);
     return FileOfEntries(std::move(entries), 1);
 }
 
 Record StreamsOnOneChain(std::uint32_t streams, std::uint32_t size) {
     auto entries = Streams(streams);
     for (DirectoryEntry& entry : entries) entry.size = size;
-    const std::uint32_t root = LinkBalanced(entries, 1, streams + 1);
+    const std::uint32_t root = Balance(entries, 1, streams + 1);
     return FileOfEntries(std::move(entries), root, (size + kSector - 1) / kSector);
 }
 

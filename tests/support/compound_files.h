@@ -22,7 +22,16 @@ public:
         kStart = 116,
         kSize = 120
     };
-    enum HeaderField : std::size_t { kFatSectors = 44, kFirstDifatSector = 68, kDifatSectors = 72, kDifat = 76 };
+    enum HeaderField : std::size_t {
+        kSectorShift = 30,
+        kFatSectors = 44,
+        kFirstDirectorySector = 48,
+        kFirstMiniFatSector = 60,
+        kMiniFatSectors = 64,
+        kFirstDifatSector = 68,
+        kDifatSectors = 72,
+        kDifat = 76
+    };
 
     explicit HandMadeFile(std::uint32_t sectorSize = 512);
 
