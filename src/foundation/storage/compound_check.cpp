@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "foundation/storage/shared_file.h"
+
 namespace fixtara {
 namespace {
 
@@ -368,23 +370,9 @@ void CheckCompoundFile(Bytes file) {
 }
 
 void CheckCompoundFile(const wchar_t* path) {
-    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    const HANDLE opened =
-        CreateFileW(path, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) ThrowLastError();
-    const FileHandle file(opened);
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.Get(), &size)) ThrowLastError();
-    CheckCompoundFile(size.QuadPart, [&](std::uint64_t offset, std::span<std::uint8_t> into) {
-        OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(offset);
-        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-        DWORD read = 0;
-        if (!ReadFile(file.Get(), into.data(), static_cast<DWORD>(into.size()), &read, &at) &&
-            GetLastError() != ERROR_HANDLE_EOF)
-            ThrowLastError();
-        return std::size_t{read};
-    });
+    const SharedFile file(path);
+    CheckCompoundFile(file.Size(),
+                      [&](std::uint64_t offset, std::span<std::uint8_t> into) { return file.ReadAt(offset, into); });
 }
 
 }  // namespace fixtara

@@ -6,6 +6,7 @@
 #include "foundation/storage/compound_check.h"
 #include "foundation/storage/global_storage.h"
 #include "foundation/storage/primitives.h"
+#include "foundation/storage/shared_file.h"
 #include "foundation/text/numbers.h"
 
 namespace fixtara {
@@ -52,28 +53,18 @@ ComPtr<IStream> OpenFileStream(const wchar_t* path, DWORD mode) {
 
 // The file's bytes as they are now; others may go on reading, writing and deleting it meanwhile.
 GlobalBlock ReadWholeFile(const wchar_t* path) {
-    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    const HANDLE opened =
-        CreateFileW(path, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) ThrowLastError();
-    const FileHandle file(opened);
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.Get(), &size)) ThrowLastError();
-    if (size.QuadPart == 0) return {};
-    Require(static_cast<std::uint64_t>(size.QuadPart) <= SIZE_MAX, E_OUTOFMEMORY);
-    const auto bytes = static_cast<std::size_t>(size.QuadPart);
-    GlobalBlock block(Allocated(GlobalAlloc(GMEM_MOVEABLE, bytes)));
-    {
-        const LockedBytes locked(block.Get());
-        std::span<std::uint8_t> rest = locked.Get().first(bytes);
-        // Each read moves on, or the file has become shorter than it was.
-        while (!rest.empty()) {
-            DWORD read = 0;
-            const auto wanted = static_cast<DWORD>(std::min<std::size_t>(rest.size(), MAXDWORD));
-            if (!ReadFile(file.Get(), rest.data(), wanted, &read, nullptr)) ThrowLastError();
-            Require(read > 0, STG_E_READFAULT);
-            rest = rest.subspan(read);
-        }
+    const SharedFile file(path);
+    if (file.Size() == 0) return {};
+    Require(file.Size() <= SIZE_MAX, E_OUTOFMEMORY);
+    const auto size = static_cast<std::size_t>(file.Size());
+    GlobalBlock block(Allocated(GlobalAlloc(GMEM_MOVEABLE, size)));
+    const LockedBytes locked(block.Get());
+    const std::span<std::uint8_t> all = locked.Get().first(size);
+    // Each read moves on, or the file has become shorter than it was.
+    for (std::size_t done = 0; done < size;) {
+        const std::size_t read = file.ReadAt(done, all.subspan(done));
+        Require(read > 0, STG_E_READFAULT);
+        done += read;
     }
     return block;
 }
