@@ -39,6 +39,11 @@ std::uint32_t AddFreeSector(File& f) {
     return sector;
 }
 
+// The root's mini stream holds nothing, and neither does the small stream that lived in it.
+void EmptyTheMiniStream(File& f) {
+    f.Put(f.Of(File::kRoot, File::kSize), 0), f.Put(f.Of(File::kSmall, File::kSize), 0);
+}
+
 void PutDifat(File& f, std::uint32_t next) {
     const std::uint32_t sector = AddFreeSector(f);
     f.Put(File::kFirstDifatSector, sector), f.Put(File::kDifatSectors, 1), f.Put(f.LastWordOf(sector), next);
@@ -194,6 +199,12 @@ const Case kCases[] = {
      [](File& f) { PutDifat(f, kEndOfChain), f.Put(f.Fat(11), 12); }, STG_E_DOCFILECORRUPT},
     {"with a stream of no bytes that starts on a used mini sector", 512,
      [](File& f) { f.Put(f.Of(File::kBig, File::kStart), 0), f.Put(f.Of(File::kBig, File::kSize), 0); }, S_OK},
+    {"with an empty mini stream that starts on a used sector", 512,
+     [](File& f) { EmptyTheMiniStream(f), f.Put(f.Of(File::kRoot, File::kStart), 4); }, S_OK},
+    {"with an empty mini stream that starts at a free sector's mark", 512,
+     [](File& f) { EmptyTheMiniStream(f), f.Put(f.Of(File::kRoot, File::kStart), kFreeSector); }, S_OK},
+    {"with an empty mini stream whose chain goes round", 512,
+     [](File& f) { EmptyTheMiniStream(f), f.Put(f.Fat(3), 3); }, STG_E_DOCFILECORRUPT},
     {"with a stream of no bytes that starts nowhere", 512,
      [](File& f) { f.Put(f.Of(File::kBig, File::kStart), 0x12345), f.Put(f.Of(File::kBig, File::kSize), 0); }, S_OK},
     {"with a stream whose chain meets a free sector before its size", 512,

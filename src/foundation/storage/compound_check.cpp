@@ -168,6 +168,13 @@ public:
         return run;
     }
 
+    // Follows a chain that takes no sector, as far as the platform does: to its end, which must come.
+    void Follow(std::uint32_t first) const {
+        std::uint32_t at = first;
+        for (std::uint64_t steps = 0; IsEntry(at); at = next_[at]) Expect(++steps <= next_.size());
+        Expect(at >= kFirstMark);
+    }
+
     // A chain may end early, but may not leave the file, nor meet another mark than its end, before `size` bytes.
     // The platform fails on such a mark wherever it follows the chain to.
     void TakeStream(std::uint32_t first, std::uint64_t size, std::uint32_t sectorSize) {
@@ -249,8 +256,13 @@ public:
         const Entry root(directory, 0, header_.wideSizes);
         Expect(root.type == kRoot && root.nameLength > 0 && root.HasName());
         CheckSize(root);
-        // The platform follows the mini stream's chain as it opens the file, whatever the root's size.
-        fat_.TakeStream(root.start, root.size, sectors_.Size());
+        // The platform follows the mini stream's chain as it opens the file, whatever the root's size; an empty one
+        // is never read, and needs no sector.
+        if (root.size == 0) {
+            fat_.Follow(root.start);
+        } else {
+            fat_.TakeStream(root.start, root.size, sectors_.Size());
+        }
         auto miniFat = ReadMiniFat();
         const std::size_t miniSectors = miniFat.size();
         Table mini(std::move(miniFat), CeilDiv(root.size, kMiniSectorSize), Taken(miniSectors),
