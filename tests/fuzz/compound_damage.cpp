@@ -265,14 +265,12 @@ void PlaceStreams(Input& file, const Layout& layout, std::uint32_t start, std::u
     }
 }
 
-// `count` streams of `size` bytes in a balanced tree, every one of them on the same chain: of the FAT from the mini
-// stream's cutoff on, else of the mini FAT.
-Input StreamsOnOneChain(std::uint32_t count, std::uint32_t size) {
+// `count` small streams of one mini sector each in a balanced tree, every one of them on the same mini sector.
+Input SmallStreamsOnOneMiniSector(std::uint32_t count) {
     Input file = BalancedEntries(count);
     const Layout layout(file);
-    const std::uint32_t start = size < kMiniStreamCutoff ? AppendMiniStream(file, layout, size)
-                                                         : AppendChain(file, layout, CeilDiv(size, layout.sector), 'b');
-    if (start != kFreeSector) PlaceStreams(file, layout, start, size);
+    const std::uint32_t start = AppendMiniStream(file, layout, kMiniSectorSize);
+    if (start != kFreeSector) PlaceStreams(file, layout, start, kMiniSectorSize);
     return file;
 }
 
@@ -301,7 +299,7 @@ Input ALineOverAWideTree(Mutator&) { return LineOverTree(1'000, 19'000); }
 Input ManyStreamsOnOneChain(Mutator& mutator) {
     switch (mutator.Below(3)) {
         case 0: return StreamsOnOneChain(12'000, 4'096);
-        case 1: return StreamsOnOneChain(14'000, kMiniSectorSize);
+        case 1: return SmallStreamsOnOneMiniSector(14'000);
         default: return StreamsOnTheDirectory(12'000);
     }
 }

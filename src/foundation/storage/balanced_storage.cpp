@@ -31,8 +31,7 @@ void SaveBalanced(IStorage* target, const std::function<void(IStorage*)>& save) 
 }
 
 std::vector<std::wstring> MiddleFirst(std::vector<std::wstring> names) {
-    std::ranges::sort(names,
-                      [](const std::wstring& a, const std::wstring& b) { return FormatOrder()(KeyOf(a), KeyOf(b)); });
+    std::ranges::sort(names, ComesBefore);
     std::vector<std::wstring> order;
     AppendMiddleFirst(names, order);
     return order;

@@ -279,8 +279,10 @@ private:
         Expect(count <= kHeaderFatSectors + std::uint64_t{header_.difatSectors} * perDifatSector);
         std::vector<std::uint32_t> listed =
             WordsOf(header.subspan(kHeaderFatAt, 4 * std::min(kHeaderFatSectors, std::size_t{count})));
-        // Tables and chains may name sectors that the FAT has entries for but the file does not reach.
-        Taken taken(std::max<std::uint64_t>(sectors_.Count(), std::uint64_t{count} * (sectors_.Size() / 4)));
+        // Chains may name sectors that the FAT has entries for but the file does not reach, though none past the last
+        // sector number, which a 32-bit count holds.
+        Taken taken(static_cast<std::size_t>(std::min<std::uint64_t>(
+            std::max<std::uint64_t>(sectors_.Count(), std::uint64_t{count} * (sectors_.Size() / 4)), kFirstMark)));
         std::uint32_t next = header_.firstDifatSector;
         for (std::uint32_t i = 0; i < header_.difatSectors; ++i) {
             taken.Take(next);

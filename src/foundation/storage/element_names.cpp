@@ -8,6 +8,8 @@ std::wstring KeyOf(std::wstring_view name) {
     return upper;
 }
 
+bool ComesBefore(std::wstring_view name, std::wstring_view other) { return FormatOrder()(KeyOf(name), KeyOf(other)); }
+
 bool IsValidName(const wchar_t* name) noexcept {
     if (!name || !*name) return false;
     const std::wstring_view view(name);

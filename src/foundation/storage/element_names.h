@@ -18,6 +18,9 @@ struct FormatOrder {
     }
 };
 
+// Whether `name` comes before `other` in that order, as the platform lists a storage's elements.
+bool ComesBefore(std::wstring_view name, std::wstring_view other);
+
 // Not empty, not too long, and without the characters that the format keeps for paths.
 bool IsValidName(const wchar_t* name) noexcept;
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/storage/element_names.h"
 #include "foundation/storage/primitives.h"
 
 namespace fixtara {
@@ -10,13 +11,6 @@ namespace {
 // The names of a storage's elements rise strictly, so they come to an end with the entries of its directory; this is
 // a last bound for a storage that a host implements itself: no file that fits in a 32-bit process has more entries.
 constexpr std::uint64_t kMostElements = std::uint64_t{1} << 24;
-
-// The format's order of names: the shorter first, then by their upper-case letters.
-bool ComesAfter(std::wstring_view name, std::wstring_view before) {
-    if (name.size() != before.size()) return name.size() > before.size();
-    return CompareStringOrdinal(name.data(), static_cast<int>(name.size()), before.data(),
-                                static_cast<int>(before.size()), TRUE) == CSTR_GREATER_THAN;
-}
 
 }  // namespace
 
@@ -39,16 +33,16 @@ bool CStorageEnumHelper::Next(std::wstring_view prefix) {
 bool CStorageEnumHelper::Fetch() {
     STATSTG element{};
     ULONG fetched = 0;
-    if (enumerator_) Tolerate(enumerator_->Next(1, &element, &fetched));
+    const bool answered = enumerator_ && Tolerate(enumerator_->Next(1, &element, &fetched));
     const TaskMem<wchar_t> name(element.pwcsName);
     element.pwcsName = nullptr;
-    if (fetched == 0) {
+    if (!answered || fetched == 0) {
         name_.clear();
         stat_ = {};
         return false;
     }
     std::wstring next(View(name.Get()));
-    Require(++fetched_ <= kMostElements && (fetched_ == 1 || ComesAfter(next, name_)), STG_E_DOCFILECORRUPT);
+    Require(++fetched_ <= kMostElements && (fetched_ == 1 || ComesBefore(name_, next)), STG_E_DOCFILECORRUPT);
     name_ = std::move(next);
     stat_ = element;
     return true;
