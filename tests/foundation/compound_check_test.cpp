@@ -25,6 +25,18 @@ Record ReadByThePlatform(const Record& file, const wchar_t* folder, const wchar_
     return ReadAllBytes(OpenSubStream(OpenSubStorage(block.OpenDocfile(), folder), stream));
 }
 
+// A file that is zeros but for the pieces given, which need not all be held in memory.
+ReadFileBytes SparseFile(std::vector<std::pair<std::uint64_t, Bytes>> pieces) {
+    return [pieces = std::move(pieces)](std::uint64_t offset, std::span<std::uint8_t> into) {
+        std::ranges::fill(into, 0);
+        for (const auto& [at, bytes] : pieces) {
+            const std::uint64_t from = std::max(offset, at), to = std::min(offset + into.size(), at + bytes.size());
+            if (from < to) std::copy_n(bytes.begin() + (from - at), to - from, into.begin() + (from - offset));
+        }
+        return into.size();
+    };
+}
+
 // A name of 32 letters, which fills the entry's 64 bytes and leaves no room for its end.
 void PutEndlessName(File& f, File::Id id, std::uint32_t lengthField = 64) {
     for (std::size_t at = 0; at < 64; at += 2)
@@ -303,6 +315,40 @@ TEST(CompoundCheck, AFileByPathIsReadInPlace) {
     EXPECT_EQ(CODE_OF(CheckCompoundFile(folder.Write(L"damaged.cfb", damaged).Get())), STG_E_DOCFILECORRUPT);
     EXPECT_EQ(CODE_OF(CheckCompoundFile(folder.Write(L"whole.cfb", File()).Get())), S_OK);
     EXPECT_EQ(CODE_OF(CheckCompoundFile(folder.Path(L"missing.cfb").Get())), kFileNotFound);
+}
+
+// What the platform is handed in memory is what the check read: the bytes that the file's structures reach, in whole
+// sectors, and nothing of what lies beyond them.
+TEST(CompoundCheck, AnswersTheBytesThatTheStructuresReach) {
+    const File whole;
+    File padded, cut, shortened;
+    padded.insert(padded.end(), 1 << 20, 0);
+    cut.resize(cut.size() - 100);
+    shortened.Put(shortened.Fat(7), kEndOfChain);  // "Big" ends in its fourth sector, sector 7
+    EXPECT_EQ(CheckCompoundFile(whole), whole.size());
+    EXPECT_EQ(CheckCompoundFile(padded), whole.size()) << "zeros that nothing uses";
+    EXPECT_EQ(CheckCompoundFile(cut), whole.size()) << "a last sector cut short counts whole";
+    EXPECT_EQ(CheckCompoundFile(shortened), 9u * 512);
+
+    // A file of 4 GiB and more: its one FAT sector moved to sector 8,388,608, where the platform's reader in memory
+    // would find sector 0 instead.
+    constexpr std::uint32_t kFar = 8'388'608;
+    constexpr std::uint64_t kFarAt = (kFar + std::uint64_t{1}) * 512;
+    File moved;
+    moved.Put(File::kDifat, kFar);
+    const ReadFileBytes read = SparseFile({{0, moved}, {kFarAt, Bytes(whole).subspan(512, 512)}});
+    EXPECT_EQ(CheckCompoundFile(kFarAt + 512, read), kFarAt + 512);
+    EXPECT_EQ(CODE_OF(CheckMemoryDocfile(kFarAt + 512, read)), STG_E_DOCFILECORRUPT);
+    EXPECT_EQ(CheckMemoryDocfile(whole), whole.size());
+}
+
+// The platform is handed the last sector whole, completed with zeros, rather than a block that ends inside it.
+TEST(CompoundCheck, ALastSectorCutShortIsOpenedCompletedWithZeros) {
+    File cut;
+    cut.resize(cut.size() - 100);
+    Record expected(std::vector<std::uint8_t>(4096, 'b'));
+    std::fill(expected.end() - 100, expected.end(), 0);
+    EXPECT_EQ(ReadByThePlatform(cut, L"Folder", L"Big"), expected);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <psapi.h>
+
 #include "com/class_factory.h"
 #include "foundation/arrays/variant_arrays.h"
 #include "foundation/storage/child_list.h"
@@ -7,6 +9,7 @@
 #include "foundation/storage/global_storage.h"
 #include "foundation/storage/persistence.h"
 #include "foundation/text/strings.h"
+#include "support/compound_files.h"
 #include "support/expect.h"
 #include "support/scratch.h"
 #include "support/scripted_storage.h"
@@ -296,6 +299,54 @@ TEST_F(Storage, ASnapshotByPathIsTakenWhileOthersWriteTheFile) {
     EXPECT_EQ(file->Load(folder_.Path(L"missing.fxd").Get(), kSnapshot), kFileNotFound);
     folder_.Write(L"empty.fxd", Record());
     EXPECT_EQ(file->Load(folder_.Path(L"empty.fxd").Get(), kSnapshot), STG_E_DOCFILECORRUPT);
+}
+
+// Writes `bytes` at `offset` in a file, which grows to hold them; what it skips on the way takes no room on the disk.
+void WriteAt(const wchar_t* path, std::uint64_t offset, Bytes bytes) {
+    const FileHandle file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    DWORD written = 0;
+    Require(SetFilePointerEx(file.Get(), at, nullptr, FILE_BEGIN) &&
+                WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr),
+            E_FAIL);
+}
+
+std::uint64_t PeakMemory() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    Require(K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters), E_FAIL);
+    return counters.PeakPagefileUsage;
+}
+
+// A road by path that only reads opens in memory the bytes that the file's structures reach, and no more.
+TEST_F(Storage, AFileByPathIsReadAsFarAsItsStructuresReach) {
+    constexpr DWORD kSnapshot = STGM_TRANSACTED | STGM_SHARE_DENY_NONE | STGM_READ;
+    const Bstr path = folder_.Path(L"a.fxd");
+    ASSERT_EQ(As<IPersistFile>(Make<FullNote>(3)->Unknown())->Save(path.Get(), FALSE), S_OK);
+    const Record file = folder_.Read(L"a.fxd");
+
+    // Padded with zeros to 3 GiB, it costs what the note does.
+    WriteAt(path.Get(), (std::uint64_t{3} << 30) - 1, Hex("00"));
+    const std::uint64_t peak = PeakMemory();
+    for (const DWORD mode : {kSnapshot, kOpenToRead}) {
+        const auto note = Make<FullNote>();
+        EXPECT_EQ(As<IPersistFile>(note->Unknown())->Load(path.Get(), mode), S_OK);
+        EXPECT_EQ(note->number, 3);
+    }
+    EXPECT_LT(PeakMemory(), peak + (64 << 20));
+
+    // Its one FAT sector copied to sector 8,388,608, past 4 GiB, and named there: the platform's reader in memory
+    // would read sector 0 in its place.
+    constexpr std::uint32_t kFar = 8'388'608;
+    const std::uint32_t fatSector = WordAt(file, 76);
+    Record header(Bytes(file).first(512));
+    header.at(76) = 0, header.at(77) = 0, header.at(78) = 0x80, header.at(79) = 0;
+    WriteAt(path.Get(), 0, header);
+    WriteAt(path.Get(), (kFar + std::uint64_t{1}) * 512, Bytes(file).subspan((fatSector + 1) * 512, 512));
+    for (const DWORD mode : {kSnapshot, kOpenToRead}) {
+        EXPECT_EQ(As<IPersistFile>(Make<FullNote>()->Unknown())->Load(path.Get(), mode), STG_E_DOCFILECORRUPT);
+    }
 }
 
 TEST(GlobalStorage, TakesOnlyByteArraysAndWholeStreams) {

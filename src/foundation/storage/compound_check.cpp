@@ -117,15 +117,21 @@ private:
 // bytes once for every stream that names them.
 class Taken {
 public:
-    explicit Taken(std::size_t count) : taken_(count) {}
+    // Of the `count` sectors, the first `inside` lie in the file.
+    Taken(std::size_t count, std::uint32_t inside) : taken_(count), inside_(inside) {}
 
     void Take(std::uint32_t sector) {
         Expect(sector < taken_.size() && !taken_[sector]);
         taken_[sector] = true;
+        if (sector < inside_) reached_ = std::max(reached_, sector + 1);
     }
+
+    // The sectors from the first through the furthest taken in the file: all that the platform may read of it.
+    std::uint32_t Reached() const noexcept { return reached_; }
 
 private:
     std::vector<bool> taken_;
+    std::uint32_t inside_, reached_ = 0;
 };
 
 // An allocation table: for each of its sectors, the next one of its chain. Every sector of a chain is taken, to its
@@ -152,6 +158,7 @@ public:
     }
 
     std::uint32_t Next(std::uint32_t sector) const { return next_[sector]; }
+    std::uint32_t Reached() const noexcept { return taken_.Reached(); }
 
     Run Take(std::uint32_t first) {
         Run run{0, true, false};
@@ -250,7 +257,8 @@ public:
           sectors_(size, read, header_.sectorSize),
           fat_(ReadFat(header)) {}
 
-    void Check() {
+    // Answers how many bytes of the file its structures reach.
+    std::uint64_t Check() {
         const auto directory = ReadChain(header_.firstDirectorySector);
         const std::uint32_t entries = static_cast<std::uint32_t>(directory.size() / kEntrySize);
         const Entry root(directory, 0, header_.wideSizes);
@@ -265,9 +273,10 @@ public:
         }
         auto miniFat = ReadMiniFat();
         const std::size_t miniSectors = miniFat.size();
-        Table mini(std::move(miniFat), CeilDiv(root.size, kMiniSectorSize), Taken(miniSectors),
+        Table mini(std::move(miniFat), CeilDiv(root.size, kMiniSectorSize), Taken(miniSectors, 0),
                    Table::Walk::kAsFarAsTheSize);
         CheckTree(directory, entries, root.child, mini);
+        return (fat_.Reached() + std::uint64_t{1}) * sectors_.Size();
     }
 
 private:
@@ -281,8 +290,10 @@ private:
             WordsOf(header.subspan(kHeaderFatAt, 4 * std::min(kHeaderFatSectors, std::size_t{count})));
         // Chains may name sectors that the FAT has entries for but the file does not reach, though none past the last
         // sector number, which a 32-bit count holds.
-        Taken taken(static_cast<std::size_t>(std::min<std::uint64_t>(
-            std::max<std::uint64_t>(sectors_.Count(), std::uint64_t{count} * (sectors_.Size() / 4)), kFirstMark)));
+        Taken taken(
+            static_cast<std::size_t>(std::min<std::uint64_t>(
+                std::max<std::uint64_t>(sectors_.Count(), std::uint64_t{count} * (sectors_.Size() / 4)), kFirstMark)),
+            sectors_.Count());
         std::uint32_t next = header_.firstDifatSector;
         for (std::uint32_t i = 0; i < header_.difatSectors; ++i) {
             taken.Take(next);
@@ -361,32 +372,42 @@ private:
     Table fat_;
 };
 
-}  // namespace
-
-bool IsCompoundFile(Bytes bytes) noexcept {
-    constexpr std::uint8_t kSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    return bytes.size() >= sizeof kSignature && std::ranges::equal(bytes.first(sizeof kSignature), kSignature);
-}
-
-void CheckCompoundFile(std::uint64_t size, const ReadFileBytes& read) {
-    std::array<std::uint8_t, kHeaderSize> header{};
-    Expect(size >= kHeaderSize && read(0, header) == kHeaderSize);
-    Checker(size, read, header).Check();
-}
-
-void CheckCompoundFile(Bytes file) {
-    CheckCompoundFile(file.size(), [file](std::uint64_t offset, std::span<std::uint8_t> into) {
+ReadFileBytes ReaderOf(Bytes file) {
+    return [file](std::uint64_t offset, std::span<std::uint8_t> into) {
         const Bytes rest = file.subspan(static_cast<std::size_t>(std::min<std::uint64_t>(offset, file.size())));
         const Bytes part = rest.first(std::min(into.size(), rest.size()));
         std::ranges::copy(part, into.begin());
         return part.size();
-    });
+    };
 }
 
-void CheckCompoundFile(const wchar_t* path) {
-    const SharedFile file(path);
-    CheckCompoundFile(file.Size(),
-                      [&](std::uint64_t offset, std::span<std::uint8_t> into) { return file.ReadAt(offset, into); });
+}  // namespace
+
+bool IsCompoundFile(Bytes bytes) noexcept {
+    constexpr std::uint8_t kSignature[kSignatureSize] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    return bytes.size() >= sizeof kSignature && std::ranges::equal(bytes.first(sizeof kSignature), kSignature);
 }
+
+std::uint64_t CheckCompoundFile(std::uint64_t size, const ReadFileBytes& read) {
+    std::array<std::uint8_t, kHeaderSize> header{};
+    Expect(size >= kHeaderSize && read(0, header) == kHeaderSize);
+    return Checker(size, read, header).Check();
+}
+
+std::uint64_t CheckCompoundFile(Bytes file) { return CheckCompoundFile(file.size(), ReaderOf(file)); }
+
+std::uint64_t CheckCompoundFile(const wchar_t* path) {
+    const SharedFile file(path);
+    return CheckCompoundFile(
+        file.Size(), [&](std::uint64_t offset, std::span<std::uint8_t> into) { return file.ReadAt(offset, into); });
+}
+
+std::size_t CheckMemoryDocfile(std::uint64_t size, const ReadFileBytes& read) {
+    const std::uint64_t reach = CheckCompoundFile(size, read);
+    Expect(reach <= kLargestMemoryDocfile);
+    return static_cast<std::size_t>(reach);
+}
+
+std::size_t CheckMemoryDocfile(Bytes file) { return CheckMemoryDocfile(file.size(), ReaderOf(file)); }
 
 }  // namespace fixtara

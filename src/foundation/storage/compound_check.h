@@ -31,12 +31,24 @@ constexpr std::uint32_t kDeepestDirectoryEntry = 1024;
 constexpr std::uint64_t kDirectoryWorkPerEntry = 32;
 constexpr std::uint64_t kDirectoryWorkOfAnyFile = std::uint64_t{1} << 21;
 
-// Whether the bytes begin as a compound file does.
+// The platform's reader in memory keeps only the low 32 bits of its block's size and of every offset into it, so a
+// compound file whose structures reach further is refused by every road that opens it in memory.
+constexpr std::uint64_t kLargestMemoryDocfile = 0xFFFFFFFF;
+
+// Whether the bytes begin as a compound file does: its first kSignatureSize bytes tell.
+constexpr std::size_t kSignatureSize = 8;
 bool IsCompoundFile(Bytes bytes) noexcept;
 
 // `size` is that of the whole file, in bytes. Only the header and the sectors of the tables and the directory are read.
-void CheckCompoundFile(std::uint64_t size, const ReadFileBytes& read);
-void CheckCompoundFile(Bytes file);
-void CheckCompoundFile(const wchar_t* path);
+// Answers how many bytes from the file's start its structures reach: the header and every sector that a table or a
+// chain takes, through the end of the furthest of them, a last sector cut short counting whole. The platform reads
+// nothing of the file beyond them.
+std::uint64_t CheckCompoundFile(std::uint64_t size, const ReadFileBytes& read);
+std::uint64_t CheckCompoundFile(Bytes file);
+std::uint64_t CheckCompoundFile(const wchar_t* path);
+
+// The same for a file that is to be opened in memory: refused when it reaches past kLargestMemoryDocfile.
+std::size_t CheckMemoryDocfile(std::uint64_t size, const ReadFileBytes& read);
+std::size_t CheckMemoryDocfile(Bytes file);
 
 }  // namespace fixtara

@@ -1,5 +1,6 @@
 #include "foundation/storage/files.h"
 
+#include <array>
 #include <atomic>
 
 #include "foundation/storage/balanced_storage.h"
@@ -51,21 +52,34 @@ ComPtr<IStream> OpenFileStream(const wchar_t* path, DWORD mode) {
     return stream;
 }
 
-// The file's bytes as they are now; others may go on reading, writing and deleting it meanwhile.
-GlobalBlock ReadWholeFile(const wchar_t* path) {
-    const SharedFile file(path);
-    if (file.Size() == 0) return {};
-    Require(file.Size() <= SIZE_MAX, E_OUTOFMEMORY);
-    const auto size = static_cast<std::size_t>(file.Size());
-    GlobalBlock block(Allocated(GlobalAlloc(GMEM_MOVEABLE, size)));
-    const LockedBytes locked(block.Get());
-    const std::span<std::uint8_t> all = locked.Get().first(size);
-    // Each read moves on, or the file has become shorter than it was.
-    for (std::size_t done = 0; done < size;) {
-        const std::size_t read = file.ReadAt(done, all.subspan(done));
+// What others may do with a file while it is read, as a mode of the platform's lets them.
+DWORD SharingOf(DWORD mode) {
+    switch (mode & 0x70) {
+        case STGM_SHARE_EXCLUSIVE: return 0;
+        case STGM_SHARE_DENY_WRITE: return FILE_SHARE_READ;
+        case STGM_SHARE_DENY_READ: return FILE_SHARE_WRITE;
+        default: return SharedFile::kShareAll;
+    }
+}
+
+// Fills `into` from the file's start. A read that stops short means that the file has become shorter than it was.
+void ReadInFull(const SharedFile& file, std::span<std::uint8_t> into) {
+    for (std::size_t done = 0; done < into.size();) {
+        const std::size_t read = file.ReadAt(done, into.subspan(done));
         Require(read > 0, STG_E_READFAULT);
         done += read;
     }
+}
+
+// The bytes of the compound file that its structures reach, read at once, completed with zeros past the file's end:
+// the rest is never read, so a file padded to gigabytes costs what its product does.
+GlobalBlock ReadCompoundFile(const wchar_t* path, DWORD mode) {
+    const SharedFile file(path, SharingOf(mode));
+    const std::size_t reach = CheckMemoryDocfile(
+        file.Size(), [&](std::uint64_t offset, std::span<std::uint8_t> into) { return file.ReadAt(offset, into); });
+    GlobalBlock block(Allocated(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, reach)));
+    const LockedBytes locked(block.Get());
+    ReadInFull(file, locked.Get().first(static_cast<std::size_t>(std::min<std::uint64_t>(reach, file.Size()))));
     return block;
 }
 
@@ -111,17 +125,22 @@ void SaveCompoundFile(const wchar_t* path, const std::function<void(IStorage*)>&
 
 ComPtr<IStream> OpenFileStream(const wchar_t* path) { return OpenFileStream(path, STGM_READ | STGM_SHARE_DENY_WRITE); }
 
-// The platform takes a snapshot that lets others write by copying the file's whole tree as it opens it, in time that
-// grows with the square of the entries (a minute for a product of a thousand articles); the same bytes open from
-// memory in time that follows the file.
-constexpr DWORD kSnapshotThatLetsOthersWrite = STGM_TRANSACTED | STGM_SHARE_DENY_NONE | STGM_READ;
-
+// A mode that only reads is served from memory, with the bytes that were checked: the platform's own open by path
+// reads the file again after the check, and a transacted one copies the file's whole tree as it opens, in time that
+// grows with the square of the entries (a minute for a product of a thousand articles). Others may share the file
+// as the mode says while it is read, and freely after that.
 ComPtr<IStorage> OpenCompoundFile(const wchar_t* path, DWORD mode) {
-    if (mode == kSnapshotThatLetsOthersWrite) return OpenMemoryDocfile(ReadWholeFile(path));
+    constexpr DWORD kAccess = STGM_READ | STGM_WRITE | STGM_READWRITE;
+    if ((mode & kAccess) == STGM_READ) return OpenMemoryDocfile(ReadCompoundFile(path, mode));
     CheckCompoundFile(path);
     ComPtr<IStorage> root;
     Check(StgOpenStorageEx(path, mode, STGFMT_DOCFILE, 0, nullptr, nullptr, IID_PPV_ARGS(&root)));
     return root;
+}
+
+bool IsCompoundFile(const wchar_t* path) noexcept {
+    std::array<std::uint8_t, kSignatureSize> start{};
+    return SUCCEEDED(Guard([&] { SharedFile(path).ReadAt(0, start); })) && IsCompoundFile(Bytes(start));
 }
 
 }  // namespace fixtara

@@ -20,8 +20,10 @@ void SaveBytesToFile(const wchar_t* path, Bytes bytes);
 void SaveCompoundFile(const wchar_t* path, const std::function<void(IStorage* root)>& fill);
 
 ComPtr<IStream> OpenFileStream(const wchar_t* path);
-// Its structure is checked first (compound_check.h).
+// Its structure is checked first (compound_check.h). A mode that only reads opens the checked bytes in memory; one
+// that writes lets the platform open the file again after the check.
 ComPtr<IStorage> OpenCompoundFile(const wchar_t* path, DWORD mode = STGM_READ | STGM_SHARE_DENY_WRITE);
-inline bool IsCompoundFile(const wchar_t* path) { return StgIsStorageFile(path) == S_OK; }
+// Whether it begins as a compound file does; false when it cannot be read.
+bool IsCompoundFile(const wchar_t* path) noexcept;
 
 }  // namespace fixtara

@@ -69,9 +69,10 @@ STDMETHODIMP CPersistStreamInitBase::Save(IStream* stream, BOOL) noexcept {
 STDMETHODIMP CPersistFileBase::Load(LPCOLESTR path, DWORD mode) noexcept {
     if (!path) return E_INVALIDARG;
     return Guard([&] {
-        ComPtr<IStorage> root;
+        // A compound file that does not open is answered as it is, not tried again as a stream.
         const auto persistStorage = TryAs<IPersistStorage>(this);
-        if (persistStorage && Attempt([&] { root = OpenCompoundFile(path, mode); })) {
+        if (persistStorage && IsCompoundFile(path)) {
+            const auto root = OpenCompoundFile(path, mode);
             fileName_ = path;
             return persistStorage->Load(root);
         }

@@ -1,6 +1,7 @@
 #include "foundation/storage/primitives.h"
 
 #include <cstring>
+#include <optional>
 
 #include "foundation/storage/compound_check.h"
 #include "foundation/text/strings.h"
@@ -118,32 +119,58 @@ void LoadObjectFromStream(IStream* stream, IUnknown* object) {
 
 namespace {
 
-ComPtr<IStorage> OpenCheckedDocfile(ILockBytes* bytes, HGLOBAL block) {
-    CheckCompoundFile(LockedBytes(block).Get());
+// The first `size` bytes of `file`, with zeros past its end: the platform's reader fails a read cut short by the end
+// of its block, and then works on with what it had.
+GlobalBlock Fitted(Bytes file, std::size_t size) {
+    GlobalBlock block(Allocated(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size)));
+    std::ranges::copy(file.first(std::min(size, file.size())), LockedBytes(block.Get()).Get().begin());
+    return block;
+}
+
+// Null when the block holds just what its structures reach.
+std::optional<GlobalBlock> FitToReach(HGLOBAL block) {
+    const LockedBytes locked(block);
+    const std::size_t reach = CheckMemoryDocfile(locked.Get());
+    if (reach == locked.Get().size()) return std::nullopt;
+    return Fitted(locked.Get(), reach);
+}
+
+ComPtr<ILockBytes> LockBytesOn(HGLOBAL block, bool deleteOnRelease) {
+    ComPtr<ILockBytes> bytes;
+    Check(CreateILockBytesOnHGlobal(block, deleteOnRelease, &bytes));
+    return bytes;
+}
+
+ComPtr<IStorage> OpenOn(ILockBytes* bytes) {
     ComPtr<IStorage> storage;
     Check(StgOpenStorageOnILockBytes(bytes, nullptr, kOpenToWrite, nullptr, 0, &storage));
     return storage;
 }
 
+ComPtr<IStorage> OpenOwnedBlock(GlobalBlock block) {
+    const auto bytes = LockBytesOn(block.Get(), true);
+    static_cast<void>(block.Detach());  // the bytes own it now
+    return OpenOn(bytes);
+}
+
 }  // namespace
 
 ComPtr<IStorage> CreateMemoryDocfile(HGLOBAL block, bool deleteOnRelease) {
-    ComPtr<ILockBytes> bytes;
-    Check(CreateILockBytesOnHGlobal(block, deleteOnRelease, &bytes));
-    ComPtr<IStorage> storage;
-    if (!block || GlobalSize(block) == 0) {
-        Check(StgCreateDocfileOnILockBytes(bytes, kCreate, 0, &storage));
-    } else {
-        storage = OpenCheckedDocfile(bytes, block);
+    if (block && GlobalSize(block) != 0) {
+        if (deleteOnRelease) return OpenMemoryDocfile(GlobalBlock(block));
+        if (auto fitted = FitToReach(block)) return OpenOwnedBlock(std::move(*fitted));
+        return OpenOn(LockBytesOn(block, false));
     }
+    const auto bytes = LockBytesOn(block, deleteOnRelease);
+    ComPtr<IStorage> storage;
+    Check(StgCreateDocfileOnILockBytes(bytes, kCreate, 0, &storage));
     Check(bytes->Flush());
     return storage;
 }
 
 ComPtr<IStorage> OpenMemoryDocfile(GlobalBlock block) {
-    ComPtr<ILockBytes> bytes;
-    Check(CreateILockBytesOnHGlobal(block.Get(), TRUE, &bytes));
-    return OpenCheckedDocfile(bytes, block.Detach());  // the bytes own it now
+    if (auto fitted = FitToReach(block.Get())) block = std::move(*fitted);
+    return OpenOwnedBlock(std::move(block));
 }
 
 ComPtr<IStream> CreateMemoryStream(Bytes content) {

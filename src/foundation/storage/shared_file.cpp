@@ -4,10 +4,9 @@
 
 namespace fixtara {
 
-SharedFile::SharedFile(const wchar_t* path) {
-    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+SharedFile::SharedFile(const wchar_t* path, DWORD sharing) {
     const HANDLE opened =
-        CreateFileW(path, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(path, GENERIC_READ, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE) ThrowLastError();
     file_.Reset(opened);
     LARGE_INTEGER size;

@@ -1,4 +1,5 @@
-// A file opened to read while others may go on reading, writing and deleting it.
+// A file opened to read while others may go on reading, writing and deleting it, or as much of that as `sharing` lets
+// them (FILE_SHARE_READ and the like).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,9 @@ namespace fixtara {
 
 class SharedFile {
 public:
-    explicit SharedFile(const wchar_t* path);
+    static constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+    explicit SharedFile(const wchar_t* path, DWORD sharing = kShareAll);
 
     // In bytes, as it was when the file was opened.
     std::uint64_t Size() const noexcept { return size_; }
