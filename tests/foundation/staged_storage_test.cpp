@@ -103,7 +103,8 @@ Step Stat(std::size_t on) {
         const auto stream = objects.At<IStream>(on);
         const HRESULT result =
             stream ? stream->Stat(&stat, STATFLAG_NONAME) : objects.At<IStorage>(on)->Stat(&stat, STATFLAG_NONAME);
-        objects.seen += std::to_string(stat.type) + ':' + std::to_string(stat.cbSize.QuadPart) + '|';
+        objects.seen += std::to_string(stat.type) + ':' + std::to_string(stat.cbSize.QuadPart) + ':' +
+                        std::to_string(stat.grfMode) + '|';
         return result;
     }};
 }
@@ -317,6 +318,23 @@ const Case kCases[] = {
     {"an enumerator skips what it is asked to, and says when it could not",
      {Create<IStream>(0, L"A"), Enumerate(0), Skip(2, 3), Skip(2, 0), Next(2, 1), Skip(2, 1), Reset(2), Skip(2, 4),
       Reset(2), Skip(2, 0xFFFFFFFF), Reset(2), Skip(2, 1), CloneEnumerator(2), Next(2, 1), Next(3, 5), Next(3, 0)}},
+    {"names beyond ASCII are kept apart and listed as the platform keeps them",
+     {Create<IStream>(0, L"\u00e9"), Create<IStream>(0, L"\u00c9"), Create<IStream>(0, L"\u00d6ffnung"),
+      Create<IStream>(0, L"\u00e4u\u00dferer"), Create<IStream>(0, L"\uff41"), Create<IStream>(0, L"\uff21"),
+      Create<IStream>(0, L"\u2170"), Create<IStream>(0, L"\u2160"), Write(1, "lower"), Write(2, "upper"), Release(1),
+      Release(2), Open<IStream>(0, L"\u00c9"), Read(9, 10), Open<IStream>(0, L"\u00e9"), Read(10, 10),
+      Destroy(0, L"\uff21"), Enumerate(0), Next(11, 20)}},
+    {"a storage that may only be written",
+     {Create<IStorage>(0, L"W", STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE), Create<IStream>(1, L"A"),
+      Create<IStream>(1, L"B", STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE), Write(3, "b"), Release(3),
+      Open<IStream>(1, L"B", kOpenToWrite), Open<IStream>(1, L"B", STGM_WRITE | STGM_SHARE_EXCLUSIVE),
+      Open<IStream>(1, L"B"), Create<IStorage>(1, L"S"), Stat(1)}},
+    {"a storage or stream states the mode it was made or opened in",
+     {Create<IStorage>(0, L"S"), Stat(1), Create<IStream>(1, L"A"), Stat(2), Release(2),
+      Open<IStream>(1, L"A", kOpenToWrite), Stat(3), Release(1), Open<IStorage>(0, L"S"), Stat(4), Stat(0)}},
+    {"an enumerator of a storage that was replaced is reverted",
+     {Create<IStorage>(0, L"S"), Create<IStream>(1, L"A"), Enumerate(1), Create<IStorage>(0, L"S"), Reset(3),
+      Next(3, 1), Skip(3, 1), CloneEnumerator(3)}},
     {"a storage's class, commits and a stream's extras",
      {Create<IStorage>(0, L"S"), SetClass(1), SetClass(0), Stat(1), Create<IStream>(1, L"In"), Write(2, "in"),
       On<IStream>(2, [](IStream* stream, Objects&) { return stream->Commit(STGC_DEFAULT); }),

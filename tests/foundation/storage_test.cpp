@@ -110,25 +110,26 @@ std::wstring WalkOf(IStorage* storage) {
     return names;
 }
 
-// However a storage answers, a walk of it ends: names come in the format's order, each once.
-TEST(StorageWalk, EndsAtANameThatDoesNotComeAfterTheOneBefore) {
+// However a storage answers, a walk of it ends: each name comes once, in whichever order the platform keeps.
+TEST(StorageWalk, EndsAtANameThatComesAgain) {
     struct Case {
         std::vector<std::wstring> names;
         bool forever;
         HRESULT expected;
     } cases[] = {
         {{L"A", L"b", L"AA", L"Ab", L"abc"}, false, S_OK},
+        {{L"B", L"A", L"AB", L"C"}, false, S_OK},
+        {{L"\u00d6ffnung", L"\u00e4u\u00dferer", L"\u00e9", L"\u00c9", L"\uff41", L"\uff21"}, false, S_OK},
+        {{L"\u00e4u\u00dferer", L"\u00d6ffnung"}, false, S_OK},
         {{L"A"}, true, STG_E_DOCFILECORRUPT},  // the same element for ever
         {{L"A", L"B"}, true, STG_E_DOCFILECORRUPT},
-        {{L"B", L"A"}, false, STG_E_DOCFILECORRUPT},
-        {{L"AB", L"C"}, false, STG_E_DOCFILECORRUPT},
-        {{L"ab", L"AB"}, false, STG_E_DOCFILECORRUPT},
+        {{L"A", L"B", L"A"}, false, STG_E_DOCFILECORRUPT},
     };
     for (const Case& c : cases) {
         const auto storage = Make<ScriptedStorage>(NewStorage(), c.names, c.forever);
         EXPECT_EQ(CODE_OF(WalkOf(storage)), c.expected) << ToAnsi(c.names.back());
     }
-    EXPECT_EQ(WalkOf(Make<ScriptedStorage>(NewStorage(), cases[0].names, false)), L"A b AA Ab abc ");
+    EXPECT_EQ(WalkOf(Make<ScriptedStorage>(NewStorage(), cases[1].names, false)), L"B A AB C ");
 }
 
 TEST_F(Storage, AnObjectIsItsVersionAndItsContents) {

@@ -175,6 +175,36 @@ TEST(RoundTrip, AProductReadFromItsOwnFileWritesTheSameFile) {
     EXPECT_EQ(WhereTheyPart(again, stored), std::vector<std::wstring>());
 }
 
+// A host's own elements beside a product, under names that Wine's platform and Windows fold and order differently:
+// Wine keeps "\u00e9" and "\u00c9" apart and lists "\u00d6ffnung" before "\u00e4u\u00dferer".
+TEST(RoundTrip, AProductSavesBesideNamesBeyondASCIIAndLoadsByEveryRoad) {
+    const wchar_t* const names[] = {
+        L"\u00d6ffnung", L"\u00e4u\u00dferer", L"\u00e9", L"\u00c9", L"\uff41", L"\uff21", L"\u2170", L"\u2160"};
+    const auto product = Imported(kEulumdat);
+    const ScratchFolder folder;
+    const Bstr path = folder.Path(L"beside.fxd");
+    {
+        ComPtr<IStorage> root;
+        ASSERT_EQ(StgCreateStorageEx(path.Get(), kCreate, STGFMT_DOCFILE, 0, nullptr, nullptr, IID_PPV_ARGS(&root)),
+                  S_OK);
+        for (const wchar_t* name : names) PutStream(root, name, Ascii("host"));
+        ASSERT_EQ(CODE_OF(SaveObjectToStorage(product, root, FALSE)), S_OK);
+        const Tree tree = TreeOf(root);
+        for (const wchar_t* name : names) EXPECT_EQ(tree.at(std::wstring(L"/") + name), Ascii("host"));
+    }
+    Variant bytes = BytesToVariant(folder.Read(L"beside.fxd"));
+    const std::function<HRESULT(IProduct6*)> roads[] = {
+        [&](IProduct6* to) { return to->LoadFile(path.Get()); },
+        [&](IProduct6* to) { return As<IPersistFile>(to)->Load(path.Get(), STGM_READ | STGM_SHARE_DENY_WRITE); },
+        [&](IProduct6* to) { return to->LoadFromSafearray(&bytes); },
+    };
+    for (const auto& road : roads) {
+        const auto loaded = NewProduct();
+        EXPECT_EQ(road(loaded), S_OK);
+        EXPECT_EQ(GET(loaded, NrDataItems), 1);
+    }
+}
+
 // Of each object, what the road can carry: XML has no textures and no pictures. The tree has been loaded once, so
 // that its lamps know their places and its checksum is the one that a compound file leaves.
 TEST(RoundTrip, AWholeTreeSurvivesTheFileCopyAndXML) {

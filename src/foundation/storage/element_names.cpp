@@ -3,9 +3,11 @@
 namespace fixtara {
 
 std::wstring KeyOf(std::wstring_view name) {
-    std::wstring upper(name);
-    CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
-    return upper;
+    std::wstring key(name);
+    for (wchar_t& letter : key) {
+        if (letter >= L'a' && letter <= L'z') letter = static_cast<wchar_t>(letter - L'a' + L'A');
+    }
+    return key;
 }
 
 bool ComesBefore(std::wstring_view name, std::wstring_view other) { return FormatOrder()(KeyOf(name), KeyOf(other)); }

@@ -33,15 +33,21 @@ STDMETHODIMP StagedEnumerator::Skip(ULONG count) noexcept {
     });
 }
 
+// A look at the first element tells whether the storage is still there.
 STDMETHODIMP StagedEnumerator::Reset() noexcept {
-    last_.reset();
-    return S_OK;
+    return Guard([&] {
+        after_(nullptr);
+        last_.reset();
+    });
 }
 
 STDMETHODIMP StagedEnumerator::Clone(IEnumSTATSTG** out) noexcept {
     if (!out) return E_INVALIDARG;
     *out = nullptr;
-    return Guard([&] { *out = Make<StagedEnumerator>(after_, last_).Detach(); });
+    return Guard([&] {
+        after_(nullptr);
+        *out = Make<StagedEnumerator>(after_, last_).Detach();
+    });
 }
 
 std::optional<ListedElement> StagedEnumerator::Advance() {

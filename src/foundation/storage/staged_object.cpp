@@ -46,7 +46,12 @@ HRESULT CheckMode(DWORD mode, Kind kind, Request request, DWORD parentMode) noex
     for (const FlagRule& rule : kFlagRules) {
         if (const HRESULT answer = rule.For(kind, request); (mode & rule.flag) && answer != S_OK) return answer;
     }
-    if (request == Request::kOpen && IsReadOnly(parentMode) && !IsReadOnly(mode)) return STG_E_INVALIDFLAG;
+    // An element is given no right that its storage lacks. The platform ranks access as the flags do (read, write,
+    // both): an open above the storage's rank is an invalid flag, a creation above it is denied, and so is any read
+    // in a storage that may only be written.
+    const DWORD parentAccess = parentMode & kAccessBits;
+    if (access > parentAccess) return request == Request::kOpen ? STG_E_INVALIDFLAG : STG_E_ACCESSDENIED;
+    if (access != STGM_WRITE && parentAccess == STGM_WRITE) return STG_E_ACCESSDENIED;
     return S_OK;
 }
 

@@ -165,7 +165,7 @@ STDMETHODIMP StagedStorage::Stat(STATSTG* out, DWORD flags) noexcept {
     }
     *out = {};
     out->type = STGTY_STORAGE;
-    out->grfMode = Mode();
+    out->grfMode = Mode() & ~STGM_CREATE;  // the platform keeps it for a stream only
     out->clsid = folder_->classId.value_or(CLSID_NULL);
     return FillStat(*out, name_, flags);
 }

@@ -2,14 +2,13 @@
 
 #include <vector>
 
-#include "foundation/storage/element_names.h"
 #include "foundation/storage/primitives.h"
 
 namespace fixtara {
 namespace {
 
-// The names of a storage's elements rise strictly, so they come to an end with the entries of its directory; this is
-// a last bound for a storage that a host implements itself: no file that fits in a 32-bit process has more entries.
+// A walk that answers no name twice comes to an end with the entries of its directory; this is a last bound for a
+// storage that a host implements itself: no file that fits in a 32-bit process has more entries.
 constexpr std::uint64_t kMostElements = std::uint64_t{1} << 24;
 
 }  // namespace
@@ -20,6 +19,7 @@ void CStorageEnumHelper::Attach(IStorage* storage) {
     name_.clear();
     stat_ = {};
     fetched_ = 0;
+    named_.clear();
     if (storage) Tolerate(storage->EnumElements(0, nullptr, 0, &enumerator_));
 }
 
@@ -41,9 +41,8 @@ bool CStorageEnumHelper::Fetch() {
         stat_ = {};
         return false;
     }
-    std::wstring next(View(name.Get()));
-    Require(++fetched_ <= kMostElements && (fetched_ == 1 || ComesBefore(name_, next)), STG_E_DOCFILECORRUPT);
-    name_ = std::move(next);
+    name_ = View(name.Get());
+    Require(++fetched_ <= kMostElements && named_.insert(name_).second, STG_E_DOCFILECORRUPT);
     stat_ = element;
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "com/owners.h"
 
@@ -16,9 +17,9 @@ public:
     void Attach(IStorage* storage);
     bool IsAttached() const noexcept { return enumerator_ != nullptr; }
 
-    // Moves to the next element whose name begins with `prefix`. Every storage lists its elements once each, in the
-    // format's order of names (the shorter first, then by their upper-case letters), so an element that does not come
-    // after the one before is damage, which would otherwise go on for ever: STG_E_DOCFILECORRUPT.
+    // Moves to the next element whose name begins with `prefix`. Every storage lists its elements once each, so a name
+    // that comes again is damage, which would otherwise go on for ever: STG_E_DOCFILECORRUPT. Their order is the
+    // platform's own, which differs from one platform to another.
     bool Next(std::wstring_view prefix = {});
 
     // False at the end, and for an element that does not open.
@@ -42,6 +43,7 @@ private:
     std::wstring name_;
     STATSTG stat_{};
     std::uint64_t fetched_ = 0;
+    std::unordered_set<std::wstring> named_;
 };
 
 // Removes every element whose name begins with `prefix`. An object that is saved where it was saved before does so
