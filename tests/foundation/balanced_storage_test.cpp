@@ -107,20 +107,23 @@ TEST(BalancedStorage, SeesReplacesAndDestroysWhatTheStorageHeld) {
     EXPECT_EQ(StreamIn(storage, L"Kept"), Ascii("after"));
 }
 
-// Every element is tried; one that cannot be made is taken away again, and the first failure is the answer.
-TEST(BalancedStorage, MakesWhatItCanAndReportsTheFirstFailure) {
+// The first refusal ends the save: what came before it in the order of creation stays, nothing after it is tried.
+// A save that fails before it is over creates nothing at all.
+TEST(BalancedStorage, StopsAtTheFirstRefusalAndMakesNothingOfAFailedSave) {
     const auto storage = NewStorage();
     EXPECT_EQ(CODE_OF(SaveBalanced(FailingStorage(storage, L"E3"), MakeAscending)), STG_E_MEDIUMFULL);
-    EXPECT_EQ(ElementsOf(storage), L"E0 E1 E2 E4 E5 E6 Box ");
+    EXPECT_EQ(ElementsOf(storage), L"E0 E1 E2 E4 ");
 
     const auto again = NewStorage();
+    PutStream(again, L"Kept", Ascii("kept"));
     EXPECT_EQ(CODE_OF(SaveBalanced(again,
                                    [](IStorage* staged) {
                                        PutStream(staged, L"Made", Ascii("made"));
+                                       Check(staged->DestroyElement(L"Kept"));
                                        Throw(E_ABORT);
                                    })),
               E_ABORT);
-    EXPECT_EQ(StreamIn(again, L"Made"), Ascii("made"));
+    EXPECT_EQ(ElementsOf(again), L"Kept ");
 }
 
 }  // namespace

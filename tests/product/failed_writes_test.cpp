@@ -2,6 +2,7 @@
 
 #include "support/failing_storage.h"
 #include "support/luminaires.h"
+#include "support/refusing_storage.h"
 #include "support/user_item.h"
 #include "support/whole_tree.h"
 
@@ -56,42 +57,100 @@ TEST_F(FailedWrites, AStreamIsWrittenWholeOrTheSaveFails) {
 }
 
 // Beside its own stream, a host's storage holds an earlier save of a product that had a fourth article since removed.
-// Whichever creation or write of the next save it refuses, the save fails and loses nothing that it did not replace:
-// the host's stream and the fourth article stay, and where it was the first creation, the earlier save loads back
-// whole.
-TEST_F(FailedWrites, AFailedSaveOverAnEarlierOneLosesNothingItDidNotReplace) {
-    const auto product = NewProduct();
-    Variant text = BytesOf(kIES);
-    for (int i = 0; i < 4; ++i) ASSERT_EQ(product->LoadFromSafearray(&text), S_OK);
-    const auto earlier = NewStorage();
-    SaveObjectToStorage(product, earlier, FALSE);
-    PutStream(earlier, L"HostNote", Ascii("the host's"));
-    const Tree before = TreeOf(earlier);
-    ASSERT_EQ(product->RemoveDataItem(3), S_OK);
+class OverAnEarlierSave : public testing::Test {
+protected:
+    OverAnEarlierSave() {
+        Variant text = BytesOf(kIES);
+        for (int i = 0; i < 4; ++i) Check(product_->LoadFromSafearray(&text));
+        SaveObjectToStorage(product_, earlier_, FALSE);
+        PutStream(earlier_, L"HostNote", Ascii("the host's"));
+        before_ = TreeOf(earlier_);
+        Check(product_->RemoveDataItem(3));
+        const auto storage = Copy();
+        SaveObjectToStorage(product_, storage, FALSE);
+        clean_ = TreeOf(storage);
+    }
 
-    for (unsigned n = 1;; ++n) {
+    ComPtr<IStorage> Copy() const {
         const auto storage = NewStorage();
-        Check(earlier->CopyTo(0, nullptr, nullptr, storage));
-        WriteCount count{n};
-        const HRESULT result = Guard([&] { SaveObjectToStorage(product, FailingStorage(storage, count), FALSE); });
-        const Tree after = TreeOf(storage);
-        if (count.writes < n) {
-            ASSERT_EQ(result, S_OK);
-            EXPECT_EQ(after.count(L"/DataItem3/CONTENTS"), 0u);
-            EXPECT_EQ(after.at(L"/HostNote"), Ascii("the host's"));
-            std::printf("save over an earlier one: %u writes, each made to fail in turn\n", n - 1);
-            return;
+        Check(earlier_->CopyTo(0, nullptr, nullptr, storage));
+        return storage;
+    }
+
+    static long ItemsIn(IStorage* storage) { return GET(CreateObjectFromStorage<IProduct6>(storage), NrDataItems); }
+
+    const ComPtr<IProduct6> product_ = NewProduct();
+    const ComPtr<IStorage> earlier_ = NewStorage();
+    Tree before_, clean_;
+};
+
+// The save meets one refused creation, write or destroy, or a full medium from that call on, for every call it
+// makes, and with a creation that fails before or after it made its element. It stops at the refusal and answers it,
+// changing nothing more. A refused first creation leaves the earlier save whole; a save that met no refusal leaves
+// what it would have left without the refusing storage.
+TEST_F(OverAnEarlierSave, ASaveStopsAtTheFirstRefusal) {
+    for (const bool fromThenOn : {false, true}) {
+        for (const bool madeFirst : {false, true}) {
+            for (unsigned k = 1;; ++k) {
+                const auto storage = Copy();
+                Refusals refusals{
+                    {StorageCall::kCreate, StorageCall::kWrite, StorageCall::kDestroy}, k, fromThenOn, madeFirst};
+                const HRESULT result =
+                    Guard([&] { SaveObjectToStorage(product_, RefusingStorage(storage, refusals), FALSE); });
+                const Tree after = TreeOf(storage);
+                const std::string what =
+                    "call " + std::to_string(k) + (fromThenOn ? " and after" : "") + (madeFirst ? ", made first" : "");
+                if (!refusals.Refused()) {
+                    ASSERT_EQ(result, S_OK) << what;
+                    EXPECT_EQ(after, clean_) << what;
+                    EXPECT_EQ(ItemsIn(storage), 3);
+                    std::printf("a save over an earlier one: %u calls, each refused in turn\n", k - 1);
+                    break;
+                }
+                EXPECT_EQ(result, STG_E_MEDIUMFULL) << what;
+                EXPECT_EQ(refusals.changesAfter, 0u) << what;
+                EXPECT_EQ(after.at(L"/HostNote"), Ascii("the host's")) << what;
+                if (k <= refusals.firstCreation && !madeFirst) {
+                    EXPECT_EQ(after, before_) << what;
+                    EXPECT_EQ(ItemsIn(storage), 4) << what;
+                }
+            }
         }
-        EXPECT_TRUE(FAILED(result)) << "write " << n;
-        for (const auto& [path, content] : before) {
-            if (!path.starts_with(L"/DataItem3") && path != L"/HostNote") continue;
-            EXPECT_EQ(after.count(path) ? after.at(path) : Record(), content) << "write " << n << ": " << path;
+    }
+}
+
+// A storage that cannot be listed cannot be saved into: the save would not know what to replace.
+TEST_F(OverAnEarlierSave, ARefusedListingFailsTheSave) {
+    const auto storage = Copy();
+    Refusals refusals{{StorageCall::kList}, 1};
+    refusals.answer = STG_E_ACCESSDENIED;
+    EXPECT_EQ(Guard([&] { SaveObjectToStorage(product_, RefusingStorage(storage, refusals), FALSE); }),
+              STG_E_ACCESSDENIED);
+    EXPECT_EQ(TreeOf(storage), before_);
+}
+
+// A load through a storage that refuses one open, listing or Stat, as a host's storage may when it is locked,
+// denied or out of memory, fails with that answer or brings the product back whole; never in part.
+TEST_F(OverAnEarlierSave, ALoadFailsAtARefusalOrComesBackWhole) {
+    const Tree whole = TreeOf(Saved(CreateObjectFromStorage<IProduct6>(earlier_)));
+    for (const HRESULT answer : {STG_E_ACCESSDENIED, STG_E_READFAULT, STG_E_LOCKVIOLATION, E_OUTOFMEMORY}) {
+        for (unsigned k = 1;; ++k) {
+            Refusals refusals{{StorageCall::kOpen, StorageCall::kList, StorageCall::kStat}, k};
+            refusals.answer = answer;
+            ComPtr<IProduct6> loaded;
+            const HRESULT result =
+                Guard([&] { loaded = CreateObjectFromStorage<IProduct6>(RefusingStorage(earlier_, refusals)); });
+            if (!refusals.Refused()) {
+                ASSERT_EQ(result, S_OK);
+                break;
+            }
+            if (SUCCEEDED(result)) {
+                EXPECT_EQ(WhereTheyPart(TreeOf(Saved(loaded)), whole), std::vector<std::wstring>())
+                    << "call " << k << " refused with " << std::hex << answer;
+            } else {
+                EXPECT_EQ(result, answer) << "call " << k;
+            }
         }
-        if (n != count.firstCreation) continue;
-        EXPECT_EQ(after, before);
-        long items = 0;
-        EXPECT_EQ(CreateObjectFromStorage<IProduct6>(storage)->get_NrDataItems(&items), S_OK);
-        EXPECT_EQ(items, 4);
     }
 }
 

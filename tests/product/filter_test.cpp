@@ -344,7 +344,7 @@ TEST(FilterController, StoresItsChildrenInStoragesOfTheirOwn) {
 
     const auto failing = FailingStorage(NewStorage(), L"FilterObj0");
     EXPECT_EQ(As<IPersistStorage>(controller)->Save(failing, FALSE), STG_E_MEDIUMFULL);
-    EXPECT_EQ(ElementsOf(failing), L"CONTENTS FilterObj1 VersionInfo FilterRelationObj0 ");
+    EXPECT_EQ(ElementsOf(failing), L"FilterObj1 ") << "made before it, middle first";
     EXPECT_EQ(CODE_OF(CreateObjectFromStorage<IFilterController>(StorageWith(__uuidof(FilterController), 1, {}))),
               S_OK);
     const auto bare = NewStorage();

@@ -136,19 +136,6 @@ std::pair<std::string, std::string> WhereTheyPart(const std::string& one, const 
     return {std::string(a.substr(at, 80)), std::string(b.substr(at, 80))};
 }
 
-// The paths that only one of them has, or that hold different bytes.
-std::vector<std::wstring> WhereTheyPart(const Tree& one, const Tree& other) {
-    std::vector<std::wstring> paths;
-    for (const auto& [path, content] : one) {
-        if (const auto found = other.find(path); found == other.end() || found->second != content)
-            paths.push_back(path);
-    }
-    for (const auto& [path, content] : other) {
-        if (!one.contains(path)) paths.push_back(path);
-    }
-    return paths;
-}
-
 // Straight from an import, with a mounting type that has only a height and one that has only a distance. The
 // compound file's checksum is never read back, so the second file's is that of a new product.
 TEST(RoundTrip, AProductReadFromItsOwnFileWritesTheSameFile) {

@@ -29,4 +29,16 @@ Tree TreeOf(IStorage* storage) {
     return tree;
 }
 
+std::vector<std::wstring> WhereTheyPart(const Tree& one, const Tree& other) {
+    std::vector<std::wstring> paths;
+    for (const auto& [path, content] : one) {
+        if (const auto found = other.find(path); found == other.end() || found->second != content)
+            paths.push_back(path);
+    }
+    for (const auto& [path, content] : other) {
+        if (!one.contains(path)) paths.push_back(path);
+    }
+    return paths;
+}
+
 }  // namespace fixtara

@@ -16,4 +16,7 @@ ComPtr<ILightEmittingObj7> EmitterOf(IProduct* product);
 using Tree = std::map<std::wstring, Record>;
 Tree TreeOf(IStorage* storage);
 
+// The paths that only one of them has, or that hold different bytes.
+std::vector<std::wstring> WhereTheyPart(const Tree& one, const Tree& other);
+
 }  // namespace fixtara

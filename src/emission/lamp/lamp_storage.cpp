@@ -44,11 +44,12 @@ void CLampData::SerializeFields(CArchiveBase& archive, const std::function<bool(
 // Every picture is tried, and the answer is that of the last.
 void CLampData::LoadElements(IStorage* storage) {
     LoadFromContentsStream(storage);
-    Attempt([&] { return put_PhotometricObj(LoadPhotometricObjStorage(storage).Get()); });
+    AttemptPart([&] { return put_PhotometricObj(LoadPhotometricObjStorage(storage).Get()); });
 
     HRESULT result = S_OK;
     for (CStorageEnumHelper element(storage); element.Next(PictureList::kStoragePrefix);) {
-        if (element.IsStorage()) Tolerate(result = Guard([&] { pictures_.AppendFromStorage(element.OpenStorage()); }));
+        if (element.IsStorage())
+            TolerateDamage(result = Guard([&] { pictures_.AppendFromStorage(element.OpenStorage()); }));
     }
     Check(result);
 }

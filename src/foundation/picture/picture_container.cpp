@@ -68,7 +68,7 @@ void PictureContainer::LoadFromStorage(IStorage* storage) {
     ReadRecord(storage, kContainerData, [&](CArchiveBase& archive) { archive.Fields(PictureSource, Size); });
     Unload();
     ComPtr<IStream> data;
-    if (Tolerate(OpenSubStream(storage, true, kPictureData, &data)))
+    if (TolerateDamage(OpenSubStream(storage, true, kPictureData, &data)))
         picture_ = LoadPictureFromBytes(ReadAllBytes(data));
 }
 

@@ -23,10 +23,8 @@ void AppendMiddleFirst(std::span<const std::wstring> sorted, std::vector<std::ws
 void SaveBalanced(IStorage* target, const std::function<void(IStorage*)>& save) {
     if (TryAs<IStagedStorage>(target)) return save(target);
     const auto staged = StagedStorage::Over(target);
-    FirstFailure steps;
-    steps.Run([&] { save(staged.Get()); });
-    steps.Run([&] { staged->CreateElementsIn(target); });
-    steps.Report();
+    save(staged.Get());
+    staged->CreateElementsIn(target);
     staged->DestroyGoneElements(target);
 }
 

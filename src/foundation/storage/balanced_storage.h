@@ -16,11 +16,11 @@
 
 namespace fixtara {
 
-// Runs `save` against a storage in memory and then creates what it made in `target`, every storage's elements middle
-// first. Everything `save` made is created, even when it failed, and then its failure goes on; an element that cannot
-// be written in full is taken away again. `save` sees the elements that `target` had already and may replace and
-// destroy them, but `target` is left alone until `save` is over, and what `save` destroyed goes only once it and
-// every creation have succeeded: a failed save loses nothing that it did not replace.
+// Runs `save` against a storage in memory and then, once it has succeeded, creates what it made in `target`, every
+// storage's elements middle first. `save` sees the elements that `target` had already and may replace and destroy
+// them, but `target` is left alone until `save` is over, and what `save` destroyed goes only once every creation has
+// succeeded. The first call that `target` refuses ends the save: nothing more is created, written or destroyed in it,
+// and the refusal is the answer. So a failed save loses at most the one element it was replacing when refused.
 // Inside another such save, `save` writes straight on.
 void SaveBalanced(IStorage* target, const std::function<void(IStorage*)>& save);
 

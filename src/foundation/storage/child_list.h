@@ -52,7 +52,7 @@ public:
     template <class Adopt>
     void LoadStorages(IStorage* parent, const wchar_t* prefix, Adopt&& adopt) {
         for (CStorageEnumHelper element(parent); element.Next(prefix);) {
-            Attempt([&] {
+            AttemptPart([&] {
                 children_.push_back(element.IsStorage() ? CreateObjectFromStorage<I>(element.OpenStorage())
                                                         : CreateObjectFromStream<I>(element.OpenStream()));
             });

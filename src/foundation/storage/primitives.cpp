@@ -20,7 +20,7 @@ std::wstring NarrowForm(const wchar_t* name) {
 template <class Open>
 HRESULT OpenUnderEitherName(const wchar_t* name, Open&& open) {
     const HRESULT result = open(name);
-    return SUCCEEDED(result) || !name || result == E_OUTOFMEMORY ? result : open(NarrowForm(name).c_str());
+    return result != STG_E_FILENOTFOUND || !name ? result : open(NarrowForm(name).c_str());
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ ComPtr<IStorage> OpenSubStorage(IStorage* parent, const wchar_t* name) {
 
 ComPtr<IStorage> TryOpenSubStorage(IStorage* parent, const wchar_t* name) {
     ComPtr<IStorage> storage;
-    Tolerate(OpenSubStorage(parent, true, name, &storage));
+    TolerateDamage(OpenSubStorage(parent, true, name, &storage));
     return storage;
 }
 

@@ -51,26 +51,20 @@ ListedElement ListingOf(const StagedElement& element) {
 
 void CreateAll(const StagedFolder& folder, IStorage* storage);
 
+// Whatever the target refuses ends the save where it stands: what was half written is left to the host, which may
+// revert it.
 void CreateIn(const StagedElement& element, IStorage* parent) {
-    if (element.bytes) {
-        return WriteSubStream(parent, element.name,
-                              [&](IStream* stream) { WriteAllBytes(stream, ContentOf(element.bytes)); });
-    }
-    WriteSubStorage(parent, element.name, [&](IStorage* storage) {
-        CreateAll(*element.folder, storage);
-        Check(storage->Commit(STGC_DEFAULT));
-    });
+    if (element.bytes) return WriteAllBytes(CreateSubStream(parent, element.name), ContentOf(element.bytes));
+    const auto storage = CreateSubStorage(parent, element.name);
+    CreateAll(*element.folder, storage);
+    Check(storage->Commit(STGC_DEFAULT));
 }
 
 void CreateAll(const StagedFolder& folder, IStorage* storage) {
-    FirstFailure steps;
-    if (folder.classId) steps.Run([&] { Check(storage->SetClass(*folder.classId)); });
+    if (folder.classId) Check(storage->SetClass(*folder.classId));
     std::vector<std::wstring> names;
     for (const auto& [key, element] : folder.elements) names.push_back(element.name);
-    for (const std::wstring& name : MiddleFirst(std::move(names))) {
-        steps.Run([&] { CreateIn(folder.elements.at(KeyOf(name)), storage); });
-    }
-    steps.Report();
+    for (const std::wstring& name : MiddleFirst(std::move(names))) CreateIn(folder.elements.at(KeyOf(name)), storage);
 }
 
 // The first entry of `map` past `key`, or the first of all.
@@ -102,11 +96,9 @@ void StagedStorage::CreateElementsIn(IStorage* target) {
 
 void StagedStorage::DestroyGoneElements(IStorage* target) {
     if (!target_) return;
-    FirstFailure steps;
     for (const std::wstring& name : target_->gone) {
-        if (!folder_->elements.contains(KeyOf(name))) steps.Run([&] { Check(target->DestroyElement(name.c_str())); });
+        if (!folder_->elements.contains(KeyOf(name))) Check(target->DestroyElement(name.c_str()));
     }
-    steps.Report();
 }
 
 STDMETHODIMP StagedStorage::CreateStream(const OLECHAR* name, DWORD mode, DWORD, DWORD, IStream** out) noexcept {

@@ -48,8 +48,7 @@ public:
                   DWORD mode);
 
     // Ends the life of this object and of every one opened from it, and creates what was made here in the target,
-    // every storage's elements middle first. Each element is tried even when one before it failed; one that could not
-    // be written in full is taken away again, and the first failure goes on.
+    // every storage's elements middle first, up to the first call that the target refuses.
     void CreateElementsIn(IStorage* target);
 
     // Destroys the target's elements that the save destroyed and did not make again.

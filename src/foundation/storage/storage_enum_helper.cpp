@@ -20,7 +20,7 @@ void CStorageEnumHelper::Attach(IStorage* storage) {
     stat_ = {};
     fetched_ = 0;
     named_.clear();
-    if (storage) Tolerate(storage->EnumElements(0, nullptr, 0, &enumerator_));
+    if (storage) Check(storage->EnumElements(0, nullptr, 0, &enumerator_));
 }
 
 bool CStorageEnumHelper::Next(std::wstring_view prefix) {
@@ -33,10 +33,11 @@ bool CStorageEnumHelper::Next(std::wstring_view prefix) {
 bool CStorageEnumHelper::Fetch() {
     STATSTG element{};
     ULONG fetched = 0;
-    const bool answered = enumerator_ && Tolerate(enumerator_->Next(1, &element, &fetched));
+    const HRESULT answer = enumerator_ ? enumerator_->Next(1, &element, &fetched) : S_FALSE;
     const TaskMem<wchar_t> name(element.pwcsName);
     element.pwcsName = nullptr;
-    if (!answered || fetched == 0) {
+    Check(answer);
+    if (fetched == 0) {
         name_.clear();
         stat_ = {};
         return false;
@@ -49,12 +50,12 @@ bool CStorageEnumHelper::Fetch() {
 
 bool CStorageEnumHelper::NextStorage(ComPtr<IStorage>& storage) {
     storage.Reset();
-    return NextOfType(STGTY_STORAGE) && Attempt([&] { storage = OpenStorage(); });
+    return NextOfType(STGTY_STORAGE) && AttemptPart([&] { storage = OpenStorage(); });
 }
 
 bool CStorageEnumHelper::NextStream(ComPtr<IStream>& stream) {
     stream.Reset();
-    return NextOfType(STGTY_STREAM) && Attempt([&] { stream = OpenStream(); });
+    return NextOfType(STGTY_STREAM) && AttemptPart([&] { stream = OpenStream(); });
 }
 
 ComPtr<IStorage> CStorageEnumHelper::OpenStorage() const {

@@ -13,7 +13,7 @@ class CStorageEnumHelper {
 public:
     explicit CStorageEnumHelper(IStorage* storage) { Attach(storage); }
 
-    // A storage that is null or cannot be walked has no elements.
+    // A null storage has no elements; one that refuses to be walked throws its answer, here or at any step.
     void Attach(IStorage* storage);
     bool IsAttached() const noexcept { return enumerator_ != nullptr; }
 

@@ -24,7 +24,7 @@ auto InVersionOf(const ModelAttributes& attributes) {
 }
 
 bool ReadPart(IStorage* storage, const wchar_t* name, auto& part, auto serialize) {
-    return Attempt([&] { ReadRecord(storage, name, [&](CArchiveBase& archive) { serialize(archive, part); }); });
+    return AttemptPart([&] { ReadRecord(storage, name, [&](CArchiveBase& archive) { serialize(archive, part); }); });
 }
 
 void WritePart(IStorage* storage, const wchar_t* name, auto& part, auto serialize) {
@@ -61,7 +61,8 @@ void CModel3DDescrBase::Load(IStorage* storage) {
     ReadOptionalPart(storage, kEmitters, Emitters, InVersionOf(Attributes));
     for (CStorageEnumHelper element(TryOpenSubStorage(storage, kTextures)); element.Next();) {
         CTextureData texture;
-        if (Attempt([&] { texture.LoadFromStorage(element.OpenStorage()); })) Textures.push_back(std::move(texture));
+        if (AttemptPart([&] { texture.LoadFromStorage(element.OpenStorage()); }))
+            Textures.push_back(std::move(texture));
     }
 }
 
@@ -117,7 +118,7 @@ void CDataItemDescr::SaveParts(IStorage* storage, FirstFailure& steps) {
 void CModel3DDescr::Load(IStorage* storage) {
     CModel3DDescrBase::Load(storage);
     for (CStorageEnumHelper element(TryOpenSubStorage(storage, kDataItems)); element.Next();) {
-        Attempt([&] { AddDataItemDescrFromStorage(element.OpenStorage()); });
+        AttemptPart([&] { AddDataItemDescrFromStorage(element.OpenStorage()); });
     }
     LoadPreviews(storage);
 }
@@ -152,7 +153,7 @@ void CModel3DDescr::SaveDataItems(IStorage* owner) {
 
 std::unique_ptr<CModel3DDescrBase> CreateModel3DDescrFromStorage(IStorage* storage) {
     CLSID classId;
-    auto model = Tolerate(ReadClassStg(storage, &classId)) ? FindModel3DDescrCreator(classId) : nullptr;
+    auto model = TolerateDamage(ReadClassStg(storage, &classId)) ? FindModel3DDescrCreator(classId) : nullptr;
     if (model) model->Load(storage);
     return model;
 }

@@ -25,7 +25,7 @@ void CPreviewData::SetFromPicture(IPicture* picture) {
 
 void CPreviewDataHolder::LoadPreviews(IStorage* owner) {
     for (CStorageEnumHelper element(TryOpenSubStorage(owner, kPreviews)); element.Next();) {
-        Attempt([&] {
+        AttemptPart([&] {
             CPreviewData preview;
             preview.SetFromPicture(LoadPictureFromBytes(ReadAllBytes(element.OpenStream())));
             Previews.push_back(std::move(preview));

@@ -42,11 +42,11 @@ void CProduct::LoadElements(IStorage* storage) {
     Require(!dataItems_.empty(), STG_E_DOCFILECORRUPT);
     userDataItems_.LoadStorages(storage, kUserItemPrefix, [&](IUserDataItem* item) { item->put_Product(this); });
     for (CStorageEnumHelper element(storage); element.Next(PictureList::kStoragePrefix);) {
-        Attempt([&] { pictures_.AppendFromStorage(element.OpenStorage()); });
+        AttemptPart([&] { pictures_.AppendFromStorage(element.OpenStorage()); });
     }
     userPictures_.LoadFromStorage(storage);
     if (const auto filters = TryOpenSubStorage(storage, kFilters)) {
-        Attempt([&] { return TakeFilters(CreateObjectFromStorage<IFilterController>(filters)); });
+        AttemptPart([&] { return TakeFilters(CreateObjectFromStorage<IFilterController>(filters)); });
     }
 }
 

@@ -37,7 +37,7 @@ void UserPictureMap::SaveToStorage(IStorage* owner, bool withData) {
 void UserPictureMap::LoadFromStorage(IStorage* owner) {
     for (CStorageEnumHelper element(owner); element.Next(kPrefix);) {
         PictureContainer record;
-        if (!Attempt([&] { record.LoadFromStorage(element.OpenStorage()); })) continue;
+        if (!AttemptPart([&] { record.LoadFromStorage(element.OpenStorage()); })) continue;
         records_.try_emplace(ParseLong(element.GetName().substr(kPrefix.size())), std::move(record));
     }
 }
