@@ -209,6 +209,11 @@ const Case kCases[] = {
      STG_E_DOCFILECORRUPT},
     {"with a stream chain that runs into a DIFAT sector", 512,
      [](File& f) { PutDifat(f, kEndOfChain), f.Put(f.Fat(11), 12); }, STG_E_DOCFILECORRUPT},
+    {"with a stream chain that ends in the FAT's own sector", 512,
+     [](File& f) { f.Put(f.Fat(11), 0), f.Put(f.Fat(0), kEndOfChain); }, STG_E_DOCFILECORRUPT},
+    {"with a stream chain that ends in a DIFAT sector", 512,
+     [](File& f) { PutDifat(f, kEndOfChain), f.Put(f.Fat(11), 12), f.Put(f.Fat(12), kEndOfChain); },
+     STG_E_DOCFILECORRUPT},
     {"with a stream of no bytes that starts on a used mini sector", 512,
      [](File& f) { f.Put(f.Of(File::kBig, File::kStart), 0), f.Put(f.Of(File::kBig, File::kSize), 0); }, S_OK},
     {"with an empty mini stream that starts on a used sector", 512,
@@ -270,6 +275,8 @@ TEST(CompoundCheck, BoundsTheWorkOfFindingEveryElement) {
     EXPECT_EQ(CheckOf(LineOverTree(1000, 5000)), STG_E_DOCFILECORRUPT);
     EXPECT_EQ(CheckOf(LineOverTree(1000, 1000)), S_OK);
     EXPECT_EQ(CheckOf(LineOverTree(1, 50000)), S_OK) << "balanced, however large";
+    EXPECT_EQ(CheckOf(LinesOfStorages(600, 11)), S_OK) << "600 articles so kept spend 2.2 million links, more than any "
+                                                          "file may spend besides what its entries allow";
     EXPECT_EQ(CheckOf(LinesOfStorages(300, 11)), S_OK) << "a product of 300 articles as an unbalanced writer keeps it";
 }
 

@@ -104,7 +104,7 @@ Step Stat(std::size_t on) {
         const HRESULT result =
             stream ? stream->Stat(&stat, STATFLAG_NONAME) : objects.At<IStorage>(on)->Stat(&stat, STATFLAG_NONAME);
         objects.seen += std::to_string(stat.type) + ':' + std::to_string(stat.cbSize.QuadPart) + ':' +
-                        std::to_string(stat.grfMode) + '|';
+                        std::to_string(stat.grfMode) + ':' + std::to_string(stat.clsid.Data1) + '|';
         return result;
     }};
 }
@@ -336,7 +336,7 @@ const Case kCases[] = {
      {Create<IStorage>(0, L"S"), Create<IStream>(1, L"A"), Enumerate(1), Create<IStorage>(0, L"S"), Reset(3),
       Next(3, 1), Skip(3, 1), CloneEnumerator(3)}},
     {"a storage's class, commits and a stream's extras",
-     {Create<IStorage>(0, L"S"), SetClass(1), SetClass(0), Stat(1), Create<IStream>(1, L"In"), Write(2, "in"),
+     {Create<IStorage>(0, L"S"), SetClass(1), SetClass(0), Stat(1), Stat(0), Create<IStream>(1, L"In"), Write(2, "in"),
       On<IStream>(2, [](IStream* stream, Objects&) { return stream->Commit(STGC_DEFAULT); }),
       On<IStorage>(1, [](IStorage* storage, Objects&) { return storage->Commit(STGC_DEFAULT); }), LockRegion(2),
       CloneStream(2)}},

@@ -130,6 +130,21 @@ TEST(StorageWalk, EndsAtANameThatComesAgain) {
         EXPECT_EQ(CODE_OF(WalkOf(storage)), c.expected) << ToAnsi(c.names.back());
     }
     EXPECT_EQ(WalkOf(Make<ScriptedStorage>(NewStorage(), cases[1].names, false)), L"B A AB C ");
+
+    // A storage that answers a new name for ever ends at the bound on the elements of any storage.
+    std::vector<std::wstring> names;
+    for (int i = 0; i < 1001; ++i) names.push_back(std::to_wstring(i));
+    const auto endless = Make<ScriptedStorage>(NewStorage(), names, false);
+    EXPECT_EQ(CODE_OF([&] {
+                  for (CStorageEnumHelper walk(endless, 1000); walk.Next();) {
+                  }
+              }()),
+              STG_E_DOCFILECORRUPT);
+    EXPECT_EQ(CODE_OF([&] {
+                  for (CStorageEnumHelper walk(endless, 1001); walk.Next();) {
+                  }
+              }()),
+              S_OK);
 }
 
 TEST_F(Storage, AnObjectIsItsVersionAndItsContents) {
@@ -348,6 +363,16 @@ TEST_F(Storage, AFileByPathIsReadAsFarAsItsStructuresReach) {
     for (const DWORD mode : {kSnapshot, kOpenToRead}) {
         EXPECT_EQ(As<IPersistFile>(Make<FullNote>()->Unknown())->Load(path.Get(), mode), STG_E_DOCFILECORRUPT);
     }
+}
+
+// A file that has become shorter since it was measured is a read fault, not bytes to wait for.
+TEST(Files, AReadCutShortIsAFault) {
+    std::vector<std::uint8_t> into(100);
+    const auto shorter = [](std::uint64_t offset, std::span<std::uint8_t> part) {
+        return offset < 60 ? std::min<std::size_t>(part.size(), 30) : 0;
+    };
+    EXPECT_EQ(CODE_OF(ReadInFull(shorter, into)), STG_E_READFAULT);
+    EXPECT_EQ(CODE_OF(ReadInFull(shorter, std::span(into).first(60))), S_OK) << "in pieces";
 }
 
 TEST(GlobalStorage, TakesOnlyByteArraysAndWholeStreams) {

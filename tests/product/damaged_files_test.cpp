@@ -130,5 +130,29 @@ TEST(DamagedFiles, ACompoundFileThatThePlatformCannotSurviveIsRefusedByEveryRoad
     EXPECT_EQ(NewProduct()->LoadFromSafearray(&whole), S_OK);
 }
 
+// Another handle holds the file open to write, as an editor or a copy under way may: a damaged product is answered as
+// damage, read once, and not tried again as a stream that others may not write; a whole one loads.
+TEST(DamagedFiles, AFileHeldOpenToWriteIsAnsweredForWhatItHolds) {
+    const ScratchFolder folder;
+    HandMadeFile damaged;
+    damaged.Put(damaged.Fat(3), 0x40000003);
+    const Bstr bad = folder.Write(L"bad.fxd", damaged);
+    const Bstr good =
+        folder.Write(L"good.fxd", Record(CGlobalStorage::FromObject(Imported(kEulumdat), FALSE).Lock().Get()));
+    for (const Bstr* path : {&bad, &good}) {
+        const FileHandle writer(CreateFileW(path->Get(), GENERIC_WRITE,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_NE(writer.Get(), INVALID_HANDLE_VALUE);
+        const auto product = NewProduct();
+        if (path == &bad) {
+            EXPECT_EQ(product->LoadFile(path->Get()), STG_E_DOCFILECORRUPT);
+        } else {
+            EXPECT_EQ(product->LoadFile(path->Get()), S_OK);
+            EXPECT_EQ(GET(product, NrDataItems), 1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace fixtara

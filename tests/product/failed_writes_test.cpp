@@ -175,5 +175,19 @@ TEST_F(FailedWrites, AFailedSaveToAPathLeavesTheOldFileAlone) {
     EXPECT_EQ(folder.Names(), L"old.fxd old.xml ");
 }
 
+// A file that may only be read is replaced by no save to a path: Windows refuses to move a file over it, and Wine,
+// which would, is not asked to.
+TEST_F(FailedWrites, AFileThatMayOnlyBeReadIsNotReplaced) {
+    const ScratchFolder folder;
+    const Bstr path = folder.Write(L"kept", Ascii("kept"));
+    ASSERT_TRUE(SetFileAttributesW(path.Get(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(As<IPersistFile>(product_)->Save(path.Get(), FALSE), E_ACCESSDENIED);
+    EXPECT_EQ(product_->SaveXMLFile(path.Get()), E_ACCESSDENIED);
+    EXPECT_EQ(EmitterOf(product_)->SaveFile(path.Get(), 0), E_ACCESSDENIED);
+    EXPECT_EQ(folder.Read(L"kept"), Ascii("kept"));
+    EXPECT_EQ(folder.Names(), L"kept ");
+    ASSERT_TRUE(SetFileAttributesW(path.Get(), FILE_ATTRIBUTE_NORMAL));
+}
+
 }  // namespace
 }  // namespace fixtara

@@ -62,28 +62,35 @@ DWORD SharingOf(DWORD mode) {
     }
 }
 
-// Fills `into` from the file's start. A read that stops short means that the file has become shorter than it was.
-void ReadInFull(const SharedFile& file, std::span<std::uint8_t> into) {
-    for (std::size_t done = 0; done < into.size();) {
-        const std::size_t read = file.ReadAt(done, into.subspan(done));
-        Require(read > 0, STG_E_READFAULT);
-        done += read;
-    }
-}
-
 // The bytes of the compound file that its structures reach, read at once, completed with zeros past the file's end:
 // the rest is never read, so a file padded to gigabytes costs what its product does.
 GlobalBlock ReadCompoundFile(const wchar_t* path, DWORD mode) {
     const SharedFile file(path, SharingOf(mode));
-    const std::size_t reach = CheckMemoryDocfile(
-        file.Size(), [&](std::uint64_t offset, std::span<std::uint8_t> into) { return file.ReadAt(offset, into); });
+    const ReadFileBytes read = [&](std::uint64_t offset, std::span<std::uint8_t> into) {
+        return file.ReadAt(offset, into);
+    };
+    const std::size_t reach = CheckMemoryDocfile(file.Size(), read);
     GlobalBlock block(Allocated(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, reach)));
     const LockedBytes locked(block.Get());
-    ReadInFull(file, locked.Get().first(static_cast<std::size_t>(std::min<std::uint64_t>(reach, file.Size()))));
+    ReadInFull(read, locked.Get().first(static_cast<std::size_t>(std::min<std::uint64_t>(reach, file.Size()))));
     return block;
 }
 
+// Windows refuses to move a file over one that may only be read, and Wine moves it all the same; so both refuse.
+void RequireWritable(const wchar_t* path) {
+    const DWORD attributes = GetFileAttributesW(path);
+    Require(attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY), E_ACCESSDENIED);
+}
+
 }  // namespace
+
+void ReadInFull(const ReadFileBytes& read, std::span<std::uint8_t> into) {
+    for (std::size_t done = 0; done < into.size();) {
+        const std::size_t count = read(done, into.subspan(done));
+        Require(count > 0, STG_E_READFAULT);
+        done += count;
+    }
+}
 
 void RequireExistingFile(const wchar_t* path) {
     Require(!IsEmpty(path), E_INVALIDARG);
@@ -101,6 +108,7 @@ std::wstring AbsolutePath(const wchar_t* path) {
 void SaveFileSafely(const wchar_t* path, const std::function<void(const wchar_t*)>& write) {
     Require(!IsEmpty(path), E_INVALIDARG);
     const std::wstring target = AbsolutePath(path);
+    RequireWritable(target.c_str());
     ScratchFile scratch(target.substr(0, target.rfind(L'\\') + 1));
     write(scratch.Path());
     scratch.MoveOver(target.c_str());

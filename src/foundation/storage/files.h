@@ -5,6 +5,7 @@
 #include <string>
 
 #include "com/owners.h"
+#include "foundation/storage/compound_check.h"
 
 namespace fixtara {
 
@@ -12,6 +13,10 @@ namespace fixtara {
 void RequireExistingFile(const wchar_t* path);
 
 std::wstring AbsolutePath(const wchar_t* path);
+
+// Fills `into` from the file's start. A read that stops short means that the file has become shorter than it was:
+// STG_E_READFAULT.
+void ReadInFull(const ReadFileBytes& read, std::span<std::uint8_t> into);
 
 // `write` fills a new file in the same folder, which then takes the place of `path`.
 void SaveFileSafely(const wchar_t* path, const std::function<void(const wchar_t* newFile)>& write);

@@ -5,14 +5,6 @@
 #include "foundation/storage/primitives.h"
 
 namespace fixtara {
-namespace {
-
-// A walk that answers no name twice comes to an end with the entries of its directory; this is a last bound for a
-// storage that a host implements itself: no file that fits in a 32-bit process has more entries.
-constexpr std::uint64_t kMostElements = std::uint64_t{1} << 24;
-
-}  // namespace
-
 void CStorageEnumHelper::Attach(IStorage* storage) {
     storage_ = storage;
     enumerator_.Reset();
@@ -43,7 +35,7 @@ bool CStorageEnumHelper::Fetch() {
         return false;
     }
     name_ = View(name.Get());
-    Require(++fetched_ <= kMostElements && named_.insert(name_).second, STG_E_DOCFILECORRUPT);
+    Require(++fetched_ <= mostElements_ && named_.insert(name_).second, STG_E_DOCFILECORRUPT);
     stat_ = element;
     return true;
 }

@@ -9,9 +9,16 @@
 
 namespace fixtara {
 
+// A walk that answers no name twice comes to an end with the entries of its directory; this is a last bound for a
+// storage that a host implements itself: no file that fits in a 32-bit process has more entries.
+constexpr std::uint64_t kMostElements = std::uint64_t{1} << 24;
+
 class CStorageEnumHelper {
 public:
-    explicit CStorageEnumHelper(IStorage* storage) { Attach(storage); }
+    explicit CStorageEnumHelper(IStorage* storage, std::uint64_t mostElements = kMostElements)
+        : mostElements_(mostElements) {
+        Attach(storage);
+    }
 
     // A null storage has no elements; one that refuses to be walked throws its answer, here or at any step.
     void Attach(IStorage* storage);
@@ -42,7 +49,7 @@ private:
     ComPtr<IEnumSTATSTG> enumerator_;
     std::wstring name_;
     STATSTG stat_{};
-    std::uint64_t fetched_ = 0;
+    std::uint64_t mostElements_, fetched_ = 0;
     std::unordered_set<std::wstring> named_;
 };
 
