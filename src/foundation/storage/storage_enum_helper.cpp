@@ -20,7 +20,8 @@ void CStorageEnumHelper::Attach(IStorage* storage) {
     name_.clear();
     stat_ = {};
     fetched_ = 0;
-    if (storage) Tolerate(storage->EnumElements(0, nullptr, 0, &enumerator_));
+    IEnumSTATSTG** out = &enumerator_;
+    if (storage) Tolerate(Delivered(storage->EnumElements(0, nullptr, 0, out), out));
 }
 
 bool CStorageEnumHelper::Next(std::wstring_view prefix) {
