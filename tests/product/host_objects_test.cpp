@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <tuple>
 
 #include "foundation/clipboard_formats.h"
 #include "foundation/picture/ole_picture.h"
@@ -216,38 +218,81 @@ TEST(HostObjects, AMediumIsTheHostsUntilSetDataSucceeds) {
     }
 }
 
-// Reports `extra` bytes more than each Read was asked for.
-class Overstating final : public ForwardingStream {
+// What a host's stream over another misreports of what it holds or what it read, and when it runs dry.
+struct Lies {
+    std::optional<ULONGLONG> size = std::nullopt;  // what Stat tells
+    ULONG extra = 0;                               // bytes reported beyond what each Read was asked for
+    int goodReads = -1;  // after as many, every Read answers `dry` with no bytes; -1 for never
+    HRESULT dry = S_OK;
+};
+
+class Lying final : public ForwardingStream {
 public:
-    Overstating(ComPtr<IStream> inner, ULONG extra) : ForwardingStream(std::move(inner)), extra_(extra) {}
+    Lying(ComPtr<IStream> inner, Lies lies) : ForwardingStream(std::move(inner)), lies_(lies) {}
 
     STDMETHODIMP Read(void* to, ULONG size, ULONG* read) noexcept override {
+        if (lies_.goodReads == 0) {
+            if (read) *read = 0;
+            return lies_.dry;
+        }
+        if (lies_.goodReads > 0) --lies_.goodReads;
         const HRESULT result = inner_->Read(to, size, read);
-        if (read) *read = size + extra_;
+        if (read && lies_.extra > 0) *read = size + lies_.extra;
+        return result;
+    }
+    STDMETHODIMP Stat(STATSTG* out, DWORD flags) noexcept override {
+        const HRESULT result = inner_->Stat(out, flags);
+        if (SUCCEEDED(result) && lies_.size) out->cbSize.QuadPart = *lies_.size;
         return result;
     }
 
 private:
-    ULONG extra_;
+    Lies lies_;
 };
 
-TEST(HostObjects, AReadThatReportsMoreThanItWasAskedForIsAReadFault) {
-    const auto lamp = GET(EmitterOf(Imported(kEulumdat)), LampData, 0);
+Record StreamFormOf(IUnknown* object) {
     const auto stream = CreateMemoryStream();
-    Check(As<IPersistStream>(lamp)->Save(stream, TRUE));
-    const Record saved = ContentOf(stream);
-    for (const ULONG extra : {1ul, 1000ul}) {
-        // The pipe cannot tell its length, the memory stream can.
-        for (const auto& inner : {PlainStream(saved), CreateMemoryStream(saved)}) {
-            EXPECT_EQ(As<IPersistStream>(CreateInstance<LampData, ILampData>())->Load(Make<Overstating>(inner, extra)),
-                      STG_E_READFAULT)
-                << extra;
+    Check(As<IPersistStream>(object)->Save(stream, TRUE));
+    return ContentOf(stream);
+}
+
+TEST(HostObjects, AStreamThatMisreportsIsAReadFaultOrDamage) {
+    const ComPtr<IUnknown> lamp = GET(EmitterOf(Imported(kEulumdat)), LampData, 0), product = Imported(kEulumdat);
+    // A lamp reads its record field by field, to the true end of the stream. A product reads the bytes of a compound
+    // file: as many as the stream tells, in the 32 bits that an archive keeps, or up to a read that comes short.
+    const struct {
+        const char* stream;
+        bool tellsItsLength;
+        Lies lies;
+        HRESULT lampAnswer, productAnswer;
+    } cases[] = {
+        {"reporting a byte more than asked", false, {.extra = 1}, STG_E_READFAULT, STG_E_READFAULT},
+        {"reporting 1000 bytes more than asked", false, {.extra = 1000}, STG_E_READFAULT, STG_E_READFAULT},
+        {"reporting 1000 bytes more than asked", true, {.extra = 1000}, STG_E_READFAULT, STG_E_READFAULT},
+        {"of no length", true, {.size = 0}, STG_E_DOCFILECORRUPT, STG_E_FILENOTFOUND},
+        {"of 2^40 bytes", true, {.size = ULONGLONG{1} << 40}, S_OK, STG_E_FILENOTFOUND},
+        {"of 2^32 bytes and one", true, {.size = (ULONGLONG{1} << 32) + 1}, S_OK, STG_E_DOCFILECORRUPT},
+        {"that reads nothing", false, {.goodReads = 0}, STG_E_DOCFILECORRUPT, STG_E_FILENOTFOUND},
+        {"that answers S_FALSE", false, {.goodReads = 0, .dry = S_FALSE}, STG_E_DOCFILECORRUPT, STG_E_FILENOTFOUND},
+        {"that fails at once", false, {.goodReads = 0, .dry = STG_E_READFAULT}, STG_E_READFAULT, STG_E_READFAULT},
+        // All of a product comes with the first read, which is short, and so the last.
+        {"that fails after one read", false, {.goodReads = 1, .dry = STG_E_READFAULT}, STG_E_READFAULT, S_OK},
+    };
+    for (const auto& each : cases) {
+        for (const auto& [name, original, copy, answer] :
+             {std::tuple{"lamp", lamp, ComPtr<IUnknown>(CreateInstance<LampData, ILampData>()), each.lampAnswer},
+              std::tuple{"product", product, ComPtr<IUnknown>(NewProduct()), each.productAnswer}}) {
+            const Record content = StreamFormOf(original);
+            const auto inner = each.tellsItsLength ? CreateMemoryStream(content) : PlainStream(content);
+            EXPECT_EQ(As<IPersistStream>(copy)->Load(Make<Lying>(inner, each.lies)), answer)
+                << "a " << name << " from a stream " << each.stream;
+            if (answer == S_OK) {
+                EXPECT_EQ(RecordOf(copy), RecordOf(original)) << "a " << name << " from a stream " << each.stream;
+            }
         }
-        EXPECT_EQ(As<IProductInternal>(NewProduct())
-                      ->AddPictureFromStream(Make<Overstating>(CreateMemoryStream(BitmapFile(8, 8)), extra)),
-                  STG_E_READFAULT)
-            << extra;
     }
+    const auto picture = Make<Lying>(CreateMemoryStream(BitmapFile(8, 8)), Lies{.extra = 1000});
+    EXPECT_EQ(As<IProductInternal>(NewProduct())->AddPictureFromStream(picture), STG_E_READFAULT);
 }
 
 }  // namespace
