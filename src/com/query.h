@@ -5,9 +5,16 @@
 
 namespace fixtara {
 
+// The answer of a call that hands out an object through `out`. Success with nothing handed out, which some hosts'
+// storages and wrappers answer, is a failure of that call.
+template <class I>
+HRESULT Delivered(HRESULT result, I* const* out) noexcept {
+    return SUCCEEDED(result) && !*out ? E_UNEXPECTED : result;
+}
+
 template <class I>
 HRESULT Query(IUnknown* object, I** out) noexcept {
-    return object->QueryInterface(IidOf<I>(), reinterpret_cast<void**>(out));
+    return Delivered(object->QueryInterface(IidOf<I>(), reinterpret_cast<void**>(out)), out);
 }
 
 // Null when there is no object, or it lacks the interface.

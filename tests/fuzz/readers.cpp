@@ -253,8 +253,8 @@ std::vector<Reader> Readers(const std::wstring& folder) {
                            block.SetData(input);
                            FORMATETC format{static_cast<CLIPFORMAT>(RegisterClipboardFormatW(L"Fixtara")), nullptr,
                                             DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-                           STGMEDIUM medium{TYMED_HGLOBAL, {.hGlobal = block.Detach()}, nullptr};
-                           if (SUCCEEDED(As<IDataObject>(loaded)->SetData(&format, &medium, TRUE))) Use(loaded, folder);
+                           const STGMEDIUM medium{TYMED_HGLOBAL, {.hGlobal = block.Detach()}, nullptr};
+                           if (SUCCEEDED(GiveMedium(loaded, format, medium))) Use(loaded, folder);
                        }});
 
     // The light emitting object keeps itself in a storage only.

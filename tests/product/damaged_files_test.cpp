@@ -94,8 +94,7 @@ void ExpectRefusedByEveryRoad(const char* what, const Record& damaged) {
              CGlobalStorage block;
              block.SetData(damaged);
              FORMATETC format{g_cfProductData, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-             STGMEDIUM medium{TYMED_HGLOBAL, {.hGlobal = block.Detach()}, nullptr};
-             return As<IDataObject>(NewProduct())->SetData(&format, &medium, TRUE);
+             return GiveMedium(NewProduct(), format, {TYMED_HGLOBAL, {.hGlobal = block.Detach()}, nullptr});
          }},
         {"a product's model by path", [=] { return Imported(kEulumdat)->LoadModel3D(Bstr(model).Get()); }},
         {"a product's model in bytes",

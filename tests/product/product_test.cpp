@@ -246,12 +246,6 @@ TEST(Product, OffersOneClipboardFormatInTwoMedia) {
     formats[1].cfFormat = CF_TEXT;
     EXPECT_EQ(data->GetData(&formats[1], &medium), DV_E_FORMATETC);
     EXPECT_EQ(data->DUnadvise(1), OLE_E_NOCONNECTION);
-
-    const auto empty = NewStorage();
-    medium = {TYMED_ISTORAGE, {.pstg = ComPtr<IStorage>(empty).Detach()}, nullptr};
-    EXPECT_EQ(data->SetData(&formats[0], &medium, TRUE), STG_E_FILENOTFOUND);
-    empty.Get()->AddRef();
-    EXPECT_EQ(empty.Get()->Release(), 1u) << "the medium is released even so";
 }
 
 TEST(Product, KeepsUserPicturesUnderAnyNumber) {

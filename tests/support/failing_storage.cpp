@@ -2,6 +2,7 @@
 
 #include "com/object.h"
 #include "support/forwarding_storage.h"
+#include "support/forwarding_stream.h"
 
 namespace fixtara {
 namespace {
@@ -10,38 +11,19 @@ constexpr HRESULT kDiskFull = STG_E_MEDIUMFULL;
 
 bool WriteFails(WriteCount& count) noexcept { return ++count.writes >= count.failing && count.failing != 0; }
 
-class FullStream final : public Object<IStream> {
+class FullStream final : public ForwardingStream {
 public:
-    FullStream(ComPtr<IStream> stream, WriteCount& count) : count_(count), stream_(std::move(stream)) {}
+    FullStream(ComPtr<IStream> stream, WriteCount& count) : ForwardingStream(std::move(stream)), count_(count) {}
 
-    STDMETHODIMP Read(void* to, ULONG size, ULONG* read) noexcept override { return stream_->Read(to, size, read); }
     STDMETHODIMP Write(const void* from, ULONG size, ULONG* written) noexcept override {
-        return WriteFails(count_) ? kDiskFull : stream_->Write(from, size, written);
-    }
-    STDMETHODIMP Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* at) noexcept override {
-        return stream_->Seek(move, origin, at);
+        return WriteFails(count_) ? kDiskFull : inner_->Write(from, size, written);
     }
     STDMETHODIMP SetSize(ULARGE_INTEGER size) noexcept override {
-        return WriteFails(count_) ? kDiskFull : stream_->SetSize(size);
+        return WriteFails(count_) ? kDiskFull : inner_->SetSize(size);
     }
-    STDMETHODIMP CopyTo(IStream* to, ULARGE_INTEGER size, ULARGE_INTEGER* read,
-                        ULARGE_INTEGER* written) noexcept override {
-        return stream_->CopyTo(to, size, read, written);
-    }
-    STDMETHODIMP Commit(DWORD flags) noexcept override { return stream_->Commit(flags); }
-    STDMETHODIMP Revert() noexcept override { return stream_->Revert(); }
-    STDMETHODIMP LockRegion(ULARGE_INTEGER a, ULARGE_INTEGER b, DWORD c) noexcept override {
-        return stream_->LockRegion(a, b, c);
-    }
-    STDMETHODIMP UnlockRegion(ULARGE_INTEGER a, ULARGE_INTEGER b, DWORD c) noexcept override {
-        return stream_->UnlockRegion(a, b, c);
-    }
-    STDMETHODIMP Stat(STATSTG* out, DWORD flags) noexcept override { return stream_->Stat(out, flags); }
-    STDMETHODIMP Clone(IStream** out) noexcept override { return stream_->Clone(out); }
 
 private:
     WriteCount& count_;
-    ComPtr<IStream> stream_;
 };
 
 class Failing final : public ForwardingStorage {

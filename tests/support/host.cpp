@@ -90,6 +90,12 @@ ComPtr<IStorage> Saved(IUnknown* object) {
     return storage;
 }
 
+HRESULT GiveMedium(IUnknown* object, FORMATETC format, STGMEDIUM medium) {
+    const HRESULT result = As<IDataObject>(object)->SetData(&format, &medium, TRUE);
+    if (FAILED(result)) ReleaseStgMedium(&medium);
+    return result;
+}
+
 Record RecordOf(IUnknown* object) {
     const Record contents = StreamIn(Saved(object), L"CONTENTS");
     return Bytes(contents).subspan(sizeof(CLSID));

@@ -56,6 +56,10 @@ ComPtr<I> Loaded(int minor, const Record& record) {
 
 ComPtr<IStorage> Saved(IUnknown* object);
 
+// Hands the medium to IDataObject::SetData as a host does: it is the object's once the call succeeds, and is freed here
+// when it fails.
+HRESULT GiveMedium(IUnknown* object, FORMATETC format, STGMEDIUM medium);
+
 // "CONTENTS" without the class identifier.
 Record RecordOf(IUnknown* object);
 

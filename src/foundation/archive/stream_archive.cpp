@@ -32,6 +32,8 @@ std::uint32_t CStreamArchive::ReadAvailable(void* data, std::uint32_t size) {
     if (readAhead_) *bytes = *std::exchange(readAhead_, std::nullopt);
     ULONG read = 0;
     if (const HRESULT result = Stream().Read(bytes + ahead, size - ahead, &read); FAILED(result)) Fail(result);
+    // More than was asked for is no end and no data: the stream has lost count, or written past the buffer.
+    if (read > size - ahead) Fail(STG_E_READFAULT);
     return ahead + read;
 }
 

@@ -35,6 +35,7 @@ bool HoldsAPictureFile(IStream* stream) {
     ULARGE_INTEGER start{};
     Check(stream->Seek({}, STREAM_SEEK_CUR, &start));
     Check(stream->Read(head, sizeof head, &read));
+    Require(read <= sizeof head, STG_E_READFAULT);
     LARGE_INTEGER back{};
     back.QuadPart = static_cast<LONGLONG>(start.QuadPart);
     Check(stream->Seek(back, STREAM_SEEK_SET, nullptr));

@@ -27,13 +27,14 @@ HRESULT OpenUnderEitherName(const wchar_t* name, Open&& open) {
 
 HRESULT OpenSubStream(IStorage* parent, bool readOnly, const wchar_t* name, IStream** out) {
     return OpenUnderEitherName(name, [&](const wchar_t* form) {
-        return parent->OpenStream(form, nullptr, readOnly ? kOpenToRead : kOpenToWrite, 0, out);
+        return Delivered(parent->OpenStream(form, nullptr, readOnly ? kOpenToRead : kOpenToWrite, 0, out), out);
     });
 }
 
 HRESULT OpenSubStorage(IStorage* parent, bool readOnly, const wchar_t* name, IStorage** out) {
     return OpenUnderEitherName(name, [&](const wchar_t* form) {
-        return parent->OpenStorage(form, nullptr, readOnly ? kOpenToRead : kOpenToWrite, nullptr, 0, out);
+        return Delivered(parent->OpenStorage(form, nullptr, readOnly ? kOpenToRead : kOpenToWrite, nullptr, 0, out),
+                         out);
     });
 }
 
@@ -57,13 +58,15 @@ ComPtr<IStorage> TryOpenSubStorage(IStorage* parent, const wchar_t* name) {
 
 ComPtr<IStream> CreateSubStream(IStorage* parent, const std::wstring& name) {
     ComPtr<IStream> stream;
-    Check(parent->CreateStream(name.c_str(), kCreate, 0, 0, &stream));
+    IStream** out = &stream;
+    Check(Delivered(parent->CreateStream(name.c_str(), kCreate, 0, 0, out), out));
     return stream;
 }
 
 ComPtr<IStorage> CreateSubStorage(IStorage* parent, const std::wstring& name) {
     ComPtr<IStorage> storage;
-    Check(parent->CreateStorage(name.c_str(), kCreate, 0, 0, &storage));
+    IStorage** out = &storage;
+    Check(Delivered(parent->CreateStorage(name.c_str(), kCreate, 0, 0, out), out));
     return storage;
 }
 

@@ -12,7 +12,8 @@ void CStorageEnumHelper::Attach(IStorage* storage) {
     stat_ = {};
     fetched_ = 0;
     named_.clear();
-    if (storage) Check(storage->EnumElements(0, nullptr, 0, &enumerator_));
+    IEnumSTATSTG** out = &enumerator_;
+    if (storage) Check(Delivered(storage->EnumElements(0, nullptr, 0, out), out));
 }
 
 bool CStorageEnumHelper::Next(std::wstring_view prefix) {

@@ -51,15 +51,26 @@ std::array<DataFormatEntry, 4> GetDataFormatTable() noexcept {
              {DATADIR_SET, g_cfProductData, TYMED_HGLOBAL, AcceptHGlobal}}};
 }
 
-DataFormatEntry FindFormat(DWORD direction, const FORMATETC* wanted, DWORD possibleMedia = MAXDWORD) {
+template <class Fits>
+DataFormatEntry FindRow(DWORD direction, const FORMATETC* wanted, Fits&& fits, HRESULT otherwise) {
+    for (const DataFormatEntry& row : GetDataFormatTable()) {
+        if (row.direction == direction && row.format == wanted->cfFormat && fits(row.medium)) return row;
+    }
+    Throw(otherwise);
+}
+
+DataFormatEntry FindFormat(DWORD direction, const FORMATETC* wanted) {
     Require(wanted != nullptr, E_POINTER);
     Require(wanted->dwAspect == DVASPECT_CONTENT, DV_E_DVASPECT);
-    for (const DataFormatEntry& row : GetDataFormatTable()) {
-        if (row.direction == direction && row.format == wanted->cfFormat &&
-            (row.medium & wanted->tymed & possibleMedia))
-            return row;
-    }
-    Throw(DV_E_FORMATETC);
+    return FindRow(
+        direction, wanted, [&](DWORD medium) { return (medium & wanted->tymed) != 0; }, DV_E_FORMATETC);
+}
+
+// A medium holds one kind, which the format must take: under any other `tymed` its handle would be read as another.
+DataFormatEntry FindMedium(const FORMATETC* wanted, DWORD kind) {
+    FindFormat(DATADIR_SET, wanted);
+    return FindRow(
+        DATADIR_SET, wanted, [&](DWORD medium) { return medium == kind && (wanted->tymed & kind) != 0; }, DV_E_TYMED);
 }
 
 FORMATETC FormatOf(const DataFormatEntry& row) noexcept {
@@ -121,9 +132,9 @@ STDMETHODIMP ITrelixDataObjectImpl::QueryGetData(FORMATETC* format) noexcept {
 STDMETHODIMP ITrelixDataObjectImpl::SetData(FORMATETC* format, STGMEDIUM* medium, BOOL release) noexcept {
     if (!medium) return E_POINTER;
     return Guard([&] {
-        const DataFormatEntry row = FindFormat(DATADIR_SET, format, medium->tymed);
-        const MediumRelease afterwards(release ? medium : nullptr);
-        row.handler(this, *medium);
+        FindMedium(format, medium->tymed).handler(this, *medium);
+        // Only a call that succeeds takes the medium: after a failure the host still owns it, and frees it.
+        const MediumRelease taken(release ? medium : nullptr);
     });
 }
 
