@@ -172,10 +172,10 @@ TEST_F(XMLFile, AStartTagOfMoreAttributesThanAnyFileHoldsIsRefused) {
         for (std::size_t i = 1; i < count; ++i) attributes += " a" + std::to_string(i) + "='1'";
         return Replaced(saved, "<DataItem", "<DataItem" + attributes);  // And its Name.
     };
-    for (const bool wide : {false, true}) {
-        const auto load = [&](std::size_t count) { return Load(Encoded(widened(count), wide ? 2 : 1, false, wide)); };
-        EXPECT_EQ(load(kMostAttributes), S_OK) << wide;
-        EXPECT_EQ(load(kMostAttributes + 1), kFileNotFound) << wide;
+    for (const auto& [width, marked] : {std::pair(1, false), std::pair(2, true), std::pair(2, false)}) {
+        const auto load = [&](std::size_t count) { return Load(Encoded(widened(count), width, false, marked)); };
+        EXPECT_EQ(load(kMostAttributes), S_OK) << width << marked;
+        EXPECT_EQ(load(kMostAttributes + 1), kFileNotFound) << width << marked;
     }
 }
 
