@@ -8,6 +8,7 @@
 #include "support/expect.h"
 #include "support/pictures.h"
 #include "support/scratch.h"
+#include "support/silent_server.h"
 
 namespace fixtara {
 namespace {
@@ -99,6 +100,14 @@ TEST_F(Pictures, EveryRasterFormatIsWrittenAndAFailureLeavesTheFile) {
     EXPECT_EQ(folder_.ReadText(L"a.txt"), "old");
     EXPECT_EQ(CODE_OF(list_.At(0).SavePicture(folder_.Path(L"no folder\\a.png").Get())), E_FAIL);
     EXPECT_EQ(CODE_OF(list_.GetPictureAsSafearray(PF_EMF, 0)), E_FAIL);
+}
+
+// The platform's loader waits on a server that never answers for as long as the server keeps the connection.
+TEST(Picture, ASourceThatDoesNotAnswerIsGivenUpOnAsOneThatIsNotThere) {
+    const SilentServer server(std::chrono::seconds(60));
+    EXPECT_EQ(CODE_OF(LoadPictureFromSource(server.Url() + L"/a.bmp")), INET_E_RESOURCE_NOT_FOUND);
+    EXPECT_FALSE(server.HasRunOut());
+    EXPECT_EQ(CODE_OF(LoadPictureFromSource(L"C:\\gone.bmp")), INET_E_RESOURCE_NOT_FOUND);
 }
 
 // Wine's picture loader reads out of bounds on bytes of no kind that it knows, as in a picture that lost its start.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/arrays/counted_array.h"
+#include "foundation/xml/start_tags.h"
 #include "foundation/xml/xml_file.h"
 #include "support/expect.h"
 #include "support/scratch.h"
@@ -57,6 +58,38 @@ TEST(XML, ABlobIsBase64) {
     EXPECT_EQ(ReadBlobFromBase64(parent, L"SATVolume"), Ascii("Fixtara"));
 }
 
+// An ASCII text in characters of `width` bytes, behind a byte order mark when `marked`.
+Record Encoded(std::string_view text, int width, bool bigEndian, bool marked) {
+    Record bytes;
+    const auto put = [&](char32_t c) {
+        for (int k = 0; k < width; ++k)
+            bytes.push_back(static_cast<std::uint8_t>(c >> 8 * (bigEndian ? width - 1 - k : k)));
+    };
+    if (marked) width == 1 ? bytes.Hex("EF BB BF") : (put(0xFEFF), bytes);
+    for (const char c : text) put(static_cast<unsigned char>(c));
+    return bytes;
+}
+
+// Quotes, comments, character data, instructions and declarations hold what only looks like attributes.
+TEST(XML, StartTagsAreMeasuredInEveryEncoding) {
+    const std::pair<std::string_view, std::size_t> cases[] = {
+        {"<?xml version='1.0' encoding='UTF-8'?><a b='1' c=\"x=>y\"/>", 2},
+        {"<a>x=1 y=2</a><b c='='/>", 1},
+        {"<!-- <a b=1 c=2> --><a/><![CDATA[<a b=1 c=2>]]><?p a=1 b=2?>", 0},
+        {"<!DOCTYPE a [<!-- ' --><!ENTITY e \"x\">]><a b='1' c='2'/>", 2},
+        {"<a\nb = '1'\tc='2'", 2}};
+    for (const auto& [text, widest] : cases) {
+        for (const int width : {1, 2, 4}) {
+            for (const bool bigEndian : {false, true}) {
+                for (const bool marked : {false, true}) {
+                    EXPECT_EQ(WidestStartTag(Encoded(text, width, bigEndian, marked)), widest)
+                        << text << ' ' << width << bigEndian << marked;
+                }
+            }
+        }
+    }
+}
+
 class XMLFile : public testing::Test {
 protected:
     HRESULT Save(std::wstring_view text, const wchar_t* name = L"Child") {
@@ -69,9 +102,10 @@ protected:
         }));
     }
 
-    HRESULT Load(const std::string& text) {
-        return CODE_OF(ReadXMLFile(folder_.Write(L"b.xml", Ascii(text)).Get(), __uuidof(DataItem)));
+    HRESULT Load(const Record& bytes) {
+        return CODE_OF(ReadXMLFile(folder_.Write(L"b.xml", bytes).Get(), __uuidof(DataItem)));
     }
+    HRESULT Load(const std::string& text) { return Load(Ascii(text)); }
 
     ScratchFolder folder_;
     Bstr path_ = folder_.Path(L"a #%20.xml");
@@ -127,6 +161,22 @@ TEST_F(XMLFile, RootClassAndHashAreChecked) {
     EXPECT_EQ(Load("<Fixtara/>"), E_FAIL);
     EXPECT_EQ(Load("<Fixtara>"), kFileNotFound);
     EXPECT_EQ(Load("<!DOCTYPE Fixtara [<!ENTITY e SYSTEM 'a.txt'>]><Fixtara><a>&e;</a></Fixtara>"), kFileNotFound);
+}
+
+// The platform's DOM would take minutes over a start tag of 150,000 attributes; the widest of ours has 31.
+TEST_F(XMLFile, AStartTagOfMoreAttributesThanAnyFileHoldsIsRefused) {
+    ASSERT_EQ(Save(L"lamp"), S_OK);
+    const std::string saved = Replaced(folder_.ReadText(L"a #%20.xml"), "GUID", "Other");
+    const auto widened = [&](std::size_t count) {
+        std::string attributes;
+        for (std::size_t i = 1; i < count; ++i) attributes += " a" + std::to_string(i) + "='1'";
+        return Replaced(saved, "<DataItem", "<DataItem" + attributes);  // And its Name.
+    };
+    for (const auto& [width, marked] : {std::pair(1, false), std::pair(2, true), std::pair(2, false)}) {
+        const auto load = [&](std::size_t count) { return Load(Encoded(widened(count), width, false, marked)); };
+        EXPECT_EQ(load(kMostAttributes), S_OK) << width << marked;
+        EXPECT_EQ(load(kMostAttributes + 1), kFileNotFound) << width << marked;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "foundation/picture/ole_picture.h"
 
+#include "foundation/picture/picture_source.h"
 #include "foundation/storage/files.h"
 #include "foundation/storage/primitives.h"
 
@@ -47,11 +48,8 @@ bool HoldsAPictureFile(IStream* stream) {
 ComPtr<IPicture> LoadPictureFromSource(const std::wstring& source) {
     Require(!source.empty(), kFileNotFound);
     // The loader takes whatever has no drive letter for a URL.
-    std::wstring location = UrlIsW(source.c_str(), URLIS_URL) ? source : AbsolutePath(source.c_str());
-    ComPtr<IPicture> picture;
-    Check(OleLoadPicturePath(location.data(), nullptr, 0, 0, IID_PPV_ARGS(&picture)));
-    Require(picture != nullptr, E_FAIL);
-    return picture;
+    const std::wstring location = UrlIsW(source.c_str(), URLIS_URL) ? source : AbsolutePath(source.c_str());
+    return LoadPictureFromBytes(ReadPictureSource(location));
 }
 
 ComPtr<IPicture> LoadPictureFromStream(IStream* stream) {

@@ -4,6 +4,7 @@
 #include "foundation/storage/files.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/text/strings.h"
+#include "foundation/xml/start_tags.h"
 
 namespace fixtara {
 namespace {
@@ -93,9 +94,10 @@ void WriteXMLFile(const wchar_t* path, REFCLSID classId, const std::function<XML
 
 XMLNode ReadXMLFile(const wchar_t* path, REFCLSID classId) {
     Require(path != nullptr, E_INVALIDARG);
-    ComPtr<IStream> file;
-    Require(Attempt([&] { file = OpenFileStream(path); }), kFileNotFound);
-    const auto document = LoadDocument(file);
+    std::vector<std::uint8_t> bytes;
+    Require(Attempt([&] { bytes = ReadAllBytes(OpenFileStream(path)); }), kFileNotFound);
+    Require(WidestStartTag(bytes) <= kMostAttributes, kFileNotFound);
+    const auto document = LoadDocument(CreateMemoryStream(bytes));
 
     const auto root = XMLNode(document).FindChildElement(kRoot);
     const auto element = root ? CXMLChildIterator(*root).NextElement() : std::nullopt;

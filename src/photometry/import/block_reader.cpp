@@ -38,11 +38,13 @@ void PhotometryTypeReader::Read(long photometricType) const {
 
 void PhotometryTypeReader::ReadTypeCBlock() const {
     const std::vector<double> gammas = ReadAngles(verticalCount);
+    Require(AllWithin(gammas, kGammaRange), kInvalidData);
     Tolerate(target.put_DeltaG(EqualStep(gammas)));
     GammaExtension extension;
     SetGammas(target, data, extension.ExtendAngles(gammas, EqualStep(gammas)));
 
     std::vector<double> planes = ReadAngles(horizontalCount, Order::MayCrossC0);
+    Require(AllWithin(planes, kPlaneRange), kInvalidData);
     const LDTSymmetry symmetry = SymmetryOf(planes);
     if (planes.back() == 360) planes.pop_back();  // It repeats C0, and its intensities are not read.
     const CSymmetryResolverC resolver(symmetry, planes);

@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::int64_t kLargestTable = 10'000'000;
 
+// A goniophotometer that stops every tenth of a degree from straight down to straight up.
+constexpr double kMostMeasuredGammas = 1801;
+
 // The planes that look like the plane `c`, itself among them.
 struct Images {
     std::array<double, 4> angles;
@@ -37,6 +40,10 @@ bool SpansItsSector(std::span<const double> planes, LDTSymmetry symmetry) {
 }
 
 }  // namespace
+
+bool AllWithin(std::span<const double> angles, Range range) noexcept {
+    return std::ranges::all_of(angles, [&](double angle) { return range.Contains(angle); });
+}
 
 std::size_t TableSize(std::int64_t rows, std::int64_t columns) {
     Require(rows > 0 && columns > 0, E_INVALIDARG);
@@ -98,7 +105,7 @@ std::vector<double> GammaExtension::ExtendAngles(std::span<const double> angles,
     Require(!angles.empty(), E_INVALIDARG);
     const double first = angles.front();
     const double steps = first > 0 ? (step > 0 ? first / step : kStepsWithoutOne) : 0;
-    Require(steps <= kLargestTable, kInvalidData);
+    Require(steps <= kMostMeasuredGammas, kInvalidData);
 
     given_ = angles.size();
     added_ = static_cast<std::size_t>(steps);

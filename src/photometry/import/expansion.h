@@ -5,10 +5,17 @@
 #include <span>
 #include <vector>
 
+#include "com/property.h"
 #include "photometry/distribution/statistics.h"
 #include "typelib/interfaces.h"
 
 namespace fixtara::LuminairePutInGraphs {
+
+// Degrees. Type C planes go once round the luminaire, and gamma angles from straight down to straight up.
+constexpr Range kPlaneRange{0, 360}, kGammaRange{0, 180};
+
+// Whether every angle lies in `range`, in whatever order they come.
+bool AllWithin(std::span<const double> angles, Range range) noexcept;
 
 // The size of a table, which must not be empty (E_INVALIDARG) nor hold over 10 million values (kInvalidData).
 std::size_t TableSize(std::int64_t rows, std::int64_t columns);
@@ -31,7 +38,8 @@ std::vector<double> Transposed(std::span<const double> table, std::size_t rowSiz
 // Continues a list of gamma angles down to 0, with no light at the angles it adds.
 class GammaExtension {
 public:
-    // With the list's own step, or in five steps when it has none.
+    // With the list's own step, or in five steps when it has none. A step that would add more angles than a measured
+    // file holds is kInvalidData: it comes from a file that is not what it claims.
     std::vector<double> ExtendAngles(std::span<const double> angles, double step);
     std::vector<double> ExtendValues(std::size_t rows, std::vector<double> values) const;
 

@@ -107,7 +107,7 @@ public:
     void DirectRatios() { target_.put_Drr(lines_.NextColumn(kRoomCount).data()); }
 
     void Planes() {
-        std::vector<double> planes = Angles(planeCount_, type_ != LDTTYPE_POINT_ROTSYM);
+        std::vector<double> planes = Angles(planeCount_, type_ != LDTTYPE_POINT_ROTSYM, kPlaneRange);
         quarters_ = FindQuarterPlanes(planes);
         if (planes.size() >= 2 && planes.front() == 0 && planes.back() == 360) {
             planes.pop_back();
@@ -118,7 +118,7 @@ public:
 
     void GammasAndIntensities() {
         GammaExtension extension;
-        SetGammas(target_, data_, extension.ExtendAngles(Angles(gammaCount_, true), gammaStep_));
+        SetGammas(target_, data_, extension.ExtendAngles(Angles(gammaCount_, true, kGammaRange), gammaStep_));
 
         TableSize(planeCount_, gammaCount_);
         const std::vector<std::size_t> rowOf = RowsOfPlanes(symmetry_, planeCount_, quarters_);
@@ -129,9 +129,10 @@ public:
     }
 
 private:
-    std::vector<double> Angles(long count, bool mustAscend) {
+    // Those of a point source may come in any order.
+    std::vector<double> Angles(long count, bool mustAscend, Range range) {
         std::vector<double> angles = lines_.NextColumn(std::max(count, 0L));
-        if (mustAscend && !angles.empty()) Require(angles.front() >= 0 && std::ranges::is_sorted(angles), E_FAIL);
+        Require(AllWithin(angles, range) && (!mustAscend || std::ranges::is_sorted(angles)), E_FAIL);
         return angles;
     }
 

@@ -45,9 +45,10 @@ void HandHeader(const Tokens& fields, LineReader& lines, IEulumdat& target) {
     target.put_TotalFlux(0, 1000);
 }
 
-std::vector<double> AnglesUpTo(long last, long step, double first = 0) {
+// From `first` to `first` + `last`, which must stay in `range`.
+std::vector<double> AnglesUpTo(long last, long step, Range range, double first = 0) {
     Require(step != 0, E_FAIL);
-    Require(step > 0 && last >= 0, E_INVALIDARG);
+    Require(step > 0 && last >= 0 && range.Contains(first + last), E_INVALIDARG);
     return EvenAngles(last / step + 1, step, first);
 }
 
@@ -89,14 +90,14 @@ void CLTLIParser::Parse(CTextFile& file, IEulumdat& target, CLVKData* data) {
     const auto degrees = [&](Field field) { return ParseLong(fields[field]); };
     HandHeader(fields, lines, target);
 
-    const std::vector<double> gammas = AnglesUpTo(degrees(kLastGamma), degrees(kGammaStep));
+    const std::vector<double> gammas = AnglesUpTo(degrees(kLastGamma), degrees(kGammaStep), kGammaRange);
     target.put_NrGAngles(static_cast<long>(gammas.size()));
     SetGammas(target, data, gammas);
     Tolerate(target.put_DeltaG(degrees(kGammaStep)));
 
     const auto [symmetry, reversed] = LayoutOf(degrees(kLastPlane), degrees(kFirstPlane));
     const std::vector<double> planes =
-        AnglesUpTo(degrees(kLastPlane), degrees(kPlaneStep), symmetry == LDTSYM_C90C270 ? 90 : 0);
+        AnglesUpTo(degrees(kLastPlane), degrees(kPlaneStep), kPlaneRange, symmetry == LDTSYM_C90C270 ? 90 : 0);
     const CSymmetryResolverC resolver(symmetry, planes);
     SetCircle(target, data, symmetry, resolver.ExpandAngles());
     Tolerate(target.put_DeltaC(degrees(kPlaneStep)));

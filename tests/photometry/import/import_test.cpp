@@ -252,11 +252,44 @@ TEST(Import, ABadFileGetsItsCode) {
         {IESWith("1 1000 1 -2 1 1 2 0 0 0", "0 90\n0\n1 0"), E_INVALIDARG},
         {IESWith("1 1000 1 2 2 1 2 0 0 0", "0 90\n90 270\n1 0 1 0"), kInvalidData},
         {IESWith("1 1000 1 2 2 2 2 0 0 0", "0 90\n-10 100\n1 0 1 0"), E_INVALIDARG},
-        {Replaced(kLTLI, "  90  90  90  45", "99999999   1   1"), kInvalidData},
+        {Replaced(kLTLI, "  90  90  90  45", "99999999   1   1"), E_INVALIDARG},
         {Replaced(kLTLI, "  45", "   0"), E_FAIL},
         {"\n" + kTM14, kInvalidData}};
     for (const auto& bad : cases) EXPECT_EQ(CODE_OF(Import(bad.first)), bad.second) << bad.first;
     EXPECT_EQ(Import(IESWith("1 1000 1 2 1 1 2 0 0 0", "0 90\n0\nnan inf"))->ratios, Numbers(10, 0));
+}
+
+// Files of a hundred bytes at the edges of their formats: each costs what it holds, and no angle leaves its range.
+TEST(Import, AnglesStayInTheirRangeAndFillInNoMoreThanAMeasuredFile) {
+    const std::string head = kEulumdat.substr(0, kEulumdat.find("\n0\n90\n180\n"));
+    // Symmetry, plane count and step, gamma count and step, then the angles and the values.
+    const auto ldt = [&](const std::string& layout, const std::string& angles) {
+        return Replaced(head, "\n4\n4\n90\n3\n45\n", '\n' + layout + '\n') + '\n' + angles + '\n';
+    };
+    const auto ies = [](const char* counts, const std::string& angles) {
+        return IESWith(std::string("1 1000 1 ") + counts + " 1 2 0 0 0", angles + "\n1 2 3 4 5 6");
+    };
+    const auto ltli = [](const char* fields) {
+        return std::string("LTLI") + fields + "   0   0   0\nR\nM\nL\nT\n   1\n";
+    };
+    const std::pair<std::string, HRESULT> cases[] = {
+        {ldt("0\n1\n0\n1\n0.000001", "0\n9.99999\n1"), kInvalidData},
+        {ldt("0\n1\n0\n1\n0.1", "0\n180\n1"), S_OK},
+        {ldt("0\n1\n0\n2\n10", "0\n90\n190\n1\n2"), E_FAIL},
+        {ldt("0\n2\n0\n1\n0", "0\n400\n0\n1\n2"), E_FAIL},
+        {Replaced(ldt("1\n1\n0\n1\n0", "-10\n0\n1"), "\n2\n1\n", "\n1\n1\n"), E_FAIL},
+        {Replaced(ldt("1\n2\n0\n1\n0", "360\n0\n0\n1"), "\n2\n1\n", "\n1\n1\n"), S_OK},
+        {ies("2 1", "0.4 0.400001\n0"), kInvalidData},
+        {ies("2 1", "179.9 180\n0"), S_OK},
+        {ies("2 1", "0 190\n0"), kInvalidData},
+        {ies("2 1", "-10 0\n0"), kInvalidData},
+        {ies("2 2", "0 90\n0 400"), kInvalidData},
+        {ies("2 2", "0 90\n0 360"), S_OK},
+        {Replaced(kTM14, "\n0 45 90\n", "\n0 45 200\n"), kInvalidData},
+        {ltli(" 3609999   1   1   0"), E_INVALIDARG},
+        {ltli(" 361 180   1   1   0"), E_INVALIDARG},
+        {ltli(" 360 180   1   1   0"), S_OK}};
+    for (const auto& [text, code] : cases) EXPECT_EQ(CODE_OF(Import(text)), code) << text;
 }
 
 // An angle may repeat the one before it, as EULUMDAT allows; C planes from 270 to 90 pass through 0.
