@@ -332,7 +332,7 @@ std::uint64_t PeakMemory() {
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
     Require(K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters), E_FAIL);
-    return counters.PeakPagefileUsage;
+    return counters.PeakWorkingSetSize;
 }
 
 // A road by path that only reads opens in memory the bytes that the file's structures reach, and no more.
