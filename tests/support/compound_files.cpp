@@ -260,12 +260,13 @@ std::vector<SiblingTree> SiblingTreesOf(Bytes file) {
 }
 
 Record SlackOf(Bytes file) {
+    using enum HandMadeFile::Field;
     const Layout layout = LayoutOf(file);
     const Chains big{layout.fat, [&](std::uint32_t at) { return layout.SectorAt(at); }};
-    const std::uint32_t rootSize = layout.Field(0, 120);
-    const Record miniStream = big.Of(layout.Field(0, 116));
+    const std::uint32_t miniStreamSize = layout.Field(0, kSize);
+    const Record miniStream = big.Of(layout.Field(0, kStart));
     std::vector<std::uint32_t> miniFat;
-    const Record miniFatBytes = big.Of(WordAt(file, 60));
+    const Record miniFatBytes = big.Of(WordAt(file, HandMadeFile::kFirstMiniFatSector));
     for (std::size_t at = 0; at + 4 <= miniFatBytes.size(); at += 4) miniFat.push_back(WordAt(miniFatBytes, at));
     const Chains mini{miniFat, [&](std::uint32_t at) {
                           return Bytes(miniStream).subspan(std::size_t{at} * kMiniSector, kMiniSector);
@@ -273,12 +274,12 @@ Record SlackOf(Bytes file) {
 
     Record slack;
     big.AddFree(slack, file.size() / layout.sector - 1);
-    mini.AddFree(slack, rootSize / kMiniSector);
-    AddTail(slack, miniStream, rootSize);
-    const std::uint32_t cutoff = WordAt(file, 56);
+    mini.AddFree(slack, miniStreamSize / kMiniSector);
+    AddTail(slack, miniStream, miniStreamSize);
+    const std::uint32_t cutoff = WordAt(file, 56);  // streams shorter than this live in the mini stream
     for (std::uint32_t id = 1; id < layout.Entries(); ++id) {
-        if (layout.directory[128 * id + 66] != kStreamType) continue;
-        const std::uint32_t size = layout.Field(id, 120), start = layout.Field(id, 116);
+        if (layout.directory[128 * id + kType] != kStreamType) continue;
+        const std::uint32_t size = layout.Field(id, kSize), start = layout.Field(id, kStart);
         AddTail(slack, size < cutoff ? mini.Of(start) : big.Of(start), size);
     }
     return slack;
