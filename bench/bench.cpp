@@ -204,6 +204,27 @@ void CompoundFiles(std::vector<Row>& rows, const fs::path& folder) {
         [&] { Check(New<IProduct5>(__uuidof(Product))->LoadFromSafearray(&bytes)); }, 2.0, 7));
 }
 
+// The platform's writer does most of the work of so large a save, in time that grows with the square of the entries.
+void LargeSaves(std::vector<Row>& rows, const fs::path& folder) {
+    const auto product = New<IProduct5>(__uuidof(Product));
+    const Bstr article((folder / "even.ies").wstring());
+    for (int item = 0; item < 1000; ++item) Check(product->LoadFile(article.Get()));
+    Variant bytes;
+    Check(product->SaveSafeArray(&bytes));
+    const auto load = [&] { Check(New<IProduct5>(__uuidof(Product))->LoadFromSafearray(&bytes)); };
+    const fs::path file = folder / "articles.fxd";
+    rows.push_back(ByTurns(
+        "IPersistFile::Save, a product of 1,000 articles of 72 x 73 values", "LoadFromSafearray of its bytes",
+        [&] { Check(As<IPersistFile>(product.Get())->Save(file.c_str(), FALSE)); }, load, 5, 5));
+    rows.push_back(ByTurns(
+        "SaveSafeArray, the same product", "the same",
+        [&] {
+            Variant saved;
+            Check(product->SaveSafeArray(&saved));
+        },
+        load, 5, 5));
+}
+
 void Memory(std::vector<Row>& rows, const fs::path& folder) {
     const fs::path file = folder / "large.ies";
     ProductOf(file);  // the module's own first allocations are not the product's
@@ -221,6 +242,7 @@ int Run(const fs::path& folder) {
     Loads(rows, folder);
     Saves(rows, folder);
     CompoundFiles(rows, folder);
+    LargeSaves(rows, folder);
     Memory(rows, folder);
     Print(rows);
     return 0;

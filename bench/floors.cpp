@@ -9,6 +9,7 @@
 #include "com/owners.h"
 #include "com/query.h"
 #include "foundation/storage/balanced_storage.h"
+#include "foundation/storage/growing_lock_bytes.h"
 #include "foundation/xml/xml_node.h"
 
 namespace fixtara::bench {
@@ -231,21 +232,19 @@ Storage ReadStorages(const std::filesystem::path& file) {
 }
 
 void WriteAndReadStorages(const Storage& root, const std::filesystem::path& file, REFCLSID anyClass) {
-    // Made in memory and written to the file at once, the quickest road to a file that the platform has.
+    // Made in memory that doubles as it grows, and written to the file at once: the quickest road to a file.
     {
-        ComPtr<ILockBytes> bytes;
-        Check(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes));
-        ComPtr<IStorage> storage;
-        Check(StgCreateDocfileOnILockBytes(bytes, kWrite | STGM_CREATE, 0, &storage));
-        Write(storage, root);
-        Check(storage->Commit(STGC_DEFAULT));
-        STATSTG size{};
-        Check(bytes->Stat(&size, STATFLAG_NONAME));
-        std::vector<char> content(size.cbSize.QuadPart);
-        Check(bytes->ReadAt({}, content.data(), static_cast<ULONG>(content.size()), nullptr));
+        const auto bytes = Make<GrowingLockBytes>();
+        {
+            ComPtr<IStorage> storage;
+            Check(StgCreateDocfileOnILockBytes(bytes, kWrite | STGM_CREATE, 0, &storage));
+            Write(storage, root);
+            Check(storage->Commit(STGC_DEFAULT));
+        }
         const HANDLE opened = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         Require(opened != INVALID_HANDLE_VALUE, E_FAIL);
         const FileHandle written(opened);
+        const Bytes content = bytes->Content();
         DWORD count = 0;
         Require(::WriteFile(written.Get(), content.data(), static_cast<DWORD>(content.size()), &count, nullptr) &&
                     count == content.size(),

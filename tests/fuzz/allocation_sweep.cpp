@@ -6,6 +6,7 @@
 #include "com/owners.h"
 #include "com/query.h"
 #include "foundation/arrays/variant_arrays.h"
+#include "foundation/storage/files.h"
 #include "foundation/storage/global_storage.h"
 #include "foundation/storage/primitives.h"
 #include "fuzz/allocations.h"
@@ -17,7 +18,8 @@ namespace {
 
 struct Operation {
     const char* name;
-    std::function<HRESULT()> run;  // It keeps nothing that it made.
+    std::function<HRESULT()> run;                           // It keeps nothing that it made.
+    std::function<bool()> leftAlone = [] { return true; };  // Whether a run that failed left its target as it was.
 };
 
 ComPtr<IProduct6> New() { return CreateInstance<Product, IProduct6>(); }
@@ -33,6 +35,10 @@ std::vector<Operation> Operations(const std::wstring& folder) {
     Check(product->SaveSafeArray(&compound));
     static const Bstr xml(folder + L"\\sweep.xml"), saved(folder + L"\\swept.xml");
     Check(product->SaveXMLFile(xml.Get()));
+    static const Bstr fxd(folder + L"\\swept.fxd");
+    const auto fxdBytes = [] { return ReadAllBytes(OpenFileStream(fxd.Get())); };
+    Check(As<IPersistFile>(product)->Save(fxd.Get(), FALSE));
+    static const auto firstSave = fxdBytes();
     return {
         {"import of EULUMDAT", [] { return Import(kEulumdat); }},
         {"import of IES", [] { return Import(kIES); }},
@@ -45,6 +51,8 @@ std::vector<Operation> Operations(const std::wstring& folder) {
              Variant bytes;
              return product->SaveSafeArray(&bytes);
          }},
+        {"save to a path", [] { return As<IPersistFile>(product)->Save(fxd.Get(), FALSE); },
+         [=] { return fxdBytes() == firstSave; }},
         {"save as a stream", [] { return As<IPersistStream>(product)->Save(CreateMemoryStream(), TRUE); }},
         {"save as XML", [] { return product->SaveXMLFile(saved.Get()); }},
     };
@@ -76,6 +84,11 @@ int SweepAllocations(const std::wstring& folder) {
         std::uint64_t n = 1, absorbed = 0;
         for (; RunRefusing(operation, n, result); ++n) {
             if (SUCCEEDED(result)) ++absorbed;
+            if (FAILED(result) && !operation.leftAlone()) {
+                std::printf("%s changes its target when request %llu is refused\n", operation.name,
+                            static_cast<unsigned long long>(n));
+                ++faults;
+            }
             if (Allocations().held != held) {
                 std::printf("%s keeps %zd bytes when request %llu is refused\n", operation.name,
                             static_cast<std::ptrdiff_t>(Allocations().held - held), static_cast<unsigned long long>(n));

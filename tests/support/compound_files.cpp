@@ -1,5 +1,6 @@
 #include "support/compound_files.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace fixtara {
@@ -7,6 +8,7 @@ namespace {
 
 constexpr std::uint32_t kFatSector = 0xFFFFFFFD;
 constexpr std::uint8_t kStorageType = 1, kStreamType = 2, kRootType = 5;
+constexpr std::uint32_t kMiniSector = 64;
 constexpr std::uint32_t kSector = 512, kEntriesPerSector = kSector / 128, kWordsPerSector = kSector / 4;
 
 // Names of one length, in the order of their numbers.
@@ -175,46 +177,112 @@ std::uint32_t WordAt(Bytes bytes, std::size_t at) {
     return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
-std::vector<SiblingTree> SiblingTreesOf(Bytes file) {
-    const std::size_t sector = std::size_t{1} << (file[30] | file[31] << 8), words = sector / 4;
-    const auto sectorAt = [&](std::uint32_t number) { return file.subspan((number + 1) * sector, sector); };
+namespace {
+
+// The sectors, the FAT and the directory of a compound file, read from its bytes.
+struct Layout {
+    Bytes file;
+    std::size_t sector;
+    std::vector<std::uint32_t> fat;
+    Record directory;
+
+    Bytes SectorAt(std::uint32_t number) const { return file.subspan((number + 1) * sector, sector); }
+    std::uint32_t Field(std::uint32_t id, std::size_t at) const { return WordAt(directory, 128 * id + at); }
+    std::uint32_t Entries() const { return static_cast<std::uint32_t>(directory.size() / 128); }
+};
+
+Layout LayoutOf(Bytes file) {
+    Layout layout{file, std::size_t{1} << (file[30] | file[31] << 8), {}, {}};
+    const std::size_t words = layout.sector / 4;
     // The FAT's sectors, from the header and then from the chain of DIFAT sectors.
     std::vector<std::uint32_t> fatSectors;
     const std::uint32_t fatCount = WordAt(file, 44);
     for (std::uint32_t i = 0; i < std::min<std::uint32_t>(fatCount, 109); ++i)
         fatSectors.push_back(WordAt(file, 76 + 4 * i));
     for (std::uint32_t next = WordAt(file, 68); fatSectors.size() < fatCount;
-         next = WordAt(sectorAt(next), sector - 4)) {
+         next = WordAt(layout.SectorAt(next), layout.sector - 4)) {
         for (std::size_t i = 0; i + 1 < words && fatSectors.size() < fatCount; ++i) {
-            fatSectors.push_back(WordAt(sectorAt(next), 4 * i));
+            fatSectors.push_back(WordAt(layout.SectorAt(next), 4 * i));
         }
     }
-    std::vector<std::uint32_t> fat;
     for (const std::uint32_t number : fatSectors) {
-        for (std::size_t i = 0; i < words; ++i) fat.push_back(WordAt(sectorAt(number), 4 * i));
+        for (std::size_t i = 0; i < words; ++i) layout.fat.push_back(WordAt(layout.SectorAt(number), 4 * i));
     }
-    Record directory;
-    for (std::uint32_t number = WordAt(file, 48); number != kEndOfChain; number = fat.at(number)) {
-        directory.Add(sectorAt(number));
+    for (std::uint32_t number = WordAt(file, 48); number != kEndOfChain; number = layout.fat.at(number)) {
+        layout.directory.Add(layout.SectorAt(number));
     }
+    return layout;
+}
 
-    const auto field = [&](std::uint32_t id, std::size_t at) { return WordAt(directory, 128 * id + at); };
+// The pieces of a chain, each found by `piece`, as one run of bytes; and the pieces that `table` marks free.
+struct Chains {
+    std::vector<std::uint32_t> table;
+    std::function<Bytes(std::uint32_t)> piece;
+
+    Record Of(std::uint32_t first) const {
+        Record bytes;
+        for (std::uint32_t at = first; at != kEndOfChain; at = table.at(at)) bytes.Add(piece(at));
+        return bytes;
+    }
+    void AddFree(Record& to, std::size_t pieces) const {
+        for (std::uint32_t at = 0; at < std::min(pieces, table.size()); ++at) {
+            if (table[at] == kFreeSector) to.Add(piece(at));
+        }
+    }
+};
+
+// What lies past the first `size` bytes of a chain.
+void AddTail(Record& to, const Record& chain, std::size_t size) {
+    to.Add(Bytes(chain).subspan(std::min(size, chain.size())));
+}
+
+}  // namespace
+
+std::vector<SiblingTree> SiblingTreesOf(Bytes file) {
+    const Layout layout = LayoutOf(file);
     std::vector<SiblingTree> trees;
-    for (std::uint32_t id = 0; id < directory.size() / 128; ++id) {
-        const std::uint8_t type = directory[128 * id + 66];
+    for (std::uint32_t id = 0; id < layout.Entries(); ++id) {
+        const std::uint8_t type = layout.directory[128 * id + 66];
         if (type != kStorageType && type != kRootType) continue;
         SiblingTree tree{0, 0};
-        for (std::vector<std::pair<std::uint32_t, std::uint32_t>> pending{{field(id, 76), 1}}; !pending.empty();) {
+        for (std::vector<std::pair<std::uint32_t, std::uint32_t>> pending{{layout.Field(id, 76), 1}};
+             !pending.empty();) {
             const auto [entry, depth] = pending.back();
             pending.pop_back();
             if (entry == kNoSibling) continue;
-            if (++tree.entries > directory.size() / 128) throw std::runtime_error("a directory tree that goes round");
+            if (++tree.entries > layout.Entries()) throw std::runtime_error("a directory tree that goes round");
             tree.depth = std::max(tree.depth, depth);
-            pending.insert(pending.end(), {{field(entry, 68), depth + 1}, {field(entry, 72), depth + 1}});
+            pending.insert(pending.end(), {{layout.Field(entry, 68), depth + 1}, {layout.Field(entry, 72), depth + 1}});
         }
         trees.push_back(tree);
     }
     return trees;
+}
+
+Record SlackOf(Bytes file) {
+    using enum HandMadeFile::Field;
+    const Layout layout = LayoutOf(file);
+    const Chains big{layout.fat, [&](std::uint32_t at) { return layout.SectorAt(at); }};
+    const std::uint32_t miniStreamSize = layout.Field(0, kSize);
+    const Record miniStream = big.Of(layout.Field(0, kStart));
+    std::vector<std::uint32_t> miniFat;
+    const Record miniFatBytes = big.Of(WordAt(file, HandMadeFile::kFirstMiniFatSector));
+    for (std::size_t at = 0; at + 4 <= miniFatBytes.size(); at += 4) miniFat.push_back(WordAt(miniFatBytes, at));
+    const Chains mini{miniFat, [&](std::uint32_t at) {
+                          return Bytes(miniStream).subspan(std::size_t{at} * kMiniSector, kMiniSector);
+                      }};
+
+    Record slack;
+    big.AddFree(slack, file.size() / layout.sector - 1);
+    mini.AddFree(slack, miniStreamSize / kMiniSector);
+    AddTail(slack, miniStream, miniStreamSize);
+    const std::uint32_t cutoff = WordAt(file, 56);  // streams shorter than this live in the mini stream
+    for (std::uint32_t id = 1; id < layout.Entries(); ++id) {
+        if (layout.directory[128 * id + kType] != kStreamType) continue;
+        const std::uint32_t size = layout.Field(id, kSize), start = layout.Field(id, kStart);
+        AddTail(slack, size < cutoff ? mini.Of(start) : big.Of(start), size);
+    }
+    return slack;
 }
 
 }  // namespace fixtara

@@ -90,4 +90,8 @@ struct SiblingTree {
 };
 std::vector<SiblingTree> SiblingTreesOf(Bytes file);
 
+// The bytes of a compound file that hold nothing: those past each stream's end in its last sector or mini sector, past
+// the mini stream's end, and in every free sector and mini sector.
+Record SlackOf(Bytes file);
+
 }  // namespace fixtara

@@ -5,7 +5,7 @@
 
 #include "foundation/storage/balanced_storage.h"
 #include "foundation/storage/compound_check.h"
-#include "foundation/storage/global_storage.h"
+#include "foundation/storage/growing_lock_bytes.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/storage/shared_file.h"
 #include "foundation/text/numbers.h"
@@ -122,13 +122,7 @@ void SaveBytesToFile(const wchar_t* path, Bytes bytes) {
 // which for a product of a thousand articles takes most of a minute.
 void SaveCompoundFile(const wchar_t* path, const std::function<void(IStorage*)>& fill) {
     Require(!IsEmpty(path), E_INVALIDARG);
-    CGlobalStorage block;
-    {
-        const auto root = block.OpenDocfile();
-        SaveBalanced(root, fill);
-        Check(root->Commit(STGC_DEFAULT));
-    }
-    SaveBytesToFile(path, block.Lock().Get());
+    SaveBytesToFile(path, WriteDocfile([&](IStorage* root) { SaveBalanced(root, fill); })->Content());
 }
 
 ComPtr<IStream> OpenFileStream(const wchar_t* path) { return OpenFileStream(path, STGM_READ | STGM_SHARE_DENY_WRITE); }

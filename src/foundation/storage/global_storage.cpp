@@ -1,13 +1,14 @@
 #include "foundation/storage/global_storage.h"
 
 #include "foundation/arrays/variant_arrays.h"
+#include "foundation/storage/growing_lock_bytes.h"
 #include "foundation/storage/primitives.h"
 
 namespace fixtara {
 
 CGlobalStorage CGlobalStorage::FromObject(IUnknown* object, BOOL sameAsLoad) {
     CGlobalStorage result;
-    SaveObjectToStorage(object, result.OpenDocfile(), sameAsLoad);
+    result.SetData(WriteDocfile([&](IStorage* root) { SaveObjectToStorage(object, root, sameAsLoad); })->Content());
     return result;
 }
 

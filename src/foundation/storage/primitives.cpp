@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "foundation/storage/compound_check.h"
+#include "foundation/storage/growing_lock_bytes.h"
 #include "foundation/text/strings.h"
 
 namespace fixtara {
@@ -164,9 +165,9 @@ ComPtr<IStorage> CreateMemoryDocfile(HGLOBAL block, bool deleteOnRelease) {
         if (auto fitted = FitToReach(block)) return OpenOwnedBlock(std::move(*fitted));
         return OpenOn(LockBytesOn(block, false));
     }
+    if (!block) return CreateDocfileOn(Make<GrowingLockBytes>());
     const auto bytes = LockBytesOn(block, deleteOnRelease);
-    ComPtr<IStorage> storage;
-    Check(StgCreateDocfileOnILockBytes(bytes, kCreate, 0, &storage));
+    const auto storage = CreateDocfileOn(bytes);
     Check(bytes->Flush());
     return storage;
 }

@@ -99,8 +99,8 @@ ComPtr<I> CreateObjectFromStream(IStream* stream) {
 
 inline ComPtr<IPhotometricObj> CreatePhotometricObj() { return CreateInstance<PhotometricObj, IPhotometricObj>(); }
 
-// A new compound file in a null or empty block, else the one that the block holds, once its structure has passed the
-// check of compound_check.h.
+// A new compound file in memory of its own for a null block, in the block for an empty one, else the one that the block
+// holds, once its structure has passed the check of compound_check.h.
 ComPtr<IStorage> CreateMemoryDocfile(HGLOBAL block, bool deleteOnRelease);
 
 // The compound file that the block holds, which goes with the storage, once its structure has passed the check.
