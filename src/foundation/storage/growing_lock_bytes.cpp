@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <new>
 
+#include "foundation/storage/compound_check.h"
 #include "foundation/storage/primitives.h"
 
 namespace fixtara {
 namespace {
 
-// The platform's reader in memory keeps 32 bits of a block's size and of every offset, so a file that is to be read
-// again ends before 4 GiB.
-constexpr std::uint64_t kMostBytes = 0xFFFFFFFF;
+// A file that is to be read again must fit the platform's reader in memory.
+constexpr std::uint64_t kMostBytes = kLargestMemoryDocfile;
 
 // Twice the capacity where that can be had, else just enough.
 void MakeRoom(std::vector<std::uint8_t>& bytes, std::size_t size) {
