@@ -17,6 +17,7 @@ void ThrowLastError() {
 bool IsFailureOfTheMedium(HRESULT result) noexcept {
     constexpr HRESULT kOfTheMedium[] = {
         E_OUTOFMEMORY,
+        E_UNEXPECTED,  // among others, what a host's storage that hands out nothing has answered
         E_ACCESSDENIED,
         STG_E_ACCESSDENIED,
         STG_E_INSUFFICIENTMEMORY,
