@@ -54,7 +54,8 @@ ComPtr<IStream> OpenFileStream(const wchar_t* path, DWORD mode) {
 
 // What others may do with a file while it is read, as a mode of the platform's lets them.
 DWORD SharingOf(DWORD mode) {
-    switch (mode & 0x70) {
+    constexpr DWORD kSharingBits = STGM_SHARE_DENY_NONE | STGM_SHARE_DENY_WRITE | STGM_SHARE_EXCLUSIVE;  // 0x70
+    switch (mode & kSharingBits) {
         case STGM_SHARE_EXCLUSIVE: return 0;
         case STGM_SHARE_DENY_WRITE: return FILE_SHARE_READ;
         case STGM_SHARE_DENY_READ: return FILE_SHARE_WRITE;
