@@ -5,6 +5,7 @@
 
 #include "foundation/picture/ole_picture.h"
 #include "foundation/picture/palette.h"
+#include "foundation/picture/picture_check.h"
 #include "foundation/storage/files.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/text/strings.h"
@@ -25,6 +26,15 @@ std::wstring RegisteredMimeType(const wchar_t* extension) {
 
 SIZE SizeOf(Gdiplus::Image& image) {
     return {static_cast<long>(image.GetWidth()), static_cast<long>(image.GetHeight())};
+}
+
+// A metafile is drawn at the size GDI+ gives it, in its own units, or smaller when that is more than a picture may be.
+SIZE DrawnSize(Gdiplus::Image& image) {
+    const SIZE size = SizeOf(image);
+    const double pixels = static_cast<double>(size.cx) * size.cy;
+    if (image.GetType() == Gdiplus::ImageTypeBitmap || pixels <= kMostPicturePixels) return size;
+    const double scale = std::sqrt(kMostPicturePixels / pixels);
+    return {std::max(1L, static_cast<long>(size.cx * scale)), std::max(1L, static_cast<long>(size.cy * scale))};
 }
 
 }  // namespace
@@ -67,10 +77,8 @@ std::optional<CLSID> GetEncoderClsid(std::wstring_view mimeType) {
 }
 
 Bitmap CreateWhiteBitmap(int width, int height) {
-    // A gigabyte in one piece is more than a 32-bit host has to spare.
-    constexpr std::int64_t kMostPixels = (1 << 30) / sizeof(Gdiplus::ARGB);
     Require(width > 0 && height > 0, E_INVALIDARG);
-    Require(std::int64_t{width} * height < kMostPixels, E_OUTOFMEMORY);
+    Require(std::int64_t{width} * height <= kMostPicturePixels, E_OUTOFMEMORY);
     auto bitmap = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat32bppARGB);
     Require(bitmap->GetLastStatus() == Gdiplus::Ok, E_OUTOFMEMORY);
     Require(Gdiplus::Graphics(bitmap.get()).Clear(Gdiplus::Color::White) == Gdiplus::Ok, E_OUTOFMEMORY);
@@ -78,7 +86,9 @@ Bitmap CreateWhiteBitmap(int width, int height) {
 }
 
 Image ImageFromPicture(IPicture* picture) {
-    auto image = std::make_unique<Gdiplus::Image>(CreateMemoryStream(PictureFileOf(picture, true)).Get());
+    const std::vector<std::uint8_t> file = PictureFileOf(picture, true);
+    CheckPictureFile(file);
+    auto image = std::make_unique<Gdiplus::Image>(CreateMemoryStream(file).Get());
     Require(image->GetLastStatus() == Gdiplus::Ok, E_FAIL);
     return image;
 }
@@ -115,7 +125,7 @@ Bitmap ResizeImage(int width, int height, Gdiplus::Image& image) {
 
 void SaveImageToStream(Gdiplus::Image& image, std::wstring_view mimeType, IStream* stream) {
     const std::optional<CLSID> encoder = GetEncoderClsid(mimeType);
-    const SIZE size = SizeOf(image);
+    const SIZE size = DrawnSize(image);
     if (!encoder || size.cx <= 0 || size.cy <= 0) Throw(E_FAIL);
 
     // Not every encoder takes a metafile, and not every GIF encoder a bitmap without a palette.

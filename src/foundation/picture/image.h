@@ -22,7 +22,7 @@ std::optional<CLSID> GetEncoderClsid(std::wstring_view mimeType);
 using Image = std::unique_ptr<Gdiplus::Image>;
 using Bitmap = std::unique_ptr<Gdiplus::Bitmap>;
 
-// Opaque white. E_OUTOFMEMORY when it is too large.
+// Opaque white. E_OUTOFMEMORY when it has more than kMostPicturePixels.
 Bitmap CreateWhiteBitmap(int width, int height);
 Image ImageFromPicture(IPicture* picture);
 void SetHighQuality(Gdiplus::Graphics& graphics);
