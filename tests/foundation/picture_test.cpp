@@ -141,7 +141,8 @@ TEST(PictureCheck, RefusesCraftedPicturesBeforeTheLoaderSeesThem) {
 
 TEST(PictureCheck, TheBoundsLieWhereTheySay) {
     const auto bitmap = [](std::int32_t width, std::int32_t height) {
-        return Ascii("BM").I32(0, 0, 54, 40, width, height).U16(1, 24).I32(0, 0, 0, 0, 0, 0);
+        // Compressed, so that it needs no rows.
+        return Ascii("BM").I32(0, 0, 54, 40, width, height).U16(1, 24).I32(4, 0, 0, 0, 0, 0);
     };
     const std::pair<Record, HRESULT> cases[] = {
         {bitmap(8192, -8192), S_OK},

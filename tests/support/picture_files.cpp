@@ -211,6 +211,12 @@ NamedFiles CraftedPictures() {
         {"icon whose image offset plus size wraps past 2^32", withEntry(icon, 0x100, 0xFFFFFF80)},
         {"cursor whose image size is 0xFFFFFFFC", withEntry(cursor, 0xFFFFFFFC, 22)},
         {"icon whose directory runs past the file", Record().U16(0, 1, 2).U8(2, 2, 0, 0).U16(1, 32).I32(16, 6)},
+        {"cursor whose image has 0 bits a pixel",
+         [&] {
+             Record file = cursor;
+             file[22 + 14] = 0;
+             return file;
+         }()},
         {"placeable WMF whose StretchDIB claims 20,000 x 20,000 and brings 4 bytes", placeable(100, 100, 96, stretch)},
         {"EMF with a record of size 0", emf(2646, 2646, Record().I32(0x27, 0, 0, 0, 0, 0))},
         {"EMF with a record of 10 bytes", emf(2646, 2646, Record().I32(0x27, 10, 0).U16(0).Zeros(2))},
@@ -238,6 +244,10 @@ NamedFiles CraftedPictures() {
         {"placeable WMF with 0 units an inch", placeable(100, 100, 0, {})},
         {"placeable WMF with a record of 2 words", placeable(100, 100, 96, shortRecord)},
         {"EMF whose frame runs backwards", emf(-2646, 2646, {})},
+        {"BMP whose rows run past the file",
+         Ascii("BM").I32(58, 0, 54, 40, 1, 0x80000).U16(1, 24).I32(0, 4, 0, 0, 0, 0, 0)},
+        {"BMP whose bits lie past the file",
+         Ascii("BM").I32(58, 0, 0x10000036, 40, 1, 1).U16(1, 24).I32(0, 4, 0, 0, 0, 0, 0)},
         {"BMP 0 pixels wide", Ascii("BM").I32(58, 0, 54, 40, 0, 1).U16(1, 24).I32(0, 4, 0, 0, 0, 0, 0)},
         {"BMP kept with a length of 0", Ascii("lt").U16(0).I32(0).Add(BitmapOfBits(24))},
         {"TIFF, which the loader does not read", Hex("49492A00 08000000 0000")},

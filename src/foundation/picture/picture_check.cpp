@@ -126,8 +126,15 @@ DibHeader ReadDibHeader(Bytes dib) {
     return header;
 }
 
-// Bit counts, compression, colours and offsets are the loader's to judge: it reads them within the file.
-void CheckBitmapFile(Bytes file) { ReadDibHeader(PictureFields(file).From(kFileHeaderSize)); }
+// The loader takes every row that the header claims from the offset of the bits, wherever the file ends. Bit counts,
+// compression and colours are its to judge: it reads them within the file.
+void CheckBitmapFile(Bytes file) {
+    constexpr std::uint64_t kBitsOffsetAt = 10;
+    const PictureFields fields(file);
+    const DibHeader header = ReadDibHeader(fields.From(kFileHeaderSize));
+    const std::uint32_t bitsAt = fields.U32(kBitsOffsetAt);
+    Expect(fields.Holds(bitsAt, header.IsUncompressed() ? header.RowBytes() * header.height : 0));
+}
 
 void CheckIconFile(Bytes file) {
     const PictureFields fields(file);
@@ -138,11 +145,15 @@ void CheckIconFile(Bytes file) {
         const std::uint32_t size = fields.U32(entry + 8), offset = fields.U32(entry + 12);
         Expect(size > 0);
         const Bytes image = fields.Span(offset, size);
-        // An image is a bitmap of twice its height, its mask below it, or a PNG file.
+        // An image is a bitmap of twice its height, its mask below it, or a PNG file. The loader divides by the bits
+        // of a pixel and takes the rows from the bottom up.
         if (PictureFields(image).StartsWith("\x89PNG\r\n\x1A\n")) {
             CheckPngFile(image);
         } else {
-            ReadDibHeader(image);
+            const DibHeader header = ReadDibHeader(image);
+            Expect(header.headerSize == kCoreHeaderSize || PictureFields(image).I32(8) > 0);
+            Expect(header.bitCount == 1 || header.bitCount == 4 || header.bitCount == 8 || header.bitCount == 16 ||
+                   header.bitCount == 24 || header.bitCount == 32);
         }
     }
 }
