@@ -4,6 +4,7 @@
 #include "foundation/picture/image.h"
 #include "foundation/picture/ole_picture.h"
 #include "foundation/picture/picture_check.h"
+#include "foundation/picture/picture_fields.h"
 #include "foundation/picture/picture_list.h"
 #include "foundation/storage/primitives.h"
 #include "support/expect.h"
@@ -152,14 +153,30 @@ TEST(PictureCheck, TheBoundsLieWhereTheySay) {
         {bitmap(1, INT32_MIN), CTL_E_INVALIDPICTURE},
         {ProgressiveJpeg(8, 8, 64), S_OK},
         {ProgressiveJpeg(8, 8, 65), CTL_E_INVALIDPICTURE},
-        {ProgressiveJpeg(8192, 8192, 16), S_OK},
-        {ProgressiveJpeg(8192, 8192, 17), CTL_E_INVALIDPICTURE},
+        {ProgressiveJpeg(8192, 8192, 12), S_OK},
+        {ProgressiveJpeg(8192, 8192, 13), CTL_E_INVALIDPICTURE},
         {GifWithComments(8191), S_OK},
         {GifWithComments(8192), CTL_E_INVALIDPICTURE},
     };
     for (const auto& entry : cases) EXPECT_EQ(CODE_OF(CheckPictureFile(entry.first)), entry.second) << &entry - cases;
     const GdiplusSession session;
     EXPECT_EQ(CODE_OF(CreateWhiteBitmap(8193, 8192)), E_OUTOFMEMORY);
+}
+
+// GDI+ measures a metafile in its own units: 16,384 by 2,048 twips are 2^25 pixels to it, though 11 by 1.4 inches.
+TEST(Picture, IsDrawnOrMadeAGifNoLargerThanTheirBoundsInItsAspect) {
+    const GdiplusSession session;
+    const auto sizeOf = [](const std::vector<std::uint8_t>& file) {
+        const PictureFields fields(file);
+        return fields.StartsWith("GIF") ? std::pair<std::uint32_t, std::uint32_t>(fields.U16(6), fields.U16(8))
+                                        : std::pair(fields.BigU32(16), fields.BigU32(20));
+    };
+    const auto metafile = LoadPictureFromBytes(PlaceableMetafile(16384, 2048, 1440));
+    EXPECT_EQ(sizeOf(EncodePicture(metafile, L"image/png")), std::pair(5792u, 724u));
+    const Bitmap wide = CreateWhiteBitmap(4096, 1024);
+    const auto raster = LoadPictureFromBytes(EncodeImage(*wide, L"image/png"));
+    EXPECT_EQ(sizeOf(EncodePicture(raster, L"image/png")), std::pair(4096u, 1024u));
+    EXPECT_EQ(sizeOf(EncodePicture(raster, L"image/gif")), std::pair(2896u, 724u));
 }
 
 TEST(Image, IsResizedOntoWhiteKeepingItsAspect) {

@@ -149,6 +149,11 @@ Record EmfHeader(std::int32_t left, std::int32_t top, std::int32_t right, std::i
         .I32(0, 0, 0, 1024, 768, 320, 240);
 }
 
+Record PlaceableMetafile(std::int16_t right, std::int16_t bottom, std::uint16_t inch, const Record& records) {
+    const Record end = Record().I32(3).U16(0);
+    return PlaceableHeader(right, bottom, inch).Add(WmfHeader((18 + records.size() + 6) / 2)).Add(records).Add(end);
+}
+
 Record EmfEnd() { return Record().I32(14, 20, 0, 16, 20); }
 
 NamedFiles OrdinaryPictures() {
@@ -197,10 +202,7 @@ NamedFiles CraftedPictures() {
                                .U16(1, 24)
                                .I32(0, 0, 0, 0, 0, 0)
                                .I32(0);
-    const Record end = Record().I32(3).U16(0);
-    const auto placeable = [&](std::int16_t right, std::int16_t bottom, std::uint16_t inch, const Record& records) {
-        return PlaceableHeader(right, bottom, inch).Add(WmfHeader((18 + records.size() + 6) / 2)).Add(records).Add(end);
-    };
+    const auto placeable = PlaceableMetafile;
     const auto emf = [](std::int32_t right, std::int32_t bottom, const Record& records) {
         return EmfHeader(0, 0, right, bottom, 88 + records.size() + 20).Add(records).Add(EmfEnd());
     };

@@ -23,6 +23,9 @@ Record ProgressiveJpeg(int width, int height, int scans);
 // A GIF of one pixel with that many comments before its end.
 Record GifWithComments(int count);
 
+// A placeable WMF of a box from 0 to `right` and `bottom` in units of `inch`, with those records.
+Record PlaceableMetafile(std::int16_t right, std::int16_t bottom, std::uint16_t inch, const Record& records = {});
+
 // The EMF header of a picture of `frame` (left, top, right, bottom in HIMETRIC), claiming `bytes` in all.
 Record EmfHeader(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, std::uint32_t bytes);
 Record EmfEnd();

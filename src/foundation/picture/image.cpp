@@ -28,12 +28,22 @@ SIZE SizeOf(Gdiplus::Image& image) {
     return {static_cast<long>(image.GetWidth()), static_cast<long>(image.GetHeight())};
 }
 
-// A metafile is drawn at the size GDI+ gives it, in its own units, or smaller when that is more than a picture may be.
-SIZE DrawnSize(Gdiplus::Image& image) {
+// Playing a metafile and the platform's GIF encoder take time for every pixel they are given: a metafile of 2^26
+// pixels takes two seconds to draw, and the encoder half a second for every 2^20 pixels. A metafile that GDI+ measures
+// in its own units, in twips say, may be far larger than it is on the screen.
+constexpr std::int64_t kMostDrawnPixels = std::int64_t{1} << 22;
+constexpr std::int64_t kMostGifPixels = std::int64_t{1} << 21;
+
+// As large as the encoder of `mimeType` is given the image: its own size, or past the bound a smaller one of its
+// aspect.
+SIZE EncodedSize(Gdiplus::Image& image, std::wstring_view mimeType) {
     const SIZE size = SizeOf(image);
+    const std::int64_t most = mimeType == kGif                              ? kMostGifPixels
+                              : image.GetType() != Gdiplus::ImageTypeBitmap ? kMostDrawnPixels
+                                                                            : kMostPicturePixels;
     const double pixels = static_cast<double>(size.cx) * size.cy;
-    if (image.GetType() == Gdiplus::ImageTypeBitmap || pixels <= kMostPicturePixels) return size;
-    const double scale = std::sqrt(kMostPicturePixels / pixels);
+    if (pixels <= static_cast<double>(most)) return size;
+    const double scale = std::sqrt(static_cast<double>(most) / pixels);
     return {std::max(1L, static_cast<long>(size.cx * scale)), std::max(1L, static_cast<long>(size.cy * scale))};
 }
 
@@ -125,7 +135,7 @@ Bitmap ResizeImage(int width, int height, Gdiplus::Image& image) {
 
 void SaveImageToStream(Gdiplus::Image& image, std::wstring_view mimeType, IStream* stream) {
     const std::optional<CLSID> encoder = GetEncoderClsid(mimeType);
-    const SIZE size = DrawnSize(image);
+    const SIZE size = SizeOf(image);
     if (!encoder || size.cx <= 0 || size.cy <= 0) Throw(E_FAIL);
 
     // Not every encoder takes a metafile, and not every GIF encoder a bitmap without a palette.
@@ -141,8 +151,8 @@ void SaveResizedImageToStream(Gdiplus::Image& image, int width, int height, std:
     SaveImageToStream(*ResizeImage(width, height, image), mimeType, stream);
 }
 
-void SaveImageToFile(Gdiplus::Image& image, const wchar_t* path) {
-    const std::vector<std::uint8_t> file = EncodeImage(image, GetMimeTypeForExtension(path));
+void SavePictureToFile(IPicture* picture, const wchar_t* path) {
+    const std::vector<std::uint8_t> file = EncodePicture(picture, GetMimeTypeForExtension(path));
     Require(Attempt([&] { SaveBytesToFile(path, file); }), E_FAIL);
 }
 
@@ -151,6 +161,13 @@ std::vector<std::uint8_t> EncodeImage(Gdiplus::Image& image, std::wstring_view m
     SaveImageToStream(image, mimeType, stream);
     Rewind(stream);
     return ReadAllBytes(stream);
+}
+
+std::vector<std::uint8_t> EncodePicture(IPicture* picture, std::wstring_view mimeType) {
+    const Image image = ImageFromPicture(picture);
+    const SIZE size = SizeOf(*image), encoded = EncodedSize(*image, mimeType);
+    if (encoded.cx == size.cx && encoded.cy == size.cy) return EncodeImage(*image, mimeType);
+    return EncodeImage(*ResizeImage(encoded.cx, encoded.cy, *image), mimeType);
 }
 
 }  // namespace fixtara

@@ -4,9 +4,10 @@ namespace fixtara {
 namespace {
 
 // The decoders pass over every block of a frame for each scan, data or none: 2,000 scans of 8,000 by 8,000 pixels
-// bring the loader to a stop. Encoders write about ten.
+// bring the loader to a stop, and each scan of 2^26 pixels costs about 30 ms on top of the half second that decoding
+// them takes. Encoders write about ten.
 constexpr std::uint64_t kMostScans = 64;
-constexpr std::uint64_t kMostScannedPixels = 16 * kMostPicturePixels;
+constexpr std::uint64_t kMostScannedPixels = 12 * kMostPicturePixels;
 
 // The GIF decoder keeps every block and every piece of an extension in a list that it walks again as it grows:
 // 100,000 comments cost seconds for each conversion. An animation of a thousand frames takes three thousand.
