@@ -225,6 +225,12 @@ NamedFiles CraftedPictures() {
         {"EMF whose end record is not last", EmfHeader(0, 0, 2646, 2646, 88 + 20 + 12).Add(EmfEnd()).I32(0x27, 12, 0)},
         {"EMF with no end record", EmfHeader(0, 0, 2646, 2646, 88)},
         {"EMF that claims more bytes than it holds", EmfHeader(0, 0, 2646, 2646, 400).Add(EmfEnd())},
+        {"EMF that deletes an object past its table of one", emf(2646, 2646, Record().I32(40, 12, 7))},
+        {"EMF whose blit names a bitmap past its record",
+         emf(2646, 2646,
+             Record()
+                 .I32(76, 100, 0, 0, 1, 1, 0, 0, 1, 1, kSrcCopy, 0, 0)
+                 .I32(0x3F800000, 0, 0, 0x3F800000, 0, 0, 0, 0, 0xFF, 0, 0, 0))},
         {"EMF whose StretchDIBits claims more bits than it brings",
          emf(2646, 2646,
              Record()
@@ -245,6 +251,8 @@ NamedFiles CraftedPictures() {
          GifStart(1, 1).Add(Record().U8(0x2C).U16(0, 0, 0, 1).U8(0, 2, 2, 0x44, 1, 0))},
         {"placeable WMF with 0 units an inch", placeable(100, 100, 0, {})},
         {"placeable WMF with a record of 2 words", placeable(100, 100, 96, shortRecord)},
+        {"placeable WMF that selects an object past its table",
+         placeable(100, 100, 96, Record().I32(4).U16(0x012D, 0x7000))},
         {"EMF whose frame runs backwards", emf(-2646, 2646, {})},
         {"BMP whose rows run past the file",
          Ascii("BM").I32(58, 0, 54, 40, 1, 0x80000).U16(1, 24).I32(0, 4, 0, 0, 0, 0, 0)},
