@@ -176,7 +176,7 @@ TEST(Picture, IsDrawnOrMadeAGifNoLargerThanTheirBoundsInItsAspect) {
     const Bitmap wide = CreateWhiteBitmap(4096, 1024);
     const auto raster = LoadPictureFromBytes(EncodeImage(*wide, L"image/png"));
     EXPECT_EQ(sizeOf(EncodePicture(raster, L"image/png")), std::pair(4096u, 1024u));
-    EXPECT_EQ(sizeOf(EncodePicture(raster, L"image/gif")), std::pair(2896u, 724u));
+    EXPECT_EQ(sizeOf(EncodePicture(raster, L"image/gif")), std::pair(2048u, 512u));
 }
 
 TEST(Image, IsResizedOntoWhiteKeepingItsAspect) {

@@ -29,10 +29,10 @@ SIZE SizeOf(Gdiplus::Image& image) {
 }
 
 // Playing a metafile and the platform's GIF encoder take time for every pixel they are given: a metafile of 2^26
-// pixels takes two seconds to draw, and the encoder half a second for every 2^20 pixels. A metafile that GDI+ measures
+// pixels takes two seconds to draw, and the encoder up to a second for every 2^20 pixels. A metafile that GDI+ measures
 // in its own units, in twips say, may be far larger than it is on the screen.
 constexpr std::int64_t kMostDrawnPixels = std::int64_t{1} << 22;
-constexpr std::int64_t kMostGifPixels = std::int64_t{1} << 21;
+constexpr std::int64_t kMostGifPixels = std::int64_t{1} << 20;
 
 // As large as the encoder of `mimeType` is given the image: its own size, or past the bound a smaller one of its
 // aspect.
