@@ -120,21 +120,39 @@ void CheckEmfBitmap(const PictureFields& record, EmfBitmap bitmap, bool blit, st
     if (header.IsUncompressed()) Expect(header.RowBytes() * std::min<std::uint64_t>(rows, header.height) <= bitsSize);
 }
 
-// The records that name an object by its place in the metafile's table of objects, at 8. The player looks the place
-// up without a look at the table's size; selecting one of the platform's own objects sets the high bit instead.
-bool NamesObject(std::uint32_t type, bool& mayBeStock) {
-    constexpr std::uint32_t kSelectObject = 37, kSelectPalette = 48;
-    constexpr std::uint32_t kNaming[] = {37, 38, 39, 40, 48, 49, 50, 51, 82, 93, 94, 95, 99, 100, 101, 122};
-    mayBeStock = type == kSelectObject || type == kSelectPalette;
-    return std::ranges::find(kNaming, type) != std::end(kNaming);
-}
+// The records that name an object by its place in the metafile's table of objects, at 8: the player looks the place
+// up without a look at the table's size. Selecting one of the platform's own objects sets the high bit instead.
+struct EmfObjectRecord {
+    std::uint32_t type;
+    bool mayBeStock;
+};
+
+constexpr EmfObjectRecord kEmfObjectRecords[] = {
+    {37, true},    // SelectObject
+    {38, false},   // CreatePen
+    {39, false},   // CreateBrushIndirect
+    {40, false},   // DeleteObject
+    {48, true},    // SelectPalette
+    {49, false},   // CreatePalette
+    {50, false},   // SetPaletteEntries
+    {51, false},   // ResizePalette
+    {82, false},   // ExtCreateFontIndirectW
+    {93, false},   // CreateMonoBrush
+    {94, false},   // CreateDIBPatternBrushPt
+    {95, false},   // ExtCreatePen
+    {99, false},   // CreateColorSpace
+    {100, false},  // SetColorSpace
+    {101, false},  // DeleteColorSpace
+    {122, false},  // CreateColorSpaceW
+};
 
 void CheckEmfRecord(const PictureFields& record, std::uint32_t type, std::uint16_t objects) {
     constexpr std::uint32_t kSetDibitsToDevice = 80, kStock = 0x80000000;
     constexpr std::uint64_t kScansAt = 72, kObjectAt = 8;
-    if (bool mayBeStock = false; NamesObject(type, mayBeStock)) {
+    for (const EmfObjectRecord& kind : kEmfObjectRecords) {
+        if (kind.type != type) continue;
         const std::uint32_t object = record.U32(kObjectAt);
-        Expect(object < objects || (mayBeStock && (object & kStock) != 0));
+        Expect(object < objects || (kind.mayBeStock && (object & kStock) != 0));
     }
     for (const EmfBitmapRecord& kind : kEmfBitmapRecords) {
         if (kind.type != type) continue;
