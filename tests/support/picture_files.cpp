@@ -188,6 +188,10 @@ NamedFiles CraftedPictures() {
         std::copy(entry.begin(), entry.end(), file.begin() + 14);
         return file;
     };
+    const auto withByte = [](Record file, std::size_t at, std::uint8_t value) {
+        file[at] = value;
+        return file;
+    };
     Record manyImages = icon;
     manyImages[4] = manyImages[5] = 0xFF;
     manyImages.Zeros(1150 - manyImages.size());
@@ -213,12 +217,8 @@ NamedFiles CraftedPictures() {
         {"icon whose image offset plus size wraps past 2^32", withEntry(icon, 0x100, 0xFFFFFF80)},
         {"cursor whose image size is 0xFFFFFFFC", withEntry(cursor, 0xFFFFFFFC, 22)},
         {"icon whose directory runs past the file", Record().U16(0, 1, 2).U8(2, 2, 0, 0).U16(1, 32).I32(16, 6)},
-        {"cursor whose image has 0 bits a pixel",
-         [&] {
-             Record file = cursor;
-             file[22 + 14] = 0;
-             return file;
-         }()},
+        {"cursor whose image has 0 bits a pixel", withByte(cursor, 22 + 14, 0)},
+        {"cursor whose image is 1 row high, mask and all", withByte(cursor, 22 + 8, 1)},
         {"placeable WMF whose StretchDIB claims 20,000 x 20,000 and brings 4 bytes", placeable(100, 100, 96, stretch)},
         {"EMF with a record of size 0", emf(2646, 2646, Record().I32(0x27, 0, 0, 0, 0, 0))},
         {"EMF with a record of 10 bytes", emf(2646, 2646, Record().I32(0x27, 10, 0).U16(0).Zeros(2))},

@@ -146,12 +146,12 @@ void CheckIconFile(Bytes file) {
         Expect(size > 0);
         const Bytes image = fields.Span(offset, size);
         // An image is a bitmap of twice its height, its mask below it, or a PNG file. The loader divides by the bits
-        // of a pixel and takes the rows from the bottom up.
+        // of a pixel and by the half of the height, and takes the rows from the bottom up.
         if (PictureFields(image).StartsWith("\x89PNG\r\n\x1A\n")) {
             CheckPngFile(image);
         } else {
             const DibHeader header = ReadDibHeader(image);
-            Expect(header.headerSize == kCoreHeaderSize || PictureFields(image).I32(8) > 0);
+            Expect(header.height >= 2 && (header.headerSize == kCoreHeaderSize || PictureFields(image).I32(8) > 0));
             Expect(header.bitCount == 1 || header.bitCount == 4 || header.bitCount == 8 || header.bitCount == 16 ||
                    header.bitCount == 24 || header.bitCount == 32);
         }
