@@ -173,10 +173,10 @@ TEST(Picture, IsDrawnOrMadeAGifNoLargerThanTheirBoundsInItsAspect) {
     };
     const auto metafile = LoadPictureFromBytes(PlaceableMetafile(16384, 2048, 1440));
     EXPECT_EQ(sizeOf(EncodePicture(metafile, L"image/png")), std::pair(5792u, 724u));
-    const Bitmap wide = CreateWhiteBitmap(4096, 1024);
+    const Bitmap wide = CreateWhiteBitmap(2048, 1024);
     const auto raster = LoadPictureFromBytes(EncodeImage(*wide, L"image/png"));
-    EXPECT_EQ(sizeOf(EncodePicture(raster, L"image/png")), std::pair(4096u, 1024u));
-    EXPECT_EQ(sizeOf(EncodePicture(raster, L"image/gif")), std::pair(2048u, 512u));
+    EXPECT_EQ(sizeOf(EncodePicture(raster, L"image/png")), std::pair(2048u, 1024u));
+    EXPECT_EQ(sizeOf(EncodePicture(raster, L"image/gif")), std::pair(1448u, 724u));
 }
 
 TEST(Image, IsResizedOntoWhiteKeepingItsAspect) {
