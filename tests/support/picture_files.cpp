@@ -247,6 +247,8 @@ NamedFiles CraftedPictures() {
         {"placeable WMF of 16,000 x 16,000 at 96 dots an inch", placeable(16000, 16000, 96, {})},
         {"EMF of 16,000 x 16,000 at 96 dots an inch", emf(423333, 423333, {})},
         {"GIF of one pixel with 100,000 comment blocks", GifWithComments(100'000)},
+        {"GIF with no colours, the screen's or the frame's",
+         Ascii("GIF89a").U16(1, 1).U8(0, 0, 0).Add(GifFrame()).U8(0x3B)},
         {"GIF whose frame is 0 pixels wide",
          GifStart(1, 1).Add(Record().U8(0x2C).U16(0, 0, 0, 1).U8(0, 2, 2, 0x44, 1, 0))},
         {"placeable WMF with 0 units an inch", placeable(100, 100, 0, {})},

@@ -97,20 +97,23 @@ void CheckPngFile(Bytes file) {
     }
 }
 
-// The screen and every frame have a size, and the blocks are walked to the trailer or the end of the file.
+// The screen and every frame have a size, and the blocks are walked to the trailer or the end of the file. Every frame
+// has colours, its own or the screen's: the decoder reads a frame without any through a null table.
 void CheckGifFile(Bytes file) {
     constexpr std::uint64_t kScreenEnd = 13, kFrameHeaderSize = 10;
     enum : std::uint8_t { kExtension = 0x21, kFrame = 0x2C, kTrailer = 0x3B };
     const PictureFields fields(file);
     RequireDrawableSize(fields.U16(6), fields.U16(8));
+    const std::uint64_t screenColors = ColorTableSize(fields.U8(10));
     std::uint64_t blocks = 0;
-    for (std::uint64_t at = kScreenEnd + ColorTableSize(fields.U8(10)); at < file.size();) {
+    for (std::uint64_t at = kScreenEnd + screenColors; at < file.size();) {
         Expect(++blocks <= kMostGifBlocks);
         switch (file[at]) {
             case kTrailer: return;
             case kExtension: at = SkipSubBlocks(fields, at + 2, &blocks); break;
             case kFrame:
                 RequireDrawableSize(fields.U16(at + 5), fields.U16(at + 7));
+                Expect(screenColors > 0 || ColorTableSize(fields.U8(at + 9)) > 0);
                 // The frame's colours, then the code size of its data, whose pieces the decoder reads as one.
                 at = SkipSubBlocks(fields, at + kFrameHeaderSize + ColorTableSize(fields.U8(at + 9)) + 1, nullptr);
                 break;
