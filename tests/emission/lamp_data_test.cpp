@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "emission/faulty_storage.h"
+#include "foundation/storage/primitives.h"
 #include "support/host.h"
+#include "support/picture_files.h"
 #include "support/pictures.h"
 
 namespace fixtara {
@@ -146,6 +148,27 @@ TEST(LampData, KeepsItsOwnDistributionAndItsPictures) {
     EXPECT_TRUE(GET(loaded, PhotometricObj) && GET(loaded, PictureFromSize, 100));
     EXPECT_EQ(loaded->SavePicture(0, L"no extension"_b), E_FAIL);
     EXPECT_EQ(loaded->SavePicture(1, L"a.png"_b), kInvalidIndex);
+}
+
+// Whichever of its pictures is refused, the lamp loads with the others.
+TEST(LampData, LoadsWithoutAStoredPictureThatIsRefused) {
+    const auto lamp = New();
+    for (int i = 0; i < 3; ++i) {
+        Variant picture = BytesToVariant(BitmapFile(120, 2));
+        ASSERT_EQ(lamp->AddPictureFromSafearray(&picture), S_OK);
+    }
+    const Record crafted = CraftedPictures().front().second;
+    for (const wchar_t* refused : {L"Picture2", L"Picture0"}) {
+        const auto storage = Saved(lamp);
+        {
+            ComPtr<IStorage> record;
+            Check(OpenSubStorage(storage, false, refused, &record));
+            WriteAllBytes(CreateSubStream(record, L"PictureData"), crafted);
+        }
+        ComPtr<ILampData5> loaded;
+        ASSERT_EQ(CODE_OF(loaded = CreateObjectFromStorage<ILampData5>(storage)), S_OK) << refused;
+        EXPECT_EQ(GET(loaded, NrPictures), 2) << refused;
+    }
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include "foundation/arrays/variant_arrays.h"
 #include "foundation/picture/image.h"
 #include "foundation/picture/ole_picture.h"
+#include "foundation/picture/picture_check.h"
+#include "foundation/picture/picture_fields.h"
 #include "foundation/picture/picture_list.h"
 #include "foundation/storage/primitives.h"
 #include "support/expect.h"
+#include "support/picture_files.h"
 #include "support/pictures.h"
 #include "support/scratch.h"
 #include "support/silent_server.h"
@@ -85,6 +88,13 @@ TEST_F(Pictures, XMLNamesTheSourceButMayCarryTheData) {
                                  L"Qk06AAAAAAAAADYAAAAoAAAAAQAAAAEAAAABABgAAAAAAAQAAAAAAAAAAAAAAAAAAAAAAAAAMmTIAA=="
                                  L"</PictureData></Image>"));
     EXPECT_EQ(CPictureHelper(list_.GetPicture(1)).GetAverageColor().color, kOrange);
+
+    // A picture that the library refuses comes from its source instead.
+    const std::wstring refused =
+        L"<Image xmlns:dt='urn:schemas-microsoft-com:datatypes' PictureSource='" + source +
+        L"'><PictureData dt:dt='bin.base64'>AAABAP//AAAAAAAAAAAAAAAAAAA=</PictureData></Image>";
+    list_.AppendFromXML(ParseXML(refused));
+    EXPECT_EQ(GetPixelSize(list_.GetPicture(2)).cx, 100);
 }
 
 TEST_F(Pictures, EveryRasterFormatIsWrittenAndAFailureLeavesTheFile) {
@@ -116,6 +126,66 @@ TEST(Picture, BytesOfNoKnownKindAreRefusedBeforeTheLoaderSeesThem) {
     EXPECT_EQ(CODE_OF(LoadPictureFromBytes(shifted)), CTL_E_INVALIDPICTURE);
     EXPECT_EQ(CODE_OF(LoadPictureFromBytes(Record{})), CTL_E_INVALIDPICTURE);
     EXPECT_TRUE(LoadPictureFromBytes(BitmapFile(64, 48)));
+}
+
+TEST(PictureCheck, PassesOrdinaryPicturesOfEveryKindWhichThenConvert) {
+    const GdiplusSession session;
+    for (const auto& [name, file] : OrdinaryPictures()) {
+        const COLORREF color = std::string_view(name).starts_with("progressive") ? RGB(192, 192, 192) : kOrange;
+        ComPtr<IPicture> picture;
+        ASSERT_EQ(CODE_OF(picture = LoadPictureFromBytes(file)), S_OK) << name;
+        const SIZE size = GetPixelSize(picture);
+        EXPECT_GT(size.cx * size.cy, 0) << name;
+        // GDI+ reads no cursors, so they convert to nothing, as they always did.
+        if (std::string_view(name) == "cursor") continue;
+        const Pixels converted = Decode(EncodeImage(*ImageFromPicture(picture), L"image/png"));
+        EXPECT_TRUE(converted.Shows(color, converted.width / 2, converted.height / 2, 0, 8)) << name;
+    }
+}
+
+// Each of these ends the host, takes seconds and gigabytes, or gives a picture of no size, once the loader has it.
+TEST(PictureCheck, RefusesCraftedPicturesBeforeTheLoaderSeesThem) {
+    for (const auto& [name, file] : CraftedPictures())
+        EXPECT_EQ(CODE_OF(LoadPictureFromBytes(file)), CTL_E_INVALIDPICTURE) << name;
+}
+
+TEST(PictureCheck, TheBoundsLieWhereTheySay) {
+    const auto bitmap = [](std::int32_t width, std::int32_t height) {
+        // Compressed, so that it needs no rows.
+        return Ascii("BM").I32(0, 0, 54, 40, width, height).U16(1, 24).I32(4, 0, 0, 0, 0, 0);
+    };
+    const std::pair<Record, HRESULT> cases[] = {
+        {bitmap(8192, -8192), S_OK},
+        {bitmap(8193, 8192), CTL_E_INVALIDPICTURE},
+        {bitmap(1 << 26, 1), S_OK},
+        {bitmap((1 << 26) + 1, 1), CTL_E_INVALIDPICTURE},
+        {bitmap(1, INT32_MIN), CTL_E_INVALIDPICTURE},
+        {ProgressiveJpeg(8, 8, 64), S_OK},
+        {ProgressiveJpeg(8, 8, 65), CTL_E_INVALIDPICTURE},
+        {ProgressiveJpeg(8192, 8192, 12), S_OK},
+        {ProgressiveJpeg(8192, 8192, 13), CTL_E_INVALIDPICTURE},
+        {GifWithComments(8191), S_OK},
+        {GifWithComments(8192), CTL_E_INVALIDPICTURE},
+    };
+    for (const auto& entry : cases) EXPECT_EQ(CODE_OF(CheckPictureFile(entry.first)), entry.second) << &entry - cases;
+    const GdiplusSession session;
+    EXPECT_EQ(CODE_OF(CreateWhiteBitmap(8193, 8192)), E_OUTOFMEMORY);
+}
+
+// GDI+ measures a metafile in its own units: 16,384 by 2,048 twips are 2^25 pixels to it, though 11 by 1.4 inches.
+TEST(Picture, IsDrawnOrMadeAGifNoLargerThanTheirBoundsInItsAspect) {
+    const GdiplusSession session;
+    const auto sizeOf = [](const std::vector<std::uint8_t>& file) {
+        const PictureFields fields(file);
+        return fields.StartsWith("GIF") ? std::pair<std::uint32_t, std::uint32_t>(fields.U16(6), fields.U16(8))
+                                        : std::pair(fields.BigU32(16), fields.BigU32(20));
+    };
+    const auto metafile = LoadPictureFromBytes(PlaceableMetafile(16384, 2048, 1440));
+    EXPECT_EQ(sizeOf(EncodePicture(metafile, L"image/png")), std::pair(5792u, 724u));
+    const Bitmap wide = CreateWhiteBitmap(2048, 1024);
+    const auto raster = LoadPictureFromBytes(EncodeImage(*wide, L"image/png"));
+    EXPECT_EQ(sizeOf(EncodePicture(raster, L"image/png")), std::pair(2048u, 1024u));
+    EXPECT_EQ(sizeOf(EncodePicture(raster, L"image/gif")), std::pair(1448u, 724u));
 }
 
 TEST(Image, IsResizedOntoWhiteKeepingItsAspect) {

@@ -13,6 +13,7 @@
 #include "foundation/storage/storage_enum_helper.h"
 #include "fuzz/compound_damage.h"
 #include "support/luminaires.h"
+#include "support/picture_files.h"
 #include "support/whole_tree.h"
 #include "typelib/interfaces.h"
 
@@ -198,6 +199,22 @@ void Walk(const ComPtr<IStorage>& root) {
     }
 }
 
+// What a host does with a picture it added: measures, converts and saves it, and keeps it in the product's file.
+void FeedPicture(const Input& input, const std::wstring& folder) {
+    const auto product = NewProduct();
+    Variant bytes = ArrayOf(input);
+    if (FAILED(product->AddPictureFromSafearray(&bytes))) return;
+    ComPtr<IPicture> picture;
+    product->get_PictureFromSize(100, &picture);
+    for (const PictureFormat format : {PF_PNG, PF_GIF}) {
+        Variant converted;
+        product->GetPictureAsSafearray(format, 0, &converted);
+    }
+    product->SavePicture(0, Bstr(folder + L"\\used.jpg").Get());
+    Variant saved;
+    product->SaveSafeArray(&saved);
+}
+
 }  // namespace
 
 void WalkCompoundFile(const Input& input) {
@@ -283,6 +300,10 @@ std::vector<Reader> Readers(const std::wstring& folder) {
                            As<IDataItemInternal>(loaded)->SaveModel3DDescr(saved.OpenDocfile());
                            loaded->SaveModel3DToStream(CreateMemoryStream());
                        }});
+    for (auto& [name, picture] : OrdinaryPictures()) {
+        readers.push_back({std::string("picture: ") + name, Input(picture.begin(), picture.end()), nullptr,
+                           [folder](const Input& input) { FeedPicture(input, folder); }});
+    }
     readers.push_back(StreamReader<Product, IProduct6>("a product", product));
     readers.push_back(StreamReader<PhotometricObj, IPhotometricObj>("a photometric object", photometry));
     readers.push_back(StreamReader<LampData, ILampData>("lamp data", lamp));

@@ -41,17 +41,13 @@ void CLampData::SerializeFields(CArchiveBase& archive, const std::function<bool(
     if (reaches({1, 5})) archive.Fields(spectrumName_);
 }
 
-// Every picture is tried, and the answer is that of the last.
+// A picture that does not load is damage that costs only itself, as in a product.
 void CLampData::LoadElements(IStorage* storage) {
     LoadFromContentsStream(storage);
     AttemptPart([&] { return put_PhotometricObj(LoadPhotometricObjStorage(storage).Get()); });
-
-    HRESULT result = S_OK;
     for (CStorageEnumHelper element(storage); element.Next(PictureList::kStoragePrefix);) {
-        if (element.IsStorage())
-            TolerateDamage(result = Guard([&] { pictures_.AppendFromStorage(element.OpenStorage()); }));
+        if (element.IsStorage()) AttemptPart([&] { pictures_.AppendFromStorage(element.OpenStorage()); });
     }
-    Check(result);
 }
 
 void CLampData::SaveElements(IStorage* storage, BOOL sameAsLoad) {

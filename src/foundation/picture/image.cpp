@@ -5,6 +5,7 @@
 
 #include "foundation/picture/ole_picture.h"
 #include "foundation/picture/palette.h"
+#include "foundation/picture/picture_check.h"
 #include "foundation/storage/files.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/text/strings.h"
@@ -25,6 +26,25 @@ std::wstring RegisteredMimeType(const wchar_t* extension) {
 
 SIZE SizeOf(Gdiplus::Image& image) {
     return {static_cast<long>(image.GetWidth()), static_cast<long>(image.GetHeight())};
+}
+
+// Playing a metafile and the platform's GIF encoder take time for every pixel they are given: a metafile of 2^26
+// pixels takes two seconds to draw, and the encoder up to a second for every 2^20 pixels. A metafile that GDI+ measures
+// in its own units, in twips say, may be far larger than it is on the screen.
+constexpr std::int64_t kMostDrawnPixels = std::int64_t{1} << 22;
+constexpr std::int64_t kMostGifPixels = std::int64_t{1} << 20;
+
+// As large as the encoder of `mimeType` is given the image: its own size, or past the bound a smaller one of its
+// aspect.
+SIZE EncodedSize(Gdiplus::Image& image, std::wstring_view mimeType) {
+    const SIZE size = SizeOf(image);
+    const std::int64_t most = mimeType == kGif                              ? kMostGifPixels
+                              : image.GetType() != Gdiplus::ImageTypeBitmap ? kMostDrawnPixels
+                                                                            : kMostPicturePixels;
+    const double pixels = static_cast<double>(size.cx) * size.cy;
+    if (pixels <= static_cast<double>(most)) return size;
+    const double scale = std::sqrt(static_cast<double>(most) / pixels);
+    return {std::max(1L, static_cast<long>(size.cx * scale)), std::max(1L, static_cast<long>(size.cy * scale))};
 }
 
 }  // namespace
@@ -67,10 +87,8 @@ std::optional<CLSID> GetEncoderClsid(std::wstring_view mimeType) {
 }
 
 Bitmap CreateWhiteBitmap(int width, int height) {
-    // A gigabyte in one piece is more than a 32-bit host has to spare.
-    constexpr std::int64_t kMostPixels = (1 << 30) / sizeof(Gdiplus::ARGB);
     Require(width > 0 && height > 0, E_INVALIDARG);
-    Require(std::int64_t{width} * height < kMostPixels, E_OUTOFMEMORY);
+    Require(std::int64_t{width} * height <= kMostPicturePixels, E_OUTOFMEMORY);
     auto bitmap = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat32bppARGB);
     Require(bitmap->GetLastStatus() == Gdiplus::Ok, E_OUTOFMEMORY);
     Require(Gdiplus::Graphics(bitmap.get()).Clear(Gdiplus::Color::White) == Gdiplus::Ok, E_OUTOFMEMORY);
@@ -78,7 +96,9 @@ Bitmap CreateWhiteBitmap(int width, int height) {
 }
 
 Image ImageFromPicture(IPicture* picture) {
-    auto image = std::make_unique<Gdiplus::Image>(CreateMemoryStream(PictureFileOf(picture, true)).Get());
+    const std::vector<std::uint8_t> file = PictureFileOf(picture, true);
+    CheckPictureFile(file);
+    auto image = std::make_unique<Gdiplus::Image>(CreateMemoryStream(file).Get());
     Require(image->GetLastStatus() == Gdiplus::Ok, E_FAIL);
     return image;
 }
@@ -131,8 +151,8 @@ void SaveResizedImageToStream(Gdiplus::Image& image, int width, int height, std:
     SaveImageToStream(*ResizeImage(width, height, image), mimeType, stream);
 }
 
-void SaveImageToFile(Gdiplus::Image& image, const wchar_t* path) {
-    const std::vector<std::uint8_t> file = EncodeImage(image, GetMimeTypeForExtension(path));
+void SavePictureToFile(IPicture* picture, const wchar_t* path) {
+    const std::vector<std::uint8_t> file = EncodePicture(picture, GetMimeTypeForExtension(path));
     Require(Attempt([&] { SaveBytesToFile(path, file); }), E_FAIL);
 }
 
@@ -141,6 +161,13 @@ std::vector<std::uint8_t> EncodeImage(Gdiplus::Image& image, std::wstring_view m
     SaveImageToStream(image, mimeType, stream);
     Rewind(stream);
     return ReadAllBytes(stream);
+}
+
+std::vector<std::uint8_t> EncodePicture(IPicture* picture, std::wstring_view mimeType) {
+    const Image image = ImageFromPicture(picture);
+    const SIZE size = SizeOf(*image), encoded = EncodedSize(*image, mimeType);
+    if (encoded.cx == size.cx && encoded.cy == size.cy) return EncodeImage(*image, mimeType);
+    return EncodeImage(*ResizeImage(encoded.cx, encoded.cy, *image), mimeType);
 }
 
 }  // namespace fixtara

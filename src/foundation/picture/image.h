@@ -22,7 +22,7 @@ std::optional<CLSID> GetEncoderClsid(std::wstring_view mimeType);
 using Image = std::unique_ptr<Gdiplus::Image>;
 using Bitmap = std::unique_ptr<Gdiplus::Bitmap>;
 
-// Opaque white. E_OUTOFMEMORY when it is too large.
+// Opaque white. E_OUTOFMEMORY when it has more than kMostPicturePixels.
 Bitmap CreateWhiteBitmap(int width, int height);
 Image ImageFromPicture(IPicture* picture);
 void SetHighQuality(Gdiplus::Graphics& graphics);
@@ -38,7 +38,12 @@ Bitmap ResizeImage(int width, int height, Gdiplus::Image& image);
 void SaveImageToStream(Gdiplus::Image& image, std::wstring_view mimeType, IStream* stream);
 void SaveResizedImageToStream(Gdiplus::Image& image, int width, int height, std::wstring_view mimeType,
                               IStream* stream);
-void SaveImageToFile(Gdiplus::Image& image, const wchar_t* path);
 std::vector<std::uint8_t> EncodeImage(Gdiplus::Image& image, std::wstring_view mimeType);
+
+// As EncodeImage, but a metafile is drawn at most 2^22 pixels and a GIF made of at most 2^20, smaller in the same
+// aspect past that, since both take time for every pixel.
+std::vector<std::uint8_t> EncodePicture(IPicture* picture, std::wstring_view mimeType);
+// In the type of its extension.
+void SavePictureToFile(IPicture* picture, const wchar_t* path);
 
 }  // namespace fixtara

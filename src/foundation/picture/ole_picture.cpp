@@ -1,6 +1,8 @@
 #include "foundation/picture/ole_picture.h"
 
+#include "foundation/picture/picture_check.h"
 #include "foundation/picture/picture_source.h"
+
 #include "foundation/storage/files.h"
 #include "foundation/storage/primitives.h"
 
@@ -15,32 +17,12 @@ SIZE HimetricSize(IPicture* picture) {
     return size;
 }
 
-// The kinds of picture file that the platform's loader knows, by their first bytes. It is handed nothing else: Wine's
-// loader reads out of bounds when bytes of no known kind come its way.
-bool IsPictureFile(std::span<const std::uint8_t> head) {
-    const auto startsWith = [&](std::initializer_list<std::uint8_t> signature, std::size_t at = 0) {
-        return head.size() >= at + signature.size() &&
-               std::equal(signature.begin(), signature.end(), head.begin() + at);
-    };
-    return startsWith({'B', 'M'}) || startsWith({0xFF, 0xD8}) || startsWith({'G', 'I', 'F', '8'}) ||
-           startsWith({0x89, 'P', 'N', 'G'}) || startsWith({0, 0, 1, 0}) || startsWith({0, 0, 2, 0}) ||
-           startsWith({0xD7, 0xCD, 0xC6, 0x9A}) || startsWith({1, 0, 9, 0}) || startsWith({2, 0, 9, 0}) ||
-           (startsWith({1, 0, 0, 0}) && startsWith({' ', 'E', 'M', 'F'}, 40)) || startsWith({'I', 'I', '*', 0}) ||
-           startsWith({'M', 'M', 0, '*'}) || (startsWith({'l', 't', 0, 0}) && IsPictureFile(head.subspan(8)));
-}
-
-// Looks at the first bytes of the stream and leaves it where it was.
-bool HoldsAPictureFile(IStream* stream) {
-    std::uint8_t head[52]{};
-    ULONG read = 0;
-    ULARGE_INTEGER start{};
-    Check(stream->Seek({}, STREAM_SEEK_CUR, &start));
-    Check(stream->Read(head, sizeof head, &read));
-    Require(read <= sizeof head, STG_E_READFAULT);
-    LARGE_INTEGER back{};
-    back.QuadPart = static_cast<LONGLONG>(start.QuadPart);
-    Check(stream->Seek(back, STREAM_SEEK_SET, nullptr));
-    return IsPictureFile(std::span(head, read));
+// The loader answers some files that it cannot read with a picture of no kind or of no size.
+void RequireDrawn(IPicture* picture) {
+    short type = PICTYPE_UNINITIALIZED;
+    Check(picture->get_Type(&type));
+    const SIZE size = HimetricSize(picture);
+    Require(type != PICTYPE_UNINITIALIZED && type != PICTYPE_NONE && size.cx > 0 && size.cy > 0, CTL_E_INVALIDPICTURE);
 }
 
 }  // namespace
@@ -54,14 +36,17 @@ ComPtr<IPicture> LoadPictureFromSource(const std::wstring& source) {
 
 ComPtr<IPicture> LoadPictureFromStream(IStream* stream) {
     Require(stream != nullptr, E_INVALIDARG);
-    Require(HoldsAPictureFile(stream), CTL_E_INVALIDPICTURE);
-    ComPtr<IPicture> picture;
-    Check(OleLoadPicture(stream, 0, FALSE, IID_PPV_ARGS(&picture)));
-    Require(picture != nullptr, E_FAIL);
-    return picture;
+    return LoadPictureFromBytes(ReadAllBytes(stream));
 }
 
-ComPtr<IPicture> LoadPictureFromBytes(Bytes bytes) { return LoadPictureFromStream(CreateMemoryStream(bytes)); }
+ComPtr<IPicture> LoadPictureFromBytes(Bytes bytes) {
+    CheckPictureFile(bytes);
+    ComPtr<IPicture> picture;
+    Check(OleLoadPicture(CreateMemoryStream(bytes), 0, FALSE, IID_PPV_ARGS(&picture)));
+    Require(picture != nullptr, E_FAIL);
+    RequireDrawn(picture);
+    return picture;
+}
 
 std::vector<std::uint8_t> PictureFileOf(IPicture* picture, bool original) {
     Require(picture != nullptr, E_INVALIDARG);

@@ -12,6 +12,9 @@ namespace fixtara {
 
 // From a path or a URL.
 ComPtr<IPicture> LoadPictureFromSource(const std::wstring& source);
+
+// From the rest of the stream. Bytes that CheckPictureFile refuses, and those that the loader makes a picture of no
+// kind or size of, give CTL_E_INVALIDPICTURE.
 ComPtr<IPicture> LoadPictureFromStream(IStream* stream);
 ComPtr<IPicture> LoadPictureFromBytes(Bytes bytes);
 

@@ -16,7 +16,7 @@ constexpr wchar_t kPictureData[] = L"PictureData";
 
 Variant PictureToSafeArray(IPicture* picture, PictureFormat format) {
     const GdiplusSession session;
-    return BytesToVariant(EncodeImage(*ImageFromPicture(picture), View(GetPictureFormatMimeType(format))));
+    return BytesToVariant(EncodePicture(picture, View(GetPictureFormatMimeType(format))));
 }
 
 void RequirePictureSource(const wchar_t* source) {
@@ -50,7 +50,7 @@ void PictureContainer::SavePicture(const wchar_t* path) {
     Require(!IsEmpty(path), E_INVALIDARG);
     Require(IsAvailable(), kFileNotFound);
     const GdiplusSession session;
-    SaveImageToFile(*ImageFromPicture(picture_), path);
+    SavePictureToFile(picture_, path);
 }
 
 long PictureContainer::UpdateSize() {

@@ -1,0 +1,216 @@
+#include "foundation/picture/gdi.h"
+#include "foundation/picture/picture_fields.h"
+
+namespace fixtara {
+namespace {
+
+constexpr std::uint64_t kPlaceableHeaderSize = 22;
+constexpr std::uint64_t kMetaHeaderSize = 18;
+constexpr std::uint64_t kShortestRecord = 6;  // bytes: its size in words and its function
+constexpr int kHimetricPerInch = 2540;
+
+constexpr std::uint32_t kEmfHeader = 1, kEmfEnd = 14;
+constexpr std::uint64_t kShortestEmfHeader = 88;  // up to the device's size in millimetres
+constexpr std::uint64_t kShortestEmfRecord = 8;
+constexpr std::uint16_t kDibPalColors = 1;  // colours given as 16-bit indices into the palette
+
+void RequireDrawableHimetric(std::int64_t width, std::int64_t height) {
+    Expect(width > 0 && height > 0 && width <= INT32_MAX && height <= INT32_MAX);
+    const SIZE pixels = HimetricToPixels({static_cast<long>(width), static_cast<long>(height)});
+    RequireDrawableSize(pixels.cx, pixels.cy);
+}
+
+// The player reads a bitmap's colours behind its header, each of 2 bytes, 3 or 4.
+std::uint64_t ColorsEnd(const DibHeader& header, std::uint16_t usage) {
+    return header.TableEnd(usage == kDibPalColors ? 2 : header.headerSize == 12 ? 3 : 4);
+}
+
+// A bitmap whose header, colours and rows all lie in `dib`. `rows` limits the rows that the record brings.
+void CheckDibWithBits(Bytes dib, std::uint16_t usage, std::uint64_t rows = UINT64_MAX) {
+    const DibHeader header = ReadDibHeader(dib);
+    const std::uint64_t tableEnd = ColorsEnd(header, usage);
+    Expect(tableEnd <= dib.size());
+    if (header.IsUncompressed()) {
+        Expect(header.RowBytes() * std::min<std::uint64_t>(rows, header.height) <= dib.size() - tableEnd);
+    }
+}
+
+// The bitmap records of a metafile, with the places in bytes of the bitmap and of its kind of colours.
+struct WmfBitmapRecord {
+    std::uint16_t function;
+    std::uint64_t dibAt, usageAt;
+    bool blit;  // without a bitmap, as long as its function's high byte counts words, plus three
+};
+
+constexpr WmfBitmapRecord kWmfBitmapRecords[] = {
+    {0x0F43, 28, 10, false},  // StretchDIB
+    {0x0B41, 26, 0, true},    // DIBStretchBlt
+    {0x0940, 22, 0, true},    // DIBBitBlt
+    {0x0D33, 24, 6, false},   // SetDIBitsToDevice, whose scans are counted at 8
+    {0x0142, 10, 8, false},   // DIBCreatePatternBrush
+};
+
+// The records that name objects by their places in the metafile's table of objects, from 6 on: the player looks each
+// place up without a look at the table's size.
+struct WmfObjectRecord {
+    std::uint16_t function, places;
+};
+
+constexpr WmfObjectRecord kWmfObjectRecords[] = {
+    {0x012D, 1},  // SelectObject
+    {0x01F0, 1},  // DeleteObject
+    {0x0234, 1},  // SelectPalette
+    {0x012C, 1},  // SelectClipRegion
+    {0x012A, 1},  // InvertRegion
+    {0x012B, 1},  // PaintRegion
+    {0x0228, 2},  // FillRegion, the region and the brush
+    {0x0429, 2},  // FrameRegion, the region and the brush
+};
+
+void CheckWmfRecord(const PictureFields& record, std::uint16_t function, std::uint16_t objects) {
+    constexpr std::uint16_t kSetDibToDevice = 0x0D33, kPatternBrush = 0x0142, kBitmapPattern = 3;
+    constexpr std::uint64_t kFirstPlaceAt = 6;
+    for (const WmfObjectRecord& kind : kWmfObjectRecords) {
+        if (kind.function != function) continue;
+        for (std::uint64_t i = 0; i < kind.places; ++i) Expect(record.U16(kFirstPlaceAt + 2 * i) < objects);
+    }
+    for (const WmfBitmapRecord& kind : kWmfBitmapRecords) {
+        if (kind.function != function) continue;
+        if (kind.blit && record.size() == 2 * ((function >> 8) + 3u)) return;
+        // A pattern of the old kind carries a device-dependent bitmap, which the player reads within its record.
+        if (function == kPatternBrush && record.U16(6) == kBitmapPattern) return;
+        const std::uint16_t usage = kind.usageAt ? record.U16(kind.usageAt) : 0;
+        const std::uint64_t rows = function == kSetDibToDevice ? record.U16(8) : UINT64_MAX;
+        return CheckDibWithBits(record.From(kind.dibAt), usage, rows);
+    }
+}
+
+// An EMF record that carries bitmaps: where each bitmap's offset, its size, the bits' offset and their size stand, and
+// where its kind of colours does. The player takes a blit whose offset is 0 for one without a bitmap.
+struct EmfBitmap {
+    std::uint64_t fieldsAt, usageAt;
+};
+
+struct EmfBitmapRecord {
+    std::uint32_t type;
+    EmfBitmap bitmap, mask;
+    bool blit;
+};
+
+constexpr EmfBitmapRecord kEmfBitmapRecords[] = {
+    {76, {84, 80}, {}, true},          // BitBlt
+    {77, {84, 80}, {}, true},          // StretchBlt
+    {78, {84, 80}, {112, 108}, true},  // MaskBlt
+    {79, {96, 92}, {124, 120}, true},  // PlgBlt
+    {80, {48, 64}, {}, false},         // SetDIBitsToDevice, whose scans are counted at 72
+    {81, {48, 64}, {}, false},         // StretchDIBits
+    {93, {16, 12}, {}, false},         // CreateMonoBrush
+    {94, {16, 12}, {}, false},         // CreateDIBPatternBrushPt
+    {114, {84, 80}, {}, true},         // AlphaBlend
+    {116, {84, 80}, {}, true},         // TransparentBlt
+};
+
+void CheckEmfBitmap(const PictureFields& record, EmfBitmap bitmap, bool blit, std::uint64_t rows) {
+    const std::uint32_t headerAt = record.U32(bitmap.fieldsAt), headerSize = record.U32(bitmap.fieldsAt + 4);
+    const std::uint32_t bitsAt = record.U32(bitmap.fieldsAt + 8), bitsSize = record.U32(bitmap.fieldsAt + 12);
+    if (blit && headerAt == 0) return;  // a blit of a pattern or a colour alone
+    const DibHeader header = ReadDibHeader(record.Span(headerAt, headerSize));
+    Expect(ColorsEnd(header, record.U16(bitmap.usageAt)) <= headerSize);
+    record.Span(bitsAt, bitsSize);
+    if (header.IsUncompressed()) Expect(header.RowBytes() * std::min<std::uint64_t>(rows, header.height) <= bitsSize);
+}
+
+// The records that name an object by its place in the metafile's table of objects, at 8: the player looks the place
+// up without a look at the table's size. Selecting one of the platform's own objects sets the high bit instead.
+struct EmfObjectRecord {
+    std::uint32_t type;
+    bool mayBeStock;
+};
+
+constexpr EmfObjectRecord kEmfObjectRecords[] = {
+    {37, true},    // SelectObject
+    {38, false},   // CreatePen
+    {39, false},   // CreateBrushIndirect
+    {40, false},   // DeleteObject
+    {48, true},    // SelectPalette
+    {49, false},   // CreatePalette
+    {50, false},   // SetPaletteEntries
+    {51, false},   // ResizePalette
+    {82, false},   // ExtCreateFontIndirectW
+    {93, false},   // CreateMonoBrush
+    {94, false},   // CreateDIBPatternBrushPt
+    {95, false},   // ExtCreatePen
+    {99, false},   // CreateColorSpace
+    {100, false},  // SetColorSpace
+    {101, false},  // DeleteColorSpace
+    {122, false},  // CreateColorSpaceW
+};
+
+void CheckEmfRecord(const PictureFields& record, std::uint32_t type, std::uint16_t objects) {
+    constexpr std::uint32_t kSetDibitsToDevice = 80, kStock = 0x80000000;
+    constexpr std::uint64_t kScansAt = 72, kObjectAt = 8;
+    for (const EmfObjectRecord& kind : kEmfObjectRecords) {
+        if (kind.type != type) continue;
+        const std::uint32_t object = record.U32(kObjectAt);
+        Expect(object < objects || (kind.mayBeStock && (object & kStock) != 0));
+    }
+    for (const EmfBitmapRecord& kind : kEmfBitmapRecords) {
+        if (kind.type != type) continue;
+        const std::uint64_t rows = type == kSetDibitsToDevice ? record.U32(kScansAt) : UINT64_MAX;
+        CheckEmfBitmap(record, kind.bitmap, kind.blit, rows);
+        if (kind.mask.fieldsAt) CheckEmfBitmap(record, kind.mask, true, rows);
+    }
+}
+
+}  // namespace
+
+// Units an inch and a box of positive size, at most kMostPicturePixels on the screen.
+void CheckPlaceableMetafile(Bytes file) {
+    const PictureFields fields(file);
+    const int left = fields.I16(6), top = fields.I16(8), right = fields.I16(10), bottom = fields.I16(12);
+    const int inch = fields.U16(14);
+    Expect(inch > 0 && right > left && bottom > top);
+    RequireDrawableHimetric(std::int64_t{right - left} * kHimetricPerInch / inch,
+                            std::int64_t{bottom - top} * kHimetricPerInch / inch);
+    CheckWindowsMetafile(fields.From(kPlaceableHeaderSize));
+}
+
+// Every record of at least three words and inside the file, up to the end record or the end of the file.
+void CheckWindowsMetafile(Bytes file) {
+    constexpr std::uint64_t kObjectsAt = 10;
+    const PictureFields fields(file);
+    Expect(fields.U16(2) == kMetaHeaderSize / 2 && 2 * std::uint64_t{fields.U32(6)} <= file.size());
+    const std::uint16_t objects = fields.U16(kObjectsAt);
+    for (std::uint64_t at = kMetaHeaderSize; at < file.size();) {
+        const std::uint64_t size = 2 * std::uint64_t{fields.U32(at)};
+        const std::uint16_t function = fields.U16(at + 4);
+        Expect(size >= kShortestRecord && fields.Holds(at, size));
+        if (function == 0) return;
+        CheckWmfRecord(PictureFields(fields.Span(at, size)), function, objects);
+        at += size;
+    }
+}
+
+// A frame of positive size, and records of at least 8 bytes, each a multiple of 4, walked within the header's count of
+// bytes to the end record, which ends them.
+void CheckEnhancedMetafile(Bytes file) {
+    const PictureFields fields(file);
+    constexpr std::uint64_t kObjectsAt = 56;
+    const std::uint64_t headerSize = fields.U32(4), fileSize = fields.U32(48);
+    const std::uint16_t objects = fields.U16(kObjectsAt);
+    Expect(headerSize >= kShortestEmfHeader && headerSize % 4 == 0 && fileSize <= file.size());
+    RequireDrawableHimetric(std::int64_t{fields.I32(32)} - fields.I32(24),
+                            std::int64_t{fields.I32(36)} - fields.I32(28));
+    for (std::uint64_t at = 0; at < fileSize;) {
+        const std::uint32_t type = fields.U32(at);
+        const std::uint64_t size = fields.U32(at + 4);
+        Expect(size >= kShortestEmfRecord && size % 4 == 0 && size <= fileSize - at);
+        Expect((at == 0) == (type == kEmfHeader));
+        if (type == kEmfEnd) return Expect(at + size == fileSize);
+        CheckEmfRecord(PictureFields(fields.Span(at, size)), type, objects);
+        at += size;
+    }
+    Expect(false);
+}
+
+}  // namespace fixtara

@@ -1,0 +1,22 @@
+// The library's own reading of a picture file from outside, before the platform's loader or GDI+ sees it. Both trust
+// the file's counts, offsets and sizes: a directory that claims more images than it holds, a record that wraps past
+// the end, a header that asks for gigapixels end the host or take minutes.
+#pragma once
+
+#include <cstdint>
+
+#include "com/owners.h"
+
+namespace fixtara {
+
+// A 64-megapixel photo, drawn with 4 bytes a pixel, takes 256 MB.
+constexpr std::int64_t kMostPicturePixels = std::int64_t{1} << 26;
+
+// CTL_E_INVALIDPICTURE, as the loader answers a file it cannot read, unless the file is of a kind the loader takes
+// and every count, offset and size in it is one the file can hold and the picture may be drawn at.
+void CheckPictureFile(Bytes file);
+
+// CTL_E_INVALIDPICTURE unless each side is at least a pixel and the whole within kMostPicturePixels.
+void RequireDrawableSize(std::int64_t width, std::int64_t height);
+
+}  // namespace fixtara

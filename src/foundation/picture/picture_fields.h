@@ -1,0 +1,61 @@
+// The fields of a picture file as the checks read them; each kind of file has its own check.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/picture/picture_check.h"
+
+namespace fixtara {
+
+// CTL_E_INVALIDPICTURE unless it holds.
+void Expect(bool condition);
+
+// Every read lies inside the file, in arithmetic that cannot wrap, or the file is refused.
+class PictureFields {
+public:
+    explicit PictureFields(Bytes bytes) noexcept : bytes_(bytes) {}
+
+    std::uint64_t size() const noexcept { return bytes_.size(); }
+    bool Holds(std::uint64_t at, std::uint64_t count) const noexcept { return at <= size() && count <= size() - at; }
+    bool StartsWith(std::string_view signature, std::uint64_t at = 0) const noexcept;
+
+    Bytes Span(std::uint64_t at, std::uint64_t count) const;
+    Bytes From(std::uint64_t at) const { return Span(at, size() - std::min(at, size())); }
+
+    std::uint8_t U8(std::uint64_t at) const { return Span(at, 1)[0]; }
+    std::uint16_t U16(std::uint64_t at) const;
+    std::uint32_t U32(std::uint64_t at) const;
+    std::int16_t I16(std::uint64_t at) const { return static_cast<std::int16_t>(U16(at)); }
+    std::int32_t I32(std::uint64_t at) const { return static_cast<std::int32_t>(U32(at)); }
+    std::uint16_t BigU16(std::uint64_t at) const;
+    std::uint32_t BigU32(std::uint64_t at) const;
+
+private:
+    Bytes bytes_;
+};
+
+// The header of a device-independent bitmap, in a file, an icon or a metafile record.
+struct DibHeader {
+    std::int64_t width, height;  // the height without its sign, which says which row comes first
+    std::uint32_t headerSize, bitCount, compression, colors;
+
+    // A compressed bitmap says nothing of its length.
+    bool IsUncompressed() const noexcept;
+    std::uint64_t RowBytes() const noexcept { return (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4; }
+    // The header and the colours behind it, each colour `entrySize` bytes.
+    std::uint64_t TableEnd(std::uint64_t entrySize) const noexcept;
+};
+
+// Its width and height drawable.
+DibHeader ReadDibHeader(Bytes dib);
+
+void CheckBitmapFile(Bytes file);
+void CheckIconFile(Bytes file);
+void CheckJpegFile(Bytes file);
+void CheckPngFile(Bytes file);
+void CheckGifFile(Bytes file);
+void CheckPlaceableMetafile(Bytes file);
+void CheckWindowsMetafile(Bytes file);
+void CheckEnhancedMetafile(Bytes file);
+
+}  // namespace fixtara

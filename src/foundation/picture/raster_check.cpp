@@ -1,0 +1,125 @@
+#include "foundation/picture/picture_fields.h"
+
+namespace fixtara {
+namespace {
+
+// The decoders pass over every block of a frame for each scan, data or none: 2,000 scans of 8,000 by 8,000 pixels
+// bring the loader to a stop, and each scan of 2^26 pixels costs about 30 ms on top of the half second that decoding
+// them takes. Encoders write about ten.
+constexpr std::uint64_t kMostScans = 64;
+constexpr std::uint64_t kMostScannedPixels = 12 * kMostPicturePixels;
+
+// The GIF decoder keeps every block and every piece of an extension in a list that it walks again as it grows:
+// 100,000 comments cost seconds for each conversion. An animation of a thousand frames takes three thousand.
+constexpr std::uint64_t kMostGifBlocks = 16'384;
+
+enum JpegMarker : std::uint8_t {
+    kTemporary = 0x01,
+    kFirstRestart = 0xD0,
+    kLastRestart = 0xD7,
+    kEndOfImage = 0xD9,
+    kStartOfScan = 0xDA,
+    kHierarchicalFrame = 0xDE,
+    kStuffed = 0x00,
+};
+
+bool IsFrameHeader(std::uint8_t marker) {
+    // C4, C8 and CC are the tables and a reserved code between the frame headers.
+    return (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) ||
+           marker == kHierarchicalFrame;
+}
+
+bool StandsAlone(std::uint8_t marker) {
+    return marker == kTemporary || (marker >= kFirstRestart && marker <= kLastRestart) || marker == 0xD8;
+}
+
+// Where the coded data of a scan ends: at the first marker that is no restart and no stuffed byte.
+std::uint64_t EndOfScanData(Bytes file, std::uint64_t at) {
+    for (; at + 1 < file.size(); ++at) {
+        const std::uint8_t next = file[at + 1];
+        if (file[at] == 0xFF && next != kStuffed && !(next >= kFirstRestart && next <= kLastRestart)) return at;
+    }
+    return file.size();
+}
+
+// Past the sub-blocks from `at`, each its length and then that many bytes, up to one of length 0. Each is counted
+// in `blocks` unless that is null.
+std::uint64_t SkipSubBlocks(const PictureFields& fields, std::uint64_t at, std::uint64_t* blocks) {
+    for (std::uint8_t length; (length = fields.U8(at)) != 0; at += 1 + length) {
+        if (blocks) Expect(++*blocks <= kMostGifBlocks);
+    }
+    return at + 1;
+}
+
+std::uint64_t ColorTableSize(std::uint8_t flags) { return flags & 0x80 ? 3 * (std::uint64_t{2} << (flags & 7)) : 0; }
+
+}  // namespace
+
+// Bytes before a marker and a file that ends early are the decoder's to pass over, as it does.
+void CheckJpegFile(Bytes file) {
+    const PictureFields fields(file);
+    std::uint64_t scans = 0, mostPixels = 0;
+    for (std::uint64_t at = 2; at < file.size();) {
+        while (at < file.size() && file[at] != 0xFF) ++at;
+        while (at < file.size() && file[at] == 0xFF) ++at;
+        if (at == file.size()) break;
+        const std::uint8_t marker = file[at++];
+        if (marker == kEndOfImage) break;
+        if (StandsAlone(marker)) continue;
+        const std::uint16_t length = fields.BigU16(at);
+        Expect(length >= 2 && fields.Holds(at, length));
+        if (IsFrameHeader(marker)) {
+            const std::uint16_t height = fields.BigU16(at + 3), width = fields.BigU16(at + 5);
+            RequireDrawableSize(width, height);
+            mostPixels = std::max<std::uint64_t>(mostPixels, std::uint64_t{width} * height);
+        }
+        at += length;
+        if (marker == kStartOfScan) {
+            Expect(mostPixels > 0 && ++scans <= kMostScans && scans * mostPixels <= kMostScannedPixels);
+            at = EndOfScanData(file, at);
+        }
+    }
+    Expect(mostPixels > 0);
+}
+
+// The chunks are walked to the end, each inside the file; a file cut short is the decoder's to refuse.
+void CheckPngFile(Bytes file) {
+    constexpr std::uint64_t kSignatureSize = 8, kChunkFrame = 12, kLongestChunk = 0x7FFFFFFF;
+    constexpr std::uint32_t kHeader = 0x49484452, kEnd = 0x49454E44;  // "IHDR", "IEND"
+    const PictureFields fields(file);
+    Expect(fields.BigU32(kSignatureSize) == 13 && fields.BigU32(kSignatureSize + 4) == kHeader);
+    RequireDrawableSize(fields.BigU32(16), fields.BigU32(20));
+    for (std::uint64_t at = kSignatureSize; fields.Holds(at, kChunkFrame);) {
+        const std::uint32_t length = fields.BigU32(at);
+        Expect(length <= kLongestChunk && fields.Holds(at, kChunkFrame + length));
+        if (fields.BigU32(at + 4) == kEnd) return;
+        at += kChunkFrame + length;
+    }
+}
+
+// The screen and every frame have a size, and the blocks are walked to the trailer or the end of the file. Every frame
+// has colours, its own or the screen's: the decoder reads a frame without any through a null table.
+void CheckGifFile(Bytes file) {
+    constexpr std::uint64_t kScreenEnd = 13, kFrameHeaderSize = 10;
+    enum : std::uint8_t { kExtension = 0x21, kFrame = 0x2C, kTrailer = 0x3B };
+    const PictureFields fields(file);
+    RequireDrawableSize(fields.U16(6), fields.U16(8));
+    const std::uint64_t screenColors = ColorTableSize(fields.U8(10));
+    std::uint64_t blocks = 0;
+    for (std::uint64_t at = kScreenEnd + screenColors; at < file.size();) {
+        Expect(++blocks <= kMostGifBlocks);
+        switch (file[at]) {
+            case kTrailer: return;
+            case kExtension: at = SkipSubBlocks(fields, at + 2, &blocks); break;
+            case kFrame:
+                RequireDrawableSize(fields.U16(at + 5), fields.U16(at + 7));
+                Expect(screenColors > 0 || ColorTableSize(fields.U8(at + 9)) > 0);
+                // The frame's colours, then the code size of its data, whose pieces the decoder reads as one.
+                at = SkipSubBlocks(fields, at + kFrameHeaderSize + ColorTableSize(fields.U8(at + 9)) + 1, nullptr);
+                break;
+            default: Expect(false);
+        }
+    }
+}
+
+}  // namespace fixtara

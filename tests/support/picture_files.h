@@ -1,0 +1,33 @@
+// Picture files of every kind that the platform's loader reads: ordinary ones, and ones crafted from each format's
+// rules that the loader or GDI+ does not survive or answers wrongly.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "support/records.h"
+
+namespace fixtara {
+
+using NamedFiles = std::vector<std::pair<const char*, Record>>;
+
+// Each shows orange, but the grey progressive JPEG.
+NamedFiles OrdinaryPictures();
+
+// Each shape as small as it comes.
+NamedFiles CraftedPictures();
+
+// A grey JPEG of 8 by 8 pixels in `scans` scans, its frame saying `width` by `height`.
+Record ProgressiveJpeg(int width, int height, int scans);
+
+// A GIF of one pixel with that many comments before its end.
+Record GifWithComments(int count);
+
+// A placeable WMF of a box from 0 to `right` and `bottom` in units of `inch`, with those records.
+Record PlaceableMetafile(std::int16_t right, std::int16_t bottom, std::uint16_t inch, const Record& records = {});
+
+// The EMF header of a picture of `frame` (left, top, right, bottom in HIMETRIC), claiming `bytes` in all.
+Record EmfHeader(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, std::uint32_t bytes);
+Record EmfEnd();
+
+}  // namespace fixtara
