@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "com/object.h"
 #include "foundation/arrays/variant_arrays.h"
 #include "foundation/picture/image.h"
 #include "foundation/picture/ole_picture.h"
@@ -118,6 +119,56 @@ TEST(Picture, ASourceThatDoesNotAnswerIsGivenUpOnAsOneThatIsNotThere) {
     EXPECT_EQ(CODE_OF(LoadPictureFromSource(server.Url() + L"/a.bmp")), INET_E_RESOURCE_NOT_FOUND);
     EXPECT_FALSE(server.HasRunOut());
     EXPECT_EQ(CODE_OF(LoadPictureFromSource(L"C:\\gone.bmp")), INET_E_RESOURCE_NOT_FOUND);
+}
+
+// A picture as the loader may answer a file that it could not read: of a kind and a size that the test chooses.
+class AnsweredPicture final : public Object<IPicture> {
+public:
+    AnsweredPicture(short type, OLE_XSIZE_HIMETRIC width, OLE_YSIZE_HIMETRIC height)
+        : type_(type), width_(width), height_(height) {}
+
+    STDMETHODIMP get_Type(short* out) noexcept override { return *out = type_, S_OK; }
+    STDMETHODIMP get_Width(OLE_XSIZE_HIMETRIC* out) noexcept override { return *out = width_, S_OK; }
+    STDMETHODIMP get_Height(OLE_YSIZE_HIMETRIC* out) noexcept override { return *out = height_, S_OK; }
+    STDMETHODIMP get_Handle(OLE_HANDLE*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP get_hPal(OLE_HANDLE*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP Render(HDC, LONG, LONG, LONG, LONG, OLE_XPOS_HIMETRIC, OLE_YPOS_HIMETRIC, OLE_XSIZE_HIMETRIC,
+                        OLE_YSIZE_HIMETRIC, LPCRECT) noexcept override {
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP set_hPal(OLE_HANDLE) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP get_CurDC(HDC*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP SelectPicture(HDC, HDC*, OLE_HANDLE*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP get_KeepOriginalFormat(BOOL*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP put_KeepOriginalFormat(BOOL) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP PictureChanged() noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP SaveAsFile(IStream*, BOOL, LONG*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP get_Attributes(DWORD*) noexcept override { return E_NOTIMPL; }
+
+private:
+    short type_;
+    OLE_XSIZE_HIMETRIC width_;
+    OLE_YSIZE_HIMETRIC height_;
+};
+
+TEST(Picture, OneOfNoKindOrNoSizeIsRefused) {
+    const struct {
+        short type;
+        OLE_XSIZE_HIMETRIC width;
+        OLE_YSIZE_HIMETRIC height;
+        HRESULT expected;
+    } cases[] = {
+        {PICTYPE_BITMAP, 100, 100, S_OK},
+        {PICTYPE_ENHMETAFILE, 1, 1, S_OK},
+        {PICTYPE_UNINITIALIZED, 100, 100, CTL_E_INVALIDPICTURE},
+        {PICTYPE_NONE, 100, 100, CTL_E_INVALIDPICTURE},
+        {PICTYPE_BITMAP, 0, 100, CTL_E_INVALIDPICTURE},
+        {PICTYPE_METAFILE, 100, -16, CTL_E_INVALIDPICTURE},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CODE_OF(RequireDrawn(Make<AnsweredPicture>(c.type, c.width, c.height))), c.expected)
+            << c.type << " " << c.width << " x " << c.height;
+    }
 }
 
 // Wine's picture loader reads out of bounds on bytes of no kind that it knows, as in a picture that lost its start.

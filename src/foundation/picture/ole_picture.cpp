@@ -17,15 +17,14 @@ SIZE HimetricSize(IPicture* picture) {
     return size;
 }
 
-// The loader answers some files that it cannot read with a picture of no kind or of no size.
+}  // namespace
+
 void RequireDrawn(IPicture* picture) {
     short type = PICTYPE_UNINITIALIZED;
     Check(picture->get_Type(&type));
     const SIZE size = HimetricSize(picture);
     Require(type != PICTYPE_UNINITIALIZED && type != PICTYPE_NONE && size.cx > 0 && size.cy > 0, CTL_E_INVALIDPICTURE);
 }
-
-}  // namespace
 
 ComPtr<IPicture> LoadPictureFromSource(const std::wstring& source) {
     Require(!source.empty(), kFileNotFound);

@@ -18,6 +18,9 @@ ComPtr<IPicture> LoadPictureFromSource(const std::wstring& source);
 ComPtr<IPicture> LoadPictureFromStream(IStream* stream);
 ComPtr<IPicture> LoadPictureFromBytes(Bytes bytes);
 
+// The loader answers some files that it cannot read with a picture of no kind or of no size: CTL_E_INVALIDPICTURE.
+void RequireDrawn(IPicture* picture);
+
 // The picture as the file it writes of itself. With `original`, as the file it came from where it still has that.
 std::vector<std::uint8_t> PictureFileOf(IPicture* picture, bool original = false);
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "foundation/arrays/byte_order.h"
 #include "foundation/picture/picture_fields.h"
 
 namespace fixtara {
@@ -65,19 +66,10 @@ Bytes PictureFields::Span(std::uint64_t at, std::uint64_t count) const {
     return bytes_.subspan(at, count);
 }
 
-std::uint16_t PictureFields::U16(std::uint64_t at) const {
-    const Bytes field = Span(at, 2);
-    return static_cast<std::uint16_t>(field[0] | field[1] << 8);
-}
-
-std::uint32_t PictureFields::U32(std::uint64_t at) const { return U16(at) | std::uint32_t{U16(at + 2)} << 16; }
-
-std::uint16_t PictureFields::BigU16(std::uint64_t at) const {
-    const Bytes field = Span(at, 2);
-    return static_cast<std::uint16_t>(field[0] << 8 | field[1]);
-}
-
-std::uint32_t PictureFields::BigU32(std::uint64_t at) const { return std::uint32_t{BigU16(at)} << 16 | BigU16(at + 2); }
+std::uint16_t PictureFields::U16(std::uint64_t at) const { return LittleEndian16(Span(at, 2), 0); }
+std::uint32_t PictureFields::U32(std::uint64_t at) const { return LittleEndian32(Span(at, 4), 0); }
+std::uint16_t PictureFields::BigU16(std::uint64_t at) const { return BigEndian16(Span(at, 2), 0); }
+std::uint32_t PictureFields::BigU32(std::uint64_t at) const { return BigEndian32(Span(at, 4), 0); }
 
 void RequireDrawableSize(std::int64_t width, std::int64_t height) {
     Expect(width >= 1 && height >= 1 && width <= kMostPicturePixels && height <= kMostPicturePixels / width);

@@ -24,11 +24,15 @@ struct SourceReading {
     std::vector<std::uint8_t> bytes;
 };
 
+// A source that goes on sending is no picture: one drawn at its largest, 2^26 pixels of 8 bytes, is half as long.
+constexpr std::size_t kLongestSource = std::size_t{1} << 30;
+
 // In pieces, so that a reading that the caller gave up on ends at the next one.
 void ReadUntilTheEnd(IStream* stream, SourceReading& reading) {
     constexpr ULONG kPiece = 64 * 1024;
     for (ULONG read = kPiece; read > 0 && !reading.abandoned;) {
         const std::size_t size = reading.bytes.size();
+        Require(size <= kLongestSource - kPiece, CTL_E_INVALIDPICTURE);
         reading.bytes.resize(size + kPiece);
         read = 0;
         const HRESULT result = stream->Read(&reading.bytes[size], kPiece, &read);

@@ -25,8 +25,8 @@ namespace fixtara {
 void SaveBalanced(IStorage* target, const std::function<void(IStorage*)>& save);
 
 // The order of creation that makes a plain binary search tree of these names balanced: each range's middle, then the
-// ranges on either side of it. Names go by the format's own order: the shorter first, then by their upper-case
-// letters.
+// ranges on either side of it. Names go by the format's own order: the shorter first, then letter by letter with the
+// ASCII letters in upper case.
 std::vector<std::wstring> MiddleFirst(std::vector<std::wstring> names);
 
 }  // namespace fixtara

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "foundation/arrays/byte_order.h"
 #include "foundation/storage/shared_file.h"
 
 namespace fixtara {
@@ -25,15 +26,11 @@ enum EntryType : std::uint8_t { kStorage = 1, kStream = 2, kRoot = 5 };
 
 void Expect(bool condition) { Require(condition, STG_E_DOCFILECORRUPT); }
 
-std::uint16_t Half(Bytes bytes, std::size_t at) { return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8); }
-
-std::uint32_t Word(Bytes bytes, std::size_t at) { return Half(bytes, at) | std::uint32_t{Half(bytes, at + 2)} << 16; }
-
 std::uint64_t CeilDiv(std::uint64_t count, std::uint64_t unit) { return count / unit + (count % unit != 0); }
 
 std::vector<std::uint32_t> WordsOf(Bytes bytes) {
     std::vector<std::uint32_t> words(bytes.size() / 4);
-    for (std::size_t i = 0; i < words.size(); ++i) words[i] = Word(bytes, 4 * i);
+    for (std::size_t i = 0; i < words.size(); ++i) words[i] = LittleEndian32(bytes, 4 * i);
     return words;
 }
 
@@ -65,19 +62,21 @@ struct Header {
 
 Header ReadHeader(Bytes header) {
     Expect(IsCompoundFile(header));
-    const std::uint16_t version = Half(header, kVersionAt), sectorShift = Half(header, kSectorShiftAt);
+    const std::uint16_t version = LittleEndian16(header, kVersionAt),
+                        sectorShift = LittleEndian16(header, kSectorShiftAt);
     Expect((version == 3 && sectorShift == 9) || (version == 4 && sectorShift == 12));
-    Expect(Half(header, kByteOrderAt) == kLittleEndian && Half(header, kMiniSectorShiftAt) == kMiniSectorShift);
-    Expect(Word(header, kMiniStreamCutoffAt) == kMiniStreamCutoff);
-    Expect(version == 4 || Word(header, kDirectorySectorsAt) == 0);
+    Expect(LittleEndian16(header, kByteOrderAt) == kLittleEndian &&
+           LittleEndian16(header, kMiniSectorShiftAt) == kMiniSectorShift);
+    Expect(LittleEndian32(header, kMiniStreamCutoffAt) == kMiniStreamCutoff);
+    Expect(version == 4 || LittleEndian32(header, kDirectorySectorsAt) == 0);
     return {1u << sectorShift,
             version == 4,
-            Word(header, kFatSectorsAt),
-            Word(header, kFirstDirectorySectorAt),
-            Word(header, kFirstMiniFatSectorAt),
-            Word(header, kMiniFatSectorsAt),
-            Word(header, kFirstDifatSectorAt),
-            Word(header, kDifatSectorsAt)};
+            LittleEndian32(header, kFatSectorsAt),
+            LittleEndian32(header, kFirstDirectorySectorAt),
+            LittleEndian32(header, kFirstMiniFatSectorAt),
+            LittleEndian32(header, kMiniFatSectorsAt),
+            LittleEndian32(header, kFirstDifatSectorAt),
+            LittleEndian32(header, kDifatSectorsAt)};
 }
 
 // The file as numbered sectors after the header. The sector that the file ends inside reads as zeros past its end,
@@ -219,15 +218,16 @@ struct Entry {
 
     Entry(Bytes directory, std::uint32_t id, bool wideSizes) {
         const Bytes entry = directory.subspan(id * kEntrySize, kEntrySize);
-        nameLength = Half(entry, kNameLengthAt);
+        nameLength = LittleEndian16(entry, kNameLengthAt);
         nameEnds = false;
-        for (std::size_t at = 0; at < kLongestName && !nameEnds; at += 2) nameEnds = Half(entry, at) == 0;
+        for (std::size_t at = 0; at < kLongestName && !nameEnds; at += 2) nameEnds = LittleEndian16(entry, at) == 0;
         type = entry[kTypeAt];
-        left = Word(entry, kLeftAt);
-        right = Word(entry, kRightAt);
-        child = Word(entry, kChildAt);
-        start = Word(entry, kStartAt);
-        size = Word(entry, kSizeAt) | (wideSizes ? std::uint64_t{Word(entry, kSizeAt + 4)} << 32 : 0);
+        left = LittleEndian32(entry, kLeftAt);
+        right = LittleEndian32(entry, kRightAt);
+        child = LittleEndian32(entry, kChildAt);
+        start = LittleEndian32(entry, kStartAt);
+        size =
+            LittleEndian32(entry, kSizeAt) | (wideSizes ? std::uint64_t{LittleEndian32(entry, kSizeAt + 4)} << 32 : 0);
     }
 
     bool HasName() const noexcept { return nameEnds && nameLength <= kLongestName; }
