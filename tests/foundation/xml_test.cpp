@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/arrays/counted_array.h"
+#include "foundation/text/base64.h"
 #include "foundation/xml/start_tags.h"
 #include "foundation/xml/xml_file.h"
 #include "foundation/xml/xml_text.h"
@@ -57,6 +58,21 @@ TEST(XML, ABlobIsBase64) {
     WriteBlobAsBase64(parent, Ascii("Fixtara"));
     EXPECT_NE(XMLOf(parent).find(L"dt='bin.base64'>Rml4dGFyYQ==</SATVolume>"), std::wstring::npos);
     EXPECT_EQ(ReadBlobFromBase64(parent, L"SATVolume"), Ascii("Fixtara"));
+}
+
+// The DOM would size the bytes of "==" as -2, about 4 GiB.
+TEST(XML, Base64YieldsTheBytesThatItEncodesAndNoMore) {
+    const std::pair<std::wstring_view, std::string_view> cases[] = {
+        {L"", ""}, {L"TWFu", "Man"}, {L"TWE=", "Ma"}, {L"TQ==", "M"}, {L" Rml4\r\ndGFy\tYQ =\n= ", "Fixtara"}};
+    for (const auto& [text, bytes] : cases) EXPECT_EQ(DecodeBase64(text), Ascii(bytes)) << bytes;
+    for (const wchar_t* text : {L"==", L"A=", L"A", L"TWFuA", L"TW=u", L"TQ==TQ==", L"TQ===", L"TW!u", L"TWF\u00FC"}) {
+        EXPECT_EQ(CODE_OF(DecodeBase64(text)), kInvalidData) << testing::PrintToString(std::wstring(text));
+    }
+    const XMLNode parent = ParseXML(
+        L"<a xmlns:dt='urn:schemas-microsoft-com:datatypes'>"
+        L"<b dt:dt='bin.base64'>==</b><c dt:dt='bin.base64'>TW<!-- -->F<![CDATA[u]]></c></a>");
+    EXPECT_EQ(CODE_OF(ReadBlobFromBase64(parent, L"b")), kInvalidData);
+    EXPECT_EQ(ReadBlobFromBase64(parent, L"c"), Ascii("Man"));
 }
 
 // Quotes, comments, character data, instructions and declarations hold what only looks like attributes, and a

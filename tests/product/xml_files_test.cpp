@@ -66,5 +66,23 @@ TEST(XMLFiles, BlanksBetweenElementsCostWhatTheirBytesDo) {
     EXPECT_EQ(AnswerOf([&] { return NewProduct()->LoadXMLFile(path.Get()); }), S_OK);
 }
 
+// The DOM sizes the bytes of base64 as its length / 4 x 3 less the padding: "==" and "A=" give -2, about 4 GiB.
+TEST(XMLFiles, Base64ThatEncodesNoBytesIsDamage) {
+    const std::string typed = " xmlns:dt='urn:schemas-microsoft-com:datatypes' dt:dt='bin.base64'>";
+    const auto image = [&](const char* text) {
+        return std::string(kProduct) + "><Image Size='0' PictureSource=''><PictureData" + typed + text +
+               "</PictureData></Image></Product></Fixtara>";
+    };
+    const std::uint64_t peak = PeakMemory();
+    for (const char* text : {"==", "A="}) EXPECT_EQ(LoadXML(Ascii(image(text))), S_OK) << text;
+    const auto product = NewProduct();
+    EXPECT_EQ(LoadXML(Ascii(std::string(kProduct) + "><DataItem><Model3D><SATVolume" + typed +
+                            "==</SATVolume></Model3D></DataItem></Product></Fixtara>"),
+                      product),
+              S_OK);
+    EXPECT_EQ(XMLOf(ElementOf(ItemOf(product))).find(L"SATVolume"), std::wstring::npos);
+    EXPECT_LT(PeakMemory(), peak + (64 << 20));
+}
+
 }  // namespace
 }  // namespace fixtara
