@@ -22,8 +22,8 @@ struct TagShape {
     std::size_t mostPrefixesInScope = 0;
 };
 
-// Comments, character data, processing instructions and declarations hold no tags; quotes hide what they hold. A text
-// that ends inside a tag is counted as far as it goes.
+// Of a text in UTF-8, or any encoding that keeps ASCII as it is. Comments, character data, processing instructions and
+// declarations hold no tags; quotes hide what they hold. A text that ends inside a tag is counted as far as it goes.
 TagShape MeasureTags(std::string_view text);
 
 }  // namespace fixtara

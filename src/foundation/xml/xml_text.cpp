@@ -1,5 +1,6 @@
 #include "foundation/xml/xml_text.h"
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <string_view>
@@ -38,58 +39,32 @@ struct EncodingDeclaration {
     std::size_t from = 0, to = 0, valueFrom = 0, valueTo = 0;
 };
 
-// Characters are compared by their ASCII values, so that the bytes of any encoding that keeps ASCII as it is can be
-// read before they are decoded.
-template <class Char>
-class AsciiReader {
-public:
-    explicit AsciiReader(std::basic_string_view<Char> text) noexcept : text_(text) {}
-
-    char32_t operator[](std::size_t i) const noexcept { return i < text_.size() ? Unit(text_[i]) : 0; }
-
-    bool HasAt(std::size_t i, std::string_view ascii) const noexcept {
-        for (std::size_t k = 0; k < ascii.size(); ++k) {
-            if ((*this)[i + k] != Unit(ascii[k])) return false;
-        }
-        return true;
-    }
-
-    bool IsBlankAt(std::size_t i) const noexcept {
-        const char32_t c = (*this)[i];
-        return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-    }
-
-    std::size_t AfterBlanks(std::size_t i) const noexcept {
-        while (IsBlankAt(i)) ++i;
+// In the declaration that begins the text, if it names an encoding. Only ASCII is read, so that the bytes of any
+// encoding that keeps ASCII as it is can be read before they are decoded.
+std::optional<EncodingDeclaration> FindEncoding(std::string_view text) noexcept {
+    const auto at = [&](std::size_t i) { return i < text.size() ? text[i] : '\0'; };
+    const auto isBlank = [&](std::size_t i) { return at(i) == ' ' || at(i) == '\t' || at(i) == '\r' || at(i) == '\n'; };
+    const auto afterBlanks = [&](std::size_t i) {
+        while (isBlank(i)) ++i;
         return i;
+    };
+    constexpr std::string_view kOpening = "<?xml";
+    if (!text.starts_with(kOpening)) return std::nullopt;
+    for (std::size_t i = kOpening.size(); isBlank(i);) {
+        const std::size_t name = i = afterBlanks(i);
+        while ((at(i) | 0x20) >= 'a' && (at(i) | 0x20) <= 'z') ++i;
+        const bool isEncoding = text.substr(name, i - name) == "encoding";
+        i = afterBlanks(i);
+        if (at(i) != '=') return std::nullopt;
+        i = afterBlanks(i + 1);
+        const char quote = at(i);
+        const std::size_t close = text.find(quote, i + 1);
+        if ((quote != '"' && quote != '\'') || close == text.npos) return std::nullopt;
+        if (isEncoding) return EncodingDeclaration{name, close + 1, i + 1, close};
+        i = close + 1;
     }
-
-    bool HasDeclarationAt(std::size_t i) const noexcept { return HasAt(i, "<?xml") && IsBlankAt(i + 5); }
-
-    // In the declaration that begins the text, if it names an encoding.
-    std::optional<EncodingDeclaration> FindEncoding() const noexcept {
-        if (!HasDeclarationAt(0)) return std::nullopt;
-        for (std::size_t i = 5; IsBlankAt(i);) {
-            const std::size_t name = i = AfterBlanks(i);
-            while (((*this)[i] | 0x20) >= 'a' && ((*this)[i] | 0x20) <= 'z') ++i;
-            const bool isEncoding = i - name == 8 && HasAt(name, "encoding");
-            i = AfterBlanks(i);
-            if ((*this)[i] != '=') return std::nullopt;
-            i = AfterBlanks(i + 1);
-            const char32_t quote = (*this)[i];
-            const std::size_t value = i + 1, close = text_.find(static_cast<Char>(quote), value);
-            if ((quote != '"' && quote != '\'') || close == text_.npos) return std::nullopt;
-            if (isEncoding) return EncodingDeclaration{name, close + 1, value, close};
-            i = close + 1;
-        }
-        return std::nullopt;
-    }
-
-private:
-    static char32_t Unit(Char c) noexcept { return static_cast<std::make_unsigned_t<Char>>(c); }
-
-    std::basic_string_view<Char> text_;
-};
+    return std::nullopt;
+}
 
 // No name that is known here is longer, so a longer one need not be read whole.
 std::wstring NameIn(std::string_view text, const EncodingDeclaration& declared) {
@@ -134,8 +109,8 @@ std::wstring DecodeUtf16(Bytes bytes, bool bigEndian) {
     return text;
 }
 
-// Strictly: a byte that is no character of the code page fails the text. Without `out`, only checks and counts.
-int DecodeCodePage(UINT page, Bytes bytes, std::wstring* out = nullptr) {
+// Strictly: a byte that is no character of the code page fails the text. Without `out`, only checks.
+void DecodeCodePage(UINT page, Bytes bytes, std::wstring* out = nullptr) {
     const auto convert = [&](wchar_t* into, int room) {
         return MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, AsChars(bytes).data(), static_cast<int>(bytes.size()),
                                    into, room);
@@ -146,7 +121,6 @@ int DecodeCodePage(UINT page, Bytes bytes, std::wstring* out = nullptr) {
         out->resize(static_cast<std::size_t>(length));
         Require(convert(out->data(), length) == length, kFileNotFound);
     }
-    return length;
 }
 
 // A lone surrogate fails the text.
@@ -185,7 +159,7 @@ std::vector<std::uint8_t> XMLFileAsUtf8(std::vector<std::uint8_t> bytes) {
     const Start start = StartOf(bytes);
     Require(bytes.size() - start.mark <= kMostBytes, kFileNotFound);
     const std::string_view undecoded = AsChars(Bytes(bytes).subspan(start.mark));
-    const auto namedByBytes = start.wide ? std::nullopt : AsciiReader(undecoded).FindEncoding();
+    const auto namedByBytes = start.wide ? std::nullopt : FindEncoding(undecoded);
     const UINT page = start.wide                    ? 0
                       : start.mark || !namedByBytes ? CP_UTF8
                                                     : CodePageOf(NameIn(undecoded, *namedByBytes));
@@ -194,7 +168,7 @@ std::vector<std::uint8_t> XMLFileAsUtf8(std::vector<std::uint8_t> bytes) {
     // No XML holds a NUL, and a parser may take one for the end.
     const std::string_view decoded = AsChars(text);
     Require(decoded.find('\0') == decoded.npos, kFileNotFound);
-    const auto declared = AsciiReader(decoded).FindEncoding();
+    const auto declared = FindEncoding(decoded);
     if (!declared) {
         Require(start.wide || page == CP_UTF8, kFileNotFound);
         return text;
@@ -203,7 +177,7 @@ std::vector<std::uint8_t> XMLFileAsUtf8(std::vector<std::uint8_t> bytes) {
     Require(start.wide ? IsUtf16Name(name, start.bigEndian) : CodePageOf(name) == page, kFileNotFound);
     std::fill_n(text.begin() + static_cast<std::ptrdiff_t>(declared->from), declared->to - declared->from, ' ');
     // A parser would take a second name for the first, once the first is blanks.
-    Require(!AsciiReader(decoded).FindEncoding(), kFileNotFound);
+    Require(!FindEncoding(decoded), kFileNotFound);
     return text;
 }
 
