@@ -3,10 +3,12 @@
 #include <functional>
 
 #include "foundation/storage/compound_check.h"
+#include "foundation/storage/files.h"
 #include "foundation/storage/global_storage.h"
 #include "foundation/storage/primitives.h"
 #include "support/compound_files.h"
 #include "support/expect.h"
+#include "support/freed_heap.h"
 #include "support/luminaires.h"
 #include "support/products.h"
 #include "support/scratch.h"
@@ -413,6 +415,9 @@ TEST(CompoundCheck, AnswersTheBytesThatTheStructuresReach) {
     EXPECT_EQ(CheckCompoundFile(padded), whole.size()) << "zeros that nothing uses";
     EXPECT_EQ(CheckCompoundFile(cut), whole.size()) << "a last sector cut short counts whole";
     EXPECT_EQ(CheckCompoundFile(shortened), 9u * 512);
+    File pastTheEnd;
+    pastTheEnd.Put(pastTheEnd.Fat(11), 100), pastTheEnd.Put(pastTheEnd.Fat(100), kEndOfChain);
+    EXPECT_EQ(CheckCompoundFile(pastTheEnd), whole.size()) << "a chain that goes on past the file's end";
 
     // A file of 4 GiB and more: its one FAT sector moved to sector 8,388,608, where the platform's reader in memory
     // would find sector 0 instead.
@@ -426,13 +431,19 @@ TEST(CompoundCheck, AnswersTheBytesThatTheStructuresReach) {
     EXPECT_EQ(CheckMemoryDocfile(whole), whole.size());
 }
 
-// The platform is handed the last sector whole, completed with zeros, rather than a block that ends inside it.
+// The platform is handed the last sector whole, completed with zeros, rather than a block that ends inside it, by
+// the road in memory and by the road by path; whatever the memory held before.
 TEST(CompoundCheck, ALastSectorCutShortIsOpenedCompletedWithZeros) {
     File cut;
     cut.resize(cut.size() - 100);
     Record expected(std::vector<std::uint8_t>(4096, 'b'));
     std::fill(expected.end() - 100, expected.end(), 0);
+    FillFreedHeap();
     EXPECT_EQ(ReadByThePlatform(cut, L"Folder", L"Big"), expected);
+    const ScratchFolder folder;
+    const Bstr path = folder.Write(L"cut.cfb", cut);
+    FillFreedHeap();
+    EXPECT_EQ(ReadAllBytes(OpenSubStream(OpenSubStorage(OpenCompoundFile(path.Get()), L"Folder"), L"Big")), expected);
 }
 
 }  // namespace
