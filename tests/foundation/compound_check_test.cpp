@@ -386,6 +386,13 @@ TEST(CompoundCheck, PassesWhatTheLibraryAndThePlatformWrite) {
     ASSERT_EQ(StgCreateStorageEx(path.Get(), kCreate, STGFMT_DOCFILE, 0, &options, nullptr, IID_PPV_ARGS(&root)), S_OK);
     WriteAllBytes(CreateSubStream(CreateSubStorage(root, L"Folder"), L"Big"), Record().Zeros(70000));
     WriteAllBytes(CreateSubStream(root, L"Small"), Record().Zeros(10));
+    // The platform's writer puts each new element where its own search for the name goes: names beyond ASCII, which
+    // the platforms fold each by its own table, and names in no order of creation.
+    for (const wchar_t* name :
+         {L"\u00c9a", L"b", L"\u00e9", L"\u00d6ffnung", L"A_", L"\uff41", L"\u00c9", L"zZ1", L"\u00e4u\u00dferer",
+          L"\x4F43\x544E\x4E45\x5354", L"a\u00e9", L"\uff21", L"M\u00dc", L"CONTENTS", L"m\u00fc", L"~", L"Zz", L"`"}) {
+        CreateSubStream(root, name);
+    }
     ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
     root.Reset();
     const Record written = folder.Read(L"wide.cfb");

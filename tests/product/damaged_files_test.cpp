@@ -250,5 +250,19 @@ TEST(DamagedFiles, AFileHeldOpenToWriteIsAnsweredForWhatItHolds) {
     }
 }
 
+// A product that another holds alone is answered as the platform's open answers it, by either road, and is read
+// neither as text nor as a stream.
+TEST(DamagedFiles, AFileThatAnotherHoldsAloneIsAnsweredAsSuch) {
+    const ScratchFolder folder;
+    const Bstr path =
+        folder.Write(L"held.fxd", Record(CGlobalStorage::FromObject(Imported(kEulumdat), FALSE).Lock().Get()));
+    const FileHandle held(
+        CreateFileW(path.Get(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_NE(held.Get(), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(NewProduct()->LoadFile(path.Get()), STG_E_SHAREVIOLATION);
+    EXPECT_EQ(As<IPersistFile>(NewProduct())->Load(path.Get(), STGM_READ | STGM_SHARE_DENY_WRITE),
+              STG_E_SHAREVIOLATION);
+}
+
 }  // namespace
 }  // namespace fixtara

@@ -13,6 +13,7 @@ namespace {
 // Sector numbers from here on are marks, not sectors.
 constexpr std::uint32_t kFirstMark = 0xFFFFFFFB;
 constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+constexpr std::uint32_t kFreeSector = 0xFFFFFFFF;
 constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;
 
 constexpr std::size_t kHeaderSize = 512;
@@ -362,8 +363,8 @@ private:
             listed.insert(listed.end(), words.begin(), words.end() - 1);
             next = words.back();
         }
-        Expect(header_.difatSectors == 0 || next == kEndOfChain || next == kNoEntry);
-        Expect(listed.size() == count || listed[count] == kEndOfChain || listed[count] == kNoEntry);
+        Expect(header_.difatSectors == 0 || next == kEndOfChain || next == kFreeSector);
+        Expect(listed.size() == count || listed[count] == kEndOfChain || listed[count] == kFreeSector);
         std::vector<std::uint8_t> fat;
         for (std::uint32_t i = 0; i < count; ++i) {
             taken.Take(listed[i]);
