@@ -6,6 +6,7 @@
 #include "foundation/arrays/variant_arrays.h"
 #include "foundation/picture/image.h"
 #include "foundation/picture/ole_picture.h"
+#include "foundation/storage/part_damage.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/xml/xml_arrays.h"
 
