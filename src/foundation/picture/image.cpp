@@ -96,8 +96,9 @@ Bitmap CreateWhiteBitmap(int width, int height) {
 }
 
 Image ImageFromPicture(IPicture* picture) {
-    const std::vector<std::uint8_t> file = PictureFileOf(picture, true);
+    std::vector<std::uint8_t> file = PictureFileOf(picture, true);
     CheckPictureFile(file);
+    if (IsEnhancedMetafile(file)) file = WithoutEmfPlus(file);
     auto image = std::make_unique<Gdiplus::Image>(CreateMemoryStream(file).Get());
     Require(image->GetLastStatus() == Gdiplus::Ok, E_FAIL);
     return image;
