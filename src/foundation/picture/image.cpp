@@ -86,9 +86,9 @@ std::optional<CLSID> GetEncoderClsid(std::wstring_view mimeType) {
     return std::nullopt;
 }
 
-Bitmap CreateWhiteBitmap(int width, int height) {
+Bitmap CreateWhiteBitmap(int width, int height, std::int64_t mostPixels) {
     Require(width > 0 && height > 0, E_INVALIDARG);
-    Require(std::int64_t{width} * height <= kMostPicturePixels, E_OUTOFMEMORY);
+    Require(std::int64_t{width} * height <= mostPixels, E_OUTOFMEMORY);
     auto bitmap = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat32bppARGB);
     Require(bitmap->GetLastStatus() == Gdiplus::Ok, E_OUTOFMEMORY);
     Require(Gdiplus::Graphics(bitmap.get()).Clear(Gdiplus::Color::White) == Gdiplus::Ok, E_OUTOFMEMORY);
