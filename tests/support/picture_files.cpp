@@ -404,6 +404,7 @@ NamedFiles CraftedPictures() {
         {"BMP kept with a length of 0", Ascii("lt").U16(0).I32(0).Add(BitmapOfBits(24))},
         {"EMF ExtTextOutW whose string lies at 1 GiB", textOut(1, 0x40000000)},
         {"EMF ExtTextOutW of 2^28 characters", textOut(1 << 28, 76)},
+        {"EMF ArcTo whose box is 2^28 units wide", Emf(Record().I32(55, 40, 0, 0, 1 << 28, 100, 0, 0, 0, 0))},
         {"EMF Polyline16 of 2^28 points", Emf(Record().I32(87, 28, 0, 0, 0, 0, 1 << 28))},
         {"placeable WMF PolyPolygon of 1,000 counts of 32,767 points and no points",
          placeable(100, 100, 96, polyPolygon)},

@@ -32,6 +32,7 @@ enum class Layout : std::uint8_t {
     kPenStyles,       // count at 48, entries at 52
     kComment,         // byte count at 8, data at 12
     kEnd,             // palette entries counted at 8, their offset at 12
+    kCurve,           // a box at 8; with `unit` 1 a centre and a radius, with 2 the corners' size behind the box
 };
 
 struct EmfDrawing {
@@ -79,20 +80,20 @@ constexpr EmfDrawing kEmfDrawings[] = {
     {38, 28},                           // CREATEPEN
     {39, 24},                           // CREATEBRUSHINDIRECT
     {40, 12},                           // DELETEOBJECT
-    {41, 28},                           // ANGLEARC
-    {42, 24},                           // ELLIPSE
+    {41, 28, Layout::kCurve, 1},        // ANGLEARC
+    {42, 24, Layout::kCurve},           // ELLIPSE
     {43, 24},                           // RECTANGLE
-    {44, 32},                           // ROUNDRECT
-    {45, 40},                           // ARC
-    {46, 40},                           // CHORD
-    {47, 40},                           // PIE
+    {44, 32, Layout::kCurve, 2},        // ROUNDRECT
+    {45, 40, Layout::kCurve},           // ARC
+    {46, 40, Layout::kCurve},           // CHORD
+    {47, 40, Layout::kCurve},           // PIE
     {48, 12},                           // SELECTPALETTE
     {49, 16, Layout::kPalette},         // CREATEPALETTE
     {50, 20, Layout::kPaletteEntries},  // SETPALETTEENTRIES
     {51, 16},                           // RESIZEPALETTE
     {53, 24},                           // EXTFLOODFILL
     {54, 16},                           // LINETO
-    {55, 40},                           // ARCTO
+    {55, 40, Layout::kCurve},           // ARCTO
     {56, 28, Layout::kPolyDraw, 8},     // POLYDRAW
     {57, 12},                           // SETARCDIRECTION
     {58, 12},                           // SETMITERLIMIT
@@ -175,6 +176,19 @@ void CheckGradient(const PictureFields& record) {
     RequireArray(record, 36 + 16 * std::uint64_t{vertices}, gradients, mode == kTriangles ? 12 : 8);
 }
 
+// GDI draws an ellipse, an arc, a chord or a pie from as many points as its box is wide on the device, inside the
+// drawing or not: a box of 2^28 units took 14 s and 5 GB a conversion, one of 2^31 ended the host, one of 2^22 takes
+// 0.2 s and 100 MB. So no corner of the box, nor the corners' size of a rounded rectangle, lies farther from 0 than
+// kFarthestCurve. The window, the viewport and the transform that earlier records set are not followed, and may still
+// magnify a box.
+constexpr std::int64_t kFarthestCurve = std::int64_t{1} << 22;
+
+void CheckCurve(const PictureFields& record, std::uint8_t shape) {
+    const auto inReach = [&](std::uint64_t at) { return std::abs(std::int64_t{record.I32(at)}) <= kFarthestCurve; };
+    if (shape == 1) return Expect(inReach(8) && inReach(12) && record.U32(16) <= kFarthestCurve);
+    for (std::uint64_t at = 8; at < (shape == 2 ? 32 : 24); at += 4) Expect(inReach(at));
+}
+
 void CheckArrays(const PictureFields& record, const EmfDrawing& kind) {
     switch (kind.layout) {
         case Layout::kFixed: return;
@@ -198,6 +212,7 @@ void CheckArrays(const PictureFields& record, const EmfDrawing& kind) {
         case Layout::kGradient: return CheckGradient(record);
         case Layout::kPenStyles: return RequireArray(record, 52, record.U32(48), 4);
         case Layout::kComment: return RequireArray(record, 12, record.U32(8), 1);
+        case Layout::kCurve: return CheckCurve(record, kind.unit);
         case Layout::kEnd:
             if (const std::uint32_t entries = record.U32(8); entries != 0)
                 RequireArray(record, record.U32(12), entries, 4);
