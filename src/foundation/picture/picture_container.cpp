@@ -73,7 +73,7 @@ void PictureContainer::LoadFromStorage(IStorage* storage) {
 }
 
 XMLNode PictureContainer::ExportXML(const XMLNode& parent) const {
-    XMLNode element = parent.CreateChildElement(L"Image");
+    XMLNode element = parent.CreateChildElement(kPictureElement);
     element.SetAttribute(L"Size", Size);
     element.SetAttribute(kPictureSourceAttribute, PictureSource);
     return element;

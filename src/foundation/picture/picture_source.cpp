@@ -259,10 +259,11 @@ namespace {
 
 thread_local SourcesOfOneLoad* sourcesOfThisLoad = nullptr;
 
-// As many as may be under way; the others are read as they are asked for.
+// As many as may be under way; the others are read as they are asked for. By the name of their elements, so that the
+// search looks for the attribute on pictures only.
 void OpenSourcesInside(const XMLNode& element, SourcesOfOneLoad& load) {
     ComPtr<IXMLDOMNodeList> named;
-    const Bstr pattern(std::wstring(L".//*[@") + kPictureSourceAttribute + L"]");
+    const Bstr pattern(L".//" + std::wstring(kPictureElement) + L"[@" + kPictureSourceAttribute + L"]");
     if (FAILED(element.Get()->selectNodes(pattern.Get(), &named)) || !named) return;
     for (ComPtr<IXMLDOMNode> node; readingsUnderWay < kMostSourceReadings && named->nextNode(&node) == S_OK && node;) {
         const XMLNode each(node);

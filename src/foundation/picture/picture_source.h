@@ -12,8 +12,9 @@ namespace fixtara {
 class XMLNode;
 struct SourcesOfOneLoad;
 
-// The attribute of an XML element that names a picture's source, and the child that holds the picture's own bytes,
-// which go first. The bytes are a stream of that name in storage too.
+// The XML element of a picture, its attribute that names the picture's source, and its child that holds the
+// picture's own bytes, which go first. The bytes are a stream of that name in storage too.
+constexpr wchar_t kPictureElement[] = L"Image";
 constexpr wchar_t kPictureSourceAttribute[] = L"PictureSource";
 constexpr wchar_t kPictureData[] = L"PictureData";
 
@@ -30,15 +31,16 @@ constexpr long kMostSourceReadings = 3;
 constexpr std::size_t kLongestSource = (std::size_t{1} << 28) + (std::size_t{1} << 20);
 
 // The bytes at a path or a URL, opened as the platform's picture loader opens them, and with its result codes; a URL
-// of HTTP or HTTPS is read past the platform's cache, and an answer that is not a success is a file that does not
-// exist. A source that has not been read within the wait is answered as a file that does not exist
-// (INET_E_RESOURCE_NOT_FOUND), as is one named while kMostSourceReadings are under way; its reading stops at the next
-// piece or at the platform's next limit of time. One longer than `longest` is no picture (CTL_E_INVALIDPICTURE).
+// of HTTP or HTTPS is read past the platform's cache, an answer that is not a success is a file that does not exist,
+// and one that ends before the length it claims fails (INET_E_DOWNLOAD_FAILURE). A source that has not been read within
+// the wait is answered as a file that does not exist (INET_E_RESOURCE_NOT_FOUND), as is one named while
+// kMostSourceReadings are under way; its reading stops at the next piece or at the platform's next limit of time. One
+// longer than `longest` is no picture (CTL_E_INVALIDPICTURE).
 std::vector<std::uint8_t> ReadPictureSource(const std::wstring& source, std::size_t longest = kLongestSource);
 
 // While one lives on a thread, the sources read there share one wait. The outermost begins it, opens at once the
-// sources that `element` and the elements inside it name (those with no picture data of their own), so that they are
-// read together, and gives up on those that no one asked for when it ends.
+// sources that the picture elements inside `element` name (those with no picture data of their own), so that they
+// are read together, and gives up on those that no one asked for when it ends.
 class PictureSourceWait {
 public:
     explicit PictureSourceWait(const XMLNode& element);
