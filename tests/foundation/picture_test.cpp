@@ -182,6 +182,50 @@ TEST(PictureSource, OneThatNeverEndsIsNoPictureOnceItPassesTheBound) {
     EXPECT_EQ(CODE_OF(LoadPictureFromSource(atTheBound.Url() + L"/long.bmp")), INET_E_DOWNLOAD_FAILURE);
 }
 
+// The user's proxy, as the system's internet settings keep it: a header of three numbers (the settings' mark, a
+// version, and what they use), then the proxy's address, the names that bypass it and a script, each as a count of
+// bytes and that many narrow characters. The test's own settings are taken back at its end.
+class InternetSettingsWithProxy {
+public:
+    explicit InternetSettingsWithProxy(const std::string& proxy) {
+        constexpr std::uint32_t kSettingsMark = 0x46, kUsesAProxy = 2;
+        std::vector<std::uint8_t> value;
+        const auto number = [&](std::uint32_t n) {
+            for (int shift = 0; shift < 32; shift += 8) value.push_back(static_cast<std::uint8_t>(n >> shift));
+        };
+        number(kSettingsMark), number(0), number(kUsesAProxy), number(static_cast<std::uint32_t>(proxy.size()));
+        value.insert(value.end(), proxy.begin(), proxy.end());
+        number(0), number(0);
+        EXPECT_EQ(
+            RegCreateKeyExW(HKEY_CURRENT_USER, kConnections, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr),
+            ERROR_SUCCESS);
+        EXPECT_EQ(RegSetValueExW(key_, kValue, 0, REG_BINARY, value.data(), static_cast<DWORD>(value.size())),
+                  ERROR_SUCCESS);
+    }
+    ~InternetSettingsWithProxy() {
+        RegDeleteValueW(key_, kValue);
+        RegCloseKey(key_);
+    }
+    InternetSettingsWithProxy(const InternetSettingsWithProxy&) = delete;
+    InternetSettingsWithProxy& operator=(const InternetSettingsWithProxy&) = delete;
+
+private:
+    static constexpr wchar_t kConnections[] =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Connections";
+    static constexpr wchar_t kValue[] = L"DefaultConnectionSettings";
+    HKEY key_ = nullptr;
+};
+
+// A source on the web goes through the proxy that the user named, as the platform's loader goes: here to a host that
+// no name server knows, which only the proxy can reach.
+TEST(PictureSource, GoesThroughTheUsersProxy) {
+    const SourceServer proxy(std::chrono::seconds(20), {AnswerWith(BitmapFile(8, 8))});
+    std::string address;
+    for (const wchar_t c : proxy.Url().substr(std::size(L"http://") - 1)) address += static_cast<char>(c);
+    const InternetSettingsWithProxy settings(address);
+    EXPECT_EQ(CODE_OF(ReadPictureSource(L"http://picture.invalid/a.bmp")), S_OK);
+}
+
 // Each reading that waits on the platform holds a thread, so past a bound a source is given up on before it is read.
 TEST(PictureSource, OneNamedPastTheBoundOfReadingsIsGivenUpOnAtOnce) {
     const SourceServer silent(std::chrono::seconds(60));

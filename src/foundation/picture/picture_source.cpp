@@ -126,13 +126,27 @@ std::optional<DWORD> NumberInHeader(HINTERNET request, DWORD header) {
     return number;
 }
 
+// Through the proxy that the user named in the system's internet settings, as the platform's loader goes, or else the
+// one set for the platform's HTTP client. A proxy found by detection or a script is not looked for: the search may
+// wait on the network far longer than a source is waited for.
+InternetHandle OpenSession() {
+    WINHTTP_CURRENT_USER_IE_PROXY_CONFIG settings{};
+    if (!WinHttpGetIEProxyConfigForCurrentUser(&settings)) settings = {};
+    const GlobalBlock proxy(settings.lpszProxy), bypass(settings.lpszProxyBypass), script(settings.lpszAutoConfigUrl);
+    if (!settings.lpszProxy) {
+        return Opened(
+            WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+    }
+    return Opened(WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NAMED_PROXY, settings.lpszProxy,
+                              settings.lpszProxyBypass ? settings.lpszProxyBypass : WINHTTP_NO_PROXY_BYPASS, 0));
+}
+
 // Past the platform's internet cache, which the loader fills with whatever a source sends, for as long as it sends,
 // and leaves on disk. Each of the platform's waits has a limit, so that a reading that was given up on ends by
 // itself. A request closed early drops its connection; the loader's own client first reads such an answer to the end
 // of the length it claims.
 std::vector<std::uint8_t> ReadByHttp(const SourceReading& reading, const HttpLocation& url) {
-    const InternetHandle session = Opened(
-        WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+    const InternetHandle session = OpenSession();
     // The name is resolved on this thread: with a limit, the platform resolves it on a thread of its own.
     const int wait = kPictureSourceWait;
     if (!WinHttpSetTimeouts(session.Get(), 0, wait, wait, wait)) ThrowTransferFailure();
