@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
+#include <filesystem>
+
 #include "com/object.h"
 #include "foundation/arrays/variant_arrays.h"
 #include "foundation/picture/image.h"
@@ -7,12 +11,13 @@
 #include "foundation/picture/picture_check.h"
 #include "foundation/picture/picture_fields.h"
 #include "foundation/picture/picture_list.h"
+#include "foundation/picture/picture_source.h"
 #include "foundation/storage/primitives.h"
 #include "support/expect.h"
 #include "support/picture_files.h"
 #include "support/pictures.h"
 #include "support/scratch.h"
-#include "support/silent_server.h"
+#include "support/source_server.h"
 
 namespace fixtara {
 namespace {
@@ -114,11 +119,123 @@ TEST_F(Pictures, EveryRasterFormatIsWrittenAndAFailureLeavesTheFile) {
 }
 
 // The platform's loader waits on a server that never answers for as long as the server keeps the connection.
-TEST(Picture, ASourceThatDoesNotAnswerIsGivenUpOnAsOneThatIsNotThere) {
-    const SilentServer server(std::chrono::seconds(60));
+TEST(PictureSource, OneThatDoesNotAnswerIsGivenUpOnAsOneThatIsNotThere) {
+    const SourceServer server(std::chrono::seconds(60));
     EXPECT_EQ(CODE_OF(LoadPictureFromSource(server.Url() + L"/a.bmp")), INET_E_RESOURCE_NOT_FOUND);
     EXPECT_FALSE(server.HasRunOut());
     EXPECT_EQ(CODE_OF(LoadPictureFromSource(L"C:\\gone.bmp")), INET_E_RESOURCE_NOT_FOUND);
+}
+
+// The platform takes a connection that closes early for the end of what it brings.
+TEST(PictureSource, OneWhoseTransferBreaksOffIsNoFile) {
+    const Record picture = BitmapFile(8, 8);
+    const struct {
+        const char* name;
+        SourceServer::Answer answer;
+        HRESULT expected;
+    } cases[] = {
+        {"whole", {AnswerWith(picture)}, S_OK},
+        {"closed early", {AnswerWith(picture, 1)}, INET_E_DOWNLOAD_FAILURE},
+        {"an error", {AnswerWith(picture, 0, "404 Not Found")}, INET_E_RESOURCE_NOT_FOUND},
+    };
+    for (const auto& c : cases) {
+        const SourceServer server(std::chrono::seconds(20), c.answer);
+        EXPECT_EQ(CODE_OF(LoadPictureFromSource(server.Url() + L"/a.bmp")), c.expected) << c.name;
+    }
+}
+
+// The bytes in the platform's internet cache.
+std::uintmax_t CachedBytes() {
+    wchar_t folder[MAX_PATH]{};
+    EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_INTERNET_CACHE, nullptr, SHGFP_TYPE_CURRENT, folder), S_OK);
+    std::error_code error;
+    std::uintmax_t total = 0;
+    for (auto each = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && each != std::filesystem::recursive_directory_iterator(); each.increment(error)) {
+        if (each->is_regular_file(error)) total += each->file_size(error);
+    }
+    return total;
+}
+
+// What the system still holds in its buffers when the reading stops may arrive, but nothing more is sent.
+void ExpectTheSendingToStop(const SourceServer& server) {
+    const std::uint64_t sent = server.BytesSent();
+    Sleep(500);
+    EXPECT_LT(server.BytesSent() - sent, std::uint64_t{8} << 20);
+}
+
+// A source that sends for ever is read to the bound and no further, and leaves nothing behind. The bound is smaller
+// here, so that the emulated 32-bit machine reaches it within the wait too; a claim is met at the real bound.
+TEST(PictureSource, OneThatNeverEndsIsNoPictureOnceItPassesTheBound) {
+    const std::uintmax_t cached = CachedBytes();
+    constexpr std::size_t kBound = 8 << 20;
+    const SourceServer endless(std::chrono::seconds(60), {AnswerHead(), true});
+    EXPECT_EQ(CODE_OF(ReadPictureSource(endless.Url() + L"/endless.bmp", kBound)), CTL_E_INVALIDPICTURE);
+    EXPECT_GT(endless.BytesSent(), kBound);
+    ExpectTheSendingToStop(endless);
+    EXPECT_EQ(CachedBytes(), cached);
+
+    const SourceServer claiming(std::chrono::seconds(20), {AnswerHead(kLongestSource + 1), true});
+    EXPECT_EQ(CODE_OF(LoadPictureFromSource(claiming.Url() + L"/long.bmp")), CTL_E_INVALIDPICTURE);
+    ExpectTheSendingToStop(claiming);
+    const SourceServer atTheBound(std::chrono::seconds(20), {AnswerHead(kLongestSource)});
+    EXPECT_EQ(CODE_OF(LoadPictureFromSource(atTheBound.Url() + L"/long.bmp")), INET_E_DOWNLOAD_FAILURE);
+}
+
+// The user's proxy, as the system's internet settings keep it: a header of three numbers (the settings' mark, a
+// version, and what they use), then the proxy's address, the names that bypass it and a script, each as a count of
+// bytes and that many narrow characters. The test's own settings are taken back at its end.
+class InternetSettingsWithProxy {
+public:
+    explicit InternetSettingsWithProxy(const std::string& proxy) {
+        constexpr std::uint32_t kSettingsMark = 0x46, kUsesAProxy = 2;
+        std::vector<std::uint8_t> value;
+        const auto number = [&](std::uint32_t n) {
+            for (int shift = 0; shift < 32; shift += 8) value.push_back(static_cast<std::uint8_t>(n >> shift));
+        };
+        number(kSettingsMark), number(0), number(kUsesAProxy), number(static_cast<std::uint32_t>(proxy.size()));
+        value.insert(value.end(), proxy.begin(), proxy.end());
+        number(0), number(0);
+        EXPECT_EQ(
+            RegCreateKeyExW(HKEY_CURRENT_USER, kConnections, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr),
+            ERROR_SUCCESS);
+        EXPECT_EQ(RegSetValueExW(key_, kValue, 0, REG_BINARY, value.data(), static_cast<DWORD>(value.size())),
+                  ERROR_SUCCESS);
+    }
+    ~InternetSettingsWithProxy() {
+        RegDeleteValueW(key_, kValue);
+        RegCloseKey(key_);
+    }
+    InternetSettingsWithProxy(const InternetSettingsWithProxy&) = delete;
+    InternetSettingsWithProxy& operator=(const InternetSettingsWithProxy&) = delete;
+
+private:
+    static constexpr wchar_t kConnections[] =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Connections";
+    static constexpr wchar_t kValue[] = L"DefaultConnectionSettings";
+    HKEY key_ = nullptr;
+};
+
+// A source on the web goes through the proxy that the user named, as the platform's loader goes: here to a host that
+// no name server knows, which only the proxy can reach.
+TEST(PictureSource, GoesThroughTheUsersProxy) {
+    const SourceServer proxy(std::chrono::seconds(20), {AnswerWith(BitmapFile(8, 8))});
+    std::string address;
+    for (const wchar_t c : proxy.Url().substr(std::size(L"http://") - 1)) address += static_cast<char>(c);
+    const InternetSettingsWithProxy settings(address);
+    EXPECT_EQ(CODE_OF(ReadPictureSource(L"http://picture.invalid/a.bmp")), S_OK);
+}
+
+// Each reading that waits on the platform holds a thread, so past a bound a source is given up on before it is read.
+TEST(PictureSource, OneNamedPastTheBoundOfReadingsIsGivenUpOnAtOnce) {
+    const SourceServer silent(std::chrono::seconds(60));
+    const auto url = [&](long i) { return silent.Url() + L"/" + std::to_wstring(i) + L".bmp"; };
+    std::wstring images;
+    for (long i = 0; i <= kMostSourceReadings; ++i) images += L"<Image PictureSource='" + url(i) + L"'/>";
+    const PictureSourceWait wait(ParseXML(L"<a>" + images + L"</a>"));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(CODE_OF(ReadPictureSource(url(kMostSourceReadings))), INET_E_RESOURCE_NOT_FOUND);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 // A picture as the loader may answer a file that it could not read: of a kind and a size that the test chooses.

@@ -8,6 +8,7 @@
 #include "support/luminaires.h"
 #include "support/pictures.h"
 #include "support/products.h"
+#include "support/source_server.h"
 #include "support/user_item.h"
 
 namespace fixtara {
@@ -272,6 +273,33 @@ TEST(Product, KeepsUserPicturesUnderAnyNumber) {
     EXPECT_EQ(product->GetUserPictureAsSafearray(PF_PNG, 9, &bytes), E_INVALIDARG);
     ExpectProperties(FromXML(L"<UserPictures><Image Index='1'/><Image PictureSource='gone'/></UserPictures>"),
                      L"UserPictureURL(2)=gone");
+}
+
+// Read one after the other, the third would come after the wait. Before the next test, which leaves readings
+// waiting on the platform for a while.
+TEST(Product, ReadsThePictureSourcesOfItsXMLAtTheSameTime) {
+    const SourceServer slow(std::chrono::seconds(30), {AnswerWith(BitmapFile(60, 2)), false, std::chrono::seconds(4)});
+    std::wstring images;
+    for (int i = 0; i < 3; ++i)
+        images += L"<Image PictureSource='" + slow.Url() + L"/" + std::to_wstring(i) + L".bmp'/>";
+    const auto start = std::chrono::steady_clock::now();
+    ExpectProperties(FromXML(images), L"NrPictures=3|PictureSize(2)=60");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+}
+
+// A source that does not answer costs a load its wait once, however many the load names.
+TEST(Product, WaitsForThePictureSourcesOfItsXMLTogether) {
+    const ScratchFolder folder;
+    const Bstr reachable = folder.Write(L"a.bmp", BitmapFile(60, 2));
+    const SourceServer silent(std::chrono::seconds(60));
+    const auto image = [](const std::wstring& source) { return L"<Image PictureSource='" + source + L"'/>"; };
+    std::wstring images = image(reachable.Get());
+    for (int i = 0; i < 100; ++i) images += image(silent.Url() + L"/" + std::to_wstring(i) + L".bmp");
+    const auto start = std::chrono::steady_clock::now();
+    const auto product = FromXML(images + L"<UserPictures>" + image(silent.Url() + L"/user.bmp") + L"</UserPictures>");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    ExpectProperties(product, L"NrPictures=1|PictureSize(0)=60|UserPictureURL(0)=" + silent.Url() + L"/user.bmp");
+    EXPECT_FALSE(silent.HasRunOut());
 }
 
 TEST(Product, CarriesTheHostsOwnItemsAndReportsOneThatFails) {
