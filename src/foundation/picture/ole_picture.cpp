@@ -1,5 +1,7 @@
 #include "foundation/picture/ole_picture.h"
 
+#include <optional>
+
 #include "foundation/picture/picture_check.h"
 #include "foundation/picture/picture_source.h"
 
@@ -17,6 +19,17 @@ SIZE HimetricSize(IPicture* picture) {
     return size;
 }
 
+// The path that a source names on this machine, whether it is a path or a file URL.
+std::optional<std::wstring> FilePathOf(const std::wstring& location) {
+    if (!UrlIsW(location.c_str(), URLIS_URL)) return location;
+    if (!UrlIsW(location.c_str(), URLIS_FILEURL)) return std::nullopt;
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = MAX_PATH;
+    Check(PathCreateFromUrlW(location.c_str(), path.data(), &length, 0));
+    path.resize(length);
+    return path;
+}
+
 }  // namespace
 
 void RequireDrawn(IPicture* picture) {
@@ -30,6 +43,8 @@ ComPtr<IPicture> LoadPictureFromSource(const std::wstring& source) {
     Require(!source.empty(), kFileNotFound);
     // The loader takes whatever has no drive letter for a URL.
     const std::wstring location = UrlIsW(source.c_str(), URLIS_URL) ? source : AbsolutePath(source.c_str());
+    // What is no file is answered as the loader answers a file that is not there.
+    if (const auto path = FilePathOf(location)) Require(IsExistingFile(path->c_str()), INET_E_RESOURCE_NOT_FOUND);
     return LoadPictureFromBytes(ReadPictureSource(location));
 }
 

@@ -93,9 +93,13 @@ void ReadInFull(const ReadFileBytes& read, std::span<std::uint8_t> into) {
     }
 }
 
+bool IsExistingFile(const wchar_t* path) noexcept {
+    return SUCCEEDED(Guard([&] { const SharedFile file(path); }));
+}
+
 void RequireExistingFile(const wchar_t* path) {
     Require(!IsEmpty(path), E_INVALIDARG);
-    Require(PathFileExistsW(path), kFileNotFound);
+    Require(IsExistingFile(path), kFileNotFound);
 }
 
 std::wstring AbsolutePath(const wchar_t* path) {
@@ -126,7 +130,10 @@ void SaveCompoundFile(const wchar_t* path, const std::function<void(IStorage*)>&
     SaveBytesToFile(path, WriteDocfile([&](IStorage* root) { SaveBalanced(root, fill); })->Content());
 }
 
-ComPtr<IStream> OpenFileStream(const wchar_t* path) { return OpenFileStream(path, STGM_READ | STGM_SHARE_DENY_WRITE); }
+ComPtr<IStream> OpenFileStream(const wchar_t* path) {
+    RequireExistingFile(path);
+    return OpenFileStream(path, STGM_READ | STGM_SHARE_DENY_WRITE);
+}
 
 // A mode that only reads is served from memory, with the bytes that were checked: the platform's own open by path
 // reads the file again after the check, and a transacted one copies the file's whole tree as it opens, in time that

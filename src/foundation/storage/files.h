@@ -9,6 +9,9 @@
 
 namespace fixtara {
 
+// Whether a file on disk opens there to read: a folder, a device, a pipe or a console does not count, nor a file
+// that others keep from being read.
+bool IsExistingFile(const wchar_t* path) noexcept;
 // E_INVALIDARG for a name that is null or empty, kFileNotFound when there is no such file.
 void RequireExistingFile(const wchar_t* path);
 

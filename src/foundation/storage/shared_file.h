@@ -1,5 +1,5 @@
-// A file opened to read while others may go on reading, writing and deleting it, or as much of that as `sharing` lets
-// them (FILE_SHARE_READ and the like).
+// A file on disk opened to read while others may go on reading, writing and deleting it, or as much of that as
+// `sharing` lets them (FILE_SHARE_READ and the like). Anything else that opens by that name is kFileNotFound.
 #pragma once
 
 #include <cstdint>

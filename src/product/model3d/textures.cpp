@@ -61,7 +61,7 @@ void TextureParams::Serialize(CArchiveBase& archive) {
 }
 
 void CTextureData::LoadFromFile(const std::wstring& path) {
-    Require(PathFileExistsW(path.c_str()), kFileNotFound);
+    RequireExistingFile(path.c_str());
     if (!Attempt([&] { LoadFromStorage(OpenCompoundFile(path.c_str())); })) CPictureData::LoadFromFile(path);
 }
 
