@@ -47,10 +47,11 @@ HRESULT HandOutOptional(IUnknown* object, I** out) noexcept {
     return object ? HandOut(object, out) : S_FALSE;
 }
 
+// In process only: a file may name any class, and one registered as a program would have the platform start it.
 template <class I>
 ComPtr<I> CreateInstance(REFCLSID classId) {
     ComPtr<I> object;
-    Check(CoCreateInstance(classId, nullptr, CLSCTX_ALL, IidOf<I>(), reinterpret_cast<void**>(&object)));
+    Check(CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IidOf<I>(), reinterpret_cast<void**>(&object)));
     return object;
 }
 
