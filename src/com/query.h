@@ -44,6 +44,7 @@ HRESULT HandOut(IUnknown* object, I** out) noexcept {
 // For an object that its owner may lack: S_FALSE, and the out-parameter is not touched.
 template <class I>
 HRESULT HandOutOptional(IUnknown* object, I** out) noexcept {
+    if (!out) return E_POINTER;
     return object ? HandOut(object, out) : S_FALSE;
 }
 
