@@ -3,9 +3,10 @@
 namespace fixtara {
 
 bool IsDiskFile(HANDLE file) noexcept {
-    BY_HANDLE_FILE_INFORMATION information{};
-    return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) &&
-           !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    FILE_BASIC_INFO information{};
+    return GetFileType(file) == FILE_TYPE_DISK &&
+           GetFileInformationByHandleEx(file, FileBasicInfo, &information, sizeof information) &&
+           !(information.FileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace fixtara
