@@ -23,8 +23,9 @@ SIZE HimetricSize(IPicture* picture) {
 std::optional<std::wstring> FilePathOf(const std::wstring& location) {
     if (!UrlIsW(location.c_str(), URLIS_URL)) return location;
     if (!UrlIsW(location.c_str(), URLIS_FILEURL)) return std::nullopt;
-    std::wstring path(MAX_PATH, L'\0');
-    DWORD length = MAX_PATH;
+    // No longer than the URL: "file:" and its slashes make room for the drive's two backslashes.
+    std::wstring path(location.size(), L'\0');
+    auto length = static_cast<DWORD>(path.size());
     Check(PathCreateFromUrlW(location.c_str(), path.data(), &length, 0));
     path.resize(length);
     return path;
