@@ -79,5 +79,23 @@ TEST(DevicePaths, EveryRoadThatReadsRefusesAllButFilesAtOnce) {
     }
 }
 
+// A file that is there but that another keeps from being read is answered as the platform answers the open, never as
+// a file that is not there: a host that took it for gone might write a new one in its place. Pictures are read by the
+// platform's loader, which answers any file that it cannot open as one that is not there.
+TEST(DevicePaths, AFileThatAnotherHoldsIsNotAnsweredAsMissing) {
+    const ScratchFolder folder;
+    const std::wstring held(folder.Path(L"held.ldt").View()), missing(folder.Path(L"missing.ldt").View());
+    const FileHandle holder(
+        CreateFileW(held.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_NE(holder.Get(), INVALID_HANDLE_VALUE);
+    for (const Road& road : RoadsThatRead()) {
+        if (std::string_view(road.name).find("Picture") != std::string_view::npos) continue;
+        SCOPED_TRACE(road.name);
+        const HRESULT answer = road.call(Bstr(held).Get());
+        EXPECT_TRUE(FAILED(answer));
+        EXPECT_NE(answer, road.call(Bstr(missing).Get()));
+    }
+}
+
 }  // namespace
 }  // namespace fixtara

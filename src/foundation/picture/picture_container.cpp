@@ -7,6 +7,7 @@
 #include "foundation/picture/image.h"
 #include "foundation/picture/ole_picture.h"
 #include "foundation/storage/files.h"
+#include "foundation/storage/part_damage.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/xml/xml_arrays.h"
 

@@ -94,8 +94,7 @@ void WriteXMLFile(const wchar_t* path, REFCLSID classId, const std::function<XML
 
 XMLNode ReadXMLFile(const wchar_t* path, REFCLSID classId) {
     Require(path != nullptr, E_INVALIDARG);
-    std::vector<std::uint8_t> bytes;
-    Require(Attempt([&] { bytes = ReadAllBytes(OpenFileStream(path)); }), kFileNotFound);
+    const std::vector<std::uint8_t> bytes = ReadAllBytes(OpenFileStream(path));
     Require(WidestStartTag(bytes) <= kMostAttributes, kFileNotFound);
     const auto document = LoadDocument(CreateMemoryStream(bytes));
 
