@@ -47,6 +47,16 @@ TEST_F(Pictures, TheFirstOfAboutThatWidthIsFound) {
     EXPECT_EQ(list_.size(), 3u);
 }
 
+// A file URL names a path, which is read as the path is, percent signs and all.
+TEST_F(Pictures, AFileUrlIsReadAsItsPath) {
+    const Bstr path = folder_.Write(L"a 100%.bmp", BitmapFile(60, 1));
+    std::wstring url(3 * path.View().size() + 8, L'\0');
+    auto length = static_cast<DWORD>(url.size());
+    Check(UrlCreateFromPathW(path.Get(), url.data(), &length, 0));
+    url.resize(length);
+    EXPECT_EQ(GetPixelSize(LoadPictureFromSource(url)).cx, 60);
+}
+
 TEST_F(Pictures, AStoredPictureComesFromItsDataOrElseFromItsSource) {
     const std::wstring source = Add(320);
     const auto with = NewStorage(), without = NewStorage();

@@ -7,6 +7,7 @@
 #include "foundation/picture/image.h"
 #include "foundation/picture/ole_picture.h"
 #include "foundation/picture/picture_source.h"
+#include "foundation/storage/files.h"
 #include "foundation/storage/part_damage.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/xml/xml_arrays.h"
@@ -21,7 +22,7 @@ Variant PictureToSafeArray(IPicture* picture, PictureFormat format) {
 }
 
 void RequirePictureSource(const wchar_t* source) {
-    Require(!IsEmpty(source) && (UrlIsW(source, URLIS_URL) || PathFileExistsW(source)), E_INVALIDARG);
+    Require(!IsEmpty(source) && (UrlIsW(source, URLIS_URL) || IsExistingFile(source)), E_INVALIDARG);
 }
 
 void RequirePictureSize(long size) { Require(Range{50, 1024}.Contains(size), E_INVALIDARG); }

@@ -66,8 +66,23 @@ std::vector<std::uint8_t> ReadUntilTheEnd(const ReadInto& read, const SourceRead
     return bytes;
 }
 
+// The path that a source names on this machine, whether it is a path or a file URL.
+std::optional<std::wstring> FilePathOf(const std::wstring& location) {
+    if (!UrlIsW(location.c_str(), URLIS_URL)) return location;
+    if (!UrlIsW(location.c_str(), URLIS_FILEURL)) return std::nullopt;
+    // No longer than the URL: "file:" and its slashes make room for the drive's two backslashes.
+    std::wstring path(location.size(), L'\0');
+    auto length = static_cast<DWORD>(path.size());
+    Check(PathCreateFromUrlW(location.c_str(), path.data(), &length, 0));
+    path.resize(length);
+    return path;
+}
+
 // By a URL moniker, through which the platform's loader opens a path as well as a URL.
 std::vector<std::uint8_t> ReadByMoniker(const SourceReading& reading) {
+    // What is no file on disk is answered as the loader answers a file that is not there.
+    if (const auto path = FilePathOf(reading.location))
+        Require(IsExistingFile(path->c_str()), INET_E_RESOURCE_NOT_FOUND);
     Check(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
     const struct Apartment {
         ~Apartment() { CoUninitialize(); }

@@ -151,9 +151,19 @@ void ReadInFull(const ReadFileBytes& read, std::span<std::uint8_t> into) {
     }
 }
 
+bool IsExistingFile(const wchar_t* path) {
+    const HRESULT opened = Guard([&] { const SharedFile file(path); });
+    if (SUCCEEDED(opened)) return true;
+    if (opened == kFileNotFound || opened == __HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND)) return false;
+    // A file that is there but does not open to read (another holds it, or the host may not read it) is left to the
+    // road that reads it, which answers the open's failure. The platform denies the open of a folder.
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 void RequireExistingFile(const wchar_t* path) {
     Require(!IsEmpty(path), E_INVALIDARG);
-    Require(PathFileExistsW(path), kFileNotFound);
+    Require(IsExistingFile(path), kFileNotFound);
 }
 
 std::wstring AbsolutePath(const wchar_t* path) {
@@ -184,7 +194,10 @@ void SaveCompoundFile(const wchar_t* path, const std::function<void(IStorage*)>&
     SaveBytesToFile(path, WriteDocfile([&](IStorage* root) { SaveBalanced(root, fill); })->Content());
 }
 
-ComPtr<IStream> OpenFileStream(const wchar_t* path) { return OpenFileStream(path, STGM_READ | STGM_SHARE_DENY_WRITE); }
+ComPtr<IStream> OpenFileStream(const wchar_t* path) {
+    RequireExistingFile(path);
+    return OpenFileStream(path, STGM_READ | STGM_SHARE_DENY_WRITE);
+}
 
 // Every mode is served from memory, with the bytes that were checked: the platform's own open by path would read the
 // file again after the check, and a transacted one in most modes copies the file's whole tree as it opens, in time

@@ -9,6 +9,9 @@
 
 namespace fixtara {
 
+// Whether there is a file on disk at the path: a folder, a device, a pipe or a console does not count; a file that
+// others keep from being read does.
+bool IsExistingFile(const wchar_t* path);
 // E_INVALIDARG for a name that is null or empty, kFileNotFound when there is no such file.
 void RequireExistingFile(const wchar_t* path);
 

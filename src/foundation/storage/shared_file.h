@@ -1,5 +1,6 @@
-// A file opened to read while others may go on reading, writing and deleting it, or as much of that as `sharing` lets
-// them (FILE_SHARE_READ and the like). `access` may ask for writing as well (GENERIC_WRITE), though nothing is written.
+// A file on disk opened to read while others may go on reading, writing and deleting it, or as much of that as
+// `sharing` lets them (FILE_SHARE_READ and the like). `access` may ask for writing as well (GENERIC_WRITE), though
+// nothing is written. Anything else that opens by that name is kFileNotFound.
 #pragma once
 
 #include <cstdint>

@@ -62,7 +62,7 @@ void TextureParams::Serialize(CArchiveBase& archive) {
 }
 
 void CTextureData::LoadFromFile(const std::wstring& path) {
-    Require(PathFileExistsW(path.c_str()), kFileNotFound);
+    RequireExistingFile(path.c_str());
     // A compound file that does not open is answered as it is, not tried again as a picture.
     if (IsCompoundFile(path.c_str())) return LoadFromStorage(OpenCompoundFile(path.c_str()));
     CPictureData::LoadFromFile(path);
