@@ -72,22 +72,6 @@ bool Attempt(Body&& body) {
     return Tolerate(Guard(body));
 }
 
-// Whether a failure is the medium's own (denied, locked, unreadable, full, reverted, out of memory) rather than an
-// answer about what it holds.
-bool IsFailureOfTheMedium(HRESULT result) noexcept;
-
-// For a part of a file, which a load leaves out when it is absent or damaged; tells whether it is there. A failure of
-// the medium says nothing about the part and fails the load, or the host would save the product back without it.
-inline bool TolerateDamage(HRESULT result) {
-    if (IsFailureOfTheMedium(result)) Throw(result);
-    return Tolerate(result);
-}
-
-template <class Body>
-bool AttemptPart(Body&& body) {
-    return TolerateDamage(Guard(body));
-}
-
 // Runs every step it is given, whatever became of those before, and remembers the first failure.
 class FirstFailure {
 public:

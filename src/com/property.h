@@ -25,6 +25,22 @@ constexpr bool IsOneOfBits(long value, long highest) noexcept {
     return value > 0 && value <= highest && (value & (value - 1)) == 0;
 }
 
+// Whether a block of `count` values is there: none is needed for a count below 1.
+constexpr bool IsArrayGiven(long count, const void* values) noexcept { return count <= 0 || values != nullptr; }
+
+// Whether each argument that points to an object or a structure points somewhere; a null text is an empty one.
+template <class... Arguments>
+constexpr bool AreGiven(const Arguments&... arguments) noexcept {
+    const auto given = []<class T>(const T& argument) {
+        if constexpr (std::is_pointer_v<T> && !std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, wchar_t>) {
+            return argument != nullptr;
+        } else {
+            return true;
+        }
+    };
+    return (given(arguments) && ...);
+}
+
 template <class Container>
 bool IsIndexOf(long index, const Container& container) noexcept {
     return index >= 0 && index < std::ssize(container);

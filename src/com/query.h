@@ -44,13 +44,15 @@ HRESULT HandOut(IUnknown* object, I** out) noexcept {
 // For an object that its owner may lack: S_FALSE, and the out-parameter is not touched.
 template <class I>
 HRESULT HandOutOptional(IUnknown* object, I** out) noexcept {
+    if (!out) return E_POINTER;
     return object ? HandOut(object, out) : S_FALSE;
 }
 
+// In process only: a file may name any class, and one registered as a program would have the platform start it.
 template <class I>
 ComPtr<I> CreateInstance(REFCLSID classId) {
     ComPtr<I> object;
-    Check(CoCreateInstance(classId, nullptr, CLSCTX_ALL, IidOf<I>(), reinterpret_cast<void**>(&object)));
+    Check(CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IidOf<I>(), reinterpret_cast<void**>(&object)));
     return object;
 }
 

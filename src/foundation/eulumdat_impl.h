@@ -74,20 +74,20 @@ public:
     STDMETHODIMP get_TotalLoad(long, double* out) noexcept override { return Untouched(out); }
     STDMETHODIMP put_TotalLoad(long, double) noexcept override { return S_OK; }
     STDMETHODIMP get_Drr(double* ratios) noexcept override { return Untouched(ratios); }
-    STDMETHODIMP put_Drr(double*) noexcept override { return S_OK; }
+    STDMETHODIMP put_Drr(double* ratios) noexcept override { return Untouched(ratios); }
     STDMETHODIMP get_CPlanes(long* count, double** values) noexcept override { return Untouched(count, values); }
-    STDMETHODIMP put_CPlanes(long, double*) noexcept override { return S_OK; }
+    STDMETHODIMP put_CPlanes(long count, double* values) noexcept override { return Dropped(count, values); }
     STDMETHODIMP get_GAngles(long* count, double** values) noexcept override { return Untouched(count, values); }
-    STDMETHODIMP put_GAngles(long, double*) noexcept override { return S_OK; }
+    STDMETHODIMP put_GAngles(long count, double* values) noexcept override { return Dropped(count, values); }
     STDMETHODIMP get_IValues(long* planes, long* angles, double** values) noexcept override {
         return Untouched(planes, angles, values);
     }
-    STDMETHODIMP put_IValues(long, double*) noexcept override { return S_OK; }
+    STDMETHODIMP put_IValues(long count, double* values) noexcept override { return Dropped(count, values); }
     STDMETHODIMP get_I(double, double, LDTInterpolation, double* out) noexcept override { return Get(0.0, out); }
     STDMETHODIMP get_HalfValueAngles(long* count, double** values) noexcept override {
         return Untouched(count, values);
     }
-    STDMETHODIMP put_HalfValueAngles(long, double*) noexcept override { return S_OK; }
+    STDMETHODIMP put_HalfValueAngles(long count, double* values) noexcept override { return Dropped(count, values); }
     STDMETHODIMP get_IMax(double* out) noexcept override { return Get(0.0, out); }
     STDMETHODIMP put_IMax(double) noexcept override { return S_OK; }
     STDMETHODIMP get_CIMax(double* out) noexcept override { return Get(0.0, out); }
@@ -101,6 +101,9 @@ public:
 
 private:
     static HRESULT Untouched(const auto*... outs) noexcept { return (outs && ...) ? S_OK : E_POINTER; }
+    static HRESULT Dropped(long count, const double* values) noexcept {
+        return IsArrayGiven(count, values) ? S_OK : E_POINTER;
+    }
 };
 
 }  // namespace fixtara

@@ -190,7 +190,9 @@ TEST(LightEmittingObj, WhatIsRefusedLeavesItsPhotometryAndItsLamps) {
 TEST(LightEmittingObj, ItsViewNeedsItsNeighbours) {
     const auto emitter = New();
     const auto view = As<IEulumdat>(emitter);
-    EXPECT_EQ(view->get_Manufacturer(nullptr), E_UNEXPECTED);
+    Bstr manufacturer;
+    EXPECT_EQ(view->get_Manufacturer(manufacturer.Receive()), E_UNEXPECTED);
+    EXPECT_EQ(view->get_Manufacturer(nullptr), E_POINTER);
     EXPECT_EQ(view->get_IMax(nullptr), E_POINTER);
     EXPECT_EQ(view->put_LumName(L"a"_b), E_UNEXPECTED);
     EXPECT_EQ(view->put_NrLamps(0, 1), kInvalidIndex);

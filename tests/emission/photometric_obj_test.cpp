@@ -140,7 +140,9 @@ TEST(PhotometricObj, ItsViewShowsNoSymmetryAndNeedsAnOwnerForTheRest) {
     LDTSymmetry stored{};
     As<IEulumdatEx>(view)->GetSymmetry(&stored);
     EXPECT_EQ(std::pair(GET(view, Symmetry), stored), std::pair(LDTSYM_NOSYM, LDTSYM_C0C90));
-    EXPECT_EQ(view->get_Type(nullptr), E_UNEXPECTED);
+    LDTType type{};
+    EXPECT_EQ(view->get_Type(&type), E_UNEXPECTED);
+    EXPECT_EQ(view->get_Type(nullptr), E_POINTER);
     EXPECT_EQ(view->put_OBFactor(2), E_NOTIMPL);
     EXPECT_EQ(view->put_Drr(Numbers(10, 1.5).data()), E_INVALIDARG);
 }

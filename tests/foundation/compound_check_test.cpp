@@ -3,10 +3,12 @@
 #include <functional>
 
 #include "foundation/storage/compound_check.h"
+#include "foundation/storage/files.h"
 #include "foundation/storage/global_storage.h"
 #include "foundation/storage/primitives.h"
 #include "support/compound_files.h"
 #include "support/expect.h"
+#include "support/freed_heap.h"
 #include "support/luminaires.h"
 #include "support/products.h"
 #include "support/scratch.h"
@@ -56,9 +58,23 @@ void EmptyTheMiniStream(File& f) {
     f.Put(f.Of(File::kRoot, File::kSize), 0), f.Put(f.Of(File::kSmall, File::kSize), 0);
 }
 
+// 110 FAT sectors, one more than the header lists: the first is the file's own, the others follow a DIFAT sector, which
+// is sector 12, lists the last of them and ends with `next`. All but the first are free.
 void PutDifat(File& f, std::uint32_t next) {
-    const std::uint32_t sector = AddFreeSector(f);
-    f.Put(File::kFirstDifatSector, sector), f.Put(File::kDifatSectors, 1), f.Put(f.LastWordOf(sector), next);
+    const std::uint32_t difat = AddFreeSector(f);
+    const std::size_t listedThere = (difat + 1) * f.sectorSize;
+    for (std::uint32_t i = 1; i < 110; ++i) f.Put(i < 109 ? File::kDifat + 4 * i : listedThere, AddFreeSector(f));
+    f.Put(File::kFatSectors, 110), f.Put(File::kFirstDifatSector, difat), f.Put(File::kDifatSectors, 1);
+    f.Put(f.LastWordOf(difat), next);
+}
+
+void PutName(File& f, File::Id id, std::wstring_view name) {
+    std::fill_n(f.begin() + f.Of(id, File::Field(0)), 64, std::uint8_t{0});
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        f.at(f.Of(id, File::Field(0)) + 2 * at) = static_cast<std::uint8_t>(name[at]);
+        f.at(f.Of(id, File::Field(0)) + 2 * at + 1) = static_cast<std::uint8_t>(name[at] >> 8);
+    }
+    f.at(f.Of(id, File::kNameLength)) = static_cast<std::uint8_t>(2 * name.size() + 2);
 }
 
 struct Case {
@@ -154,10 +170,32 @@ const Case kCases[] = {
      STG_E_DOCFILECORRUPT},
     {"with a mini FAT chain that wraps round", 512, [](File& f) { f.Put(f.Fat(2), 0x40000002); }, STG_E_DOCFILECORRUPT},
     {"with a DIFAT sector that ends its chain", 512, [](File& f) { PutDifat(f, kEndOfChain); }, S_OK},
-    {"with a DIFAT sector that names a further sector the FAT has", 512, [](File& f) { PutDifat(f, 12); }, S_OK},
-    {"with a DIFAT sector that names a sector past the FAT", 512, [](File& f) { PutDifat(f, 128); },
-     STG_E_DOCFILECORRUPT},
+    {"with a DIFAT sector that ends as a free sector", 512, [](File& f) { PutDifat(f, kFreeSector); }, S_OK},
+    {"with a DIFAT sector that names a further sector", 512, [](File& f) { PutDifat(f, 5); }, STG_E_DOCFILECORRUPT},
     {"with a DIFAT chain that wraps round", 512, [](File& f) { PutDifat(f, 0x4000000C); }, STG_E_DOCFILECORRUPT},
+
+    // Wine reads as many FAT and DIFAT sectors as the header counts and follows the mini FAT's chain to its end; other
+    // readers take the FAT's sectors up to the first mark in the list and as many mini FAT sectors as counted.
+    {"with a DIFAT sector that its FAT sectors do not need", 512,
+     [](File& f) { PutDifat(f, kEndOfChain), f.Put(File::kFatSectors, 109); }, STG_E_DOCFILECORRUPT},
+    {"with FAT sectors that need a DIFAT sector and have none", 512,
+     [](File& f) { PutDifat(f, kEndOfChain), f.Put(File::kDifatSectors, 0); }, STG_E_DOCFILECORRUPT},
+    {"with a FAT sector listed past its count", 512, [](File& f) { f.Put(File::kDifat + 4, 0); }, STG_E_DOCFILECORRUPT},
+    {"with a FAT sector listed past its count in a DIFAT sector", 512,
+     [](File& f) { PutDifat(f, kEndOfChain), f.Put((12 + 1) * 512 + 4, 3); }, STG_E_DOCFILECORRUPT},
+    {"with a list of FAT sectors that ends with the mark of a chain's end", 512,
+     [](File& f) { f.Put(File::kDifat + 4, kEndOfChain); }, S_OK},
+    {"with a mini FAT of no sectors by its count", 512, [](File& f) { f.Put(File::kMiniFatSectors, 0); },
+     STG_E_DOCFILECORRUPT},
+    {"with a mini FAT of two sectors by its count", 512, [](File& f) { f.Put(File::kMiniFatSectors, 2); },
+     STG_E_DOCFILECORRUPT},
+    {"with a count of mini FAT sectors and none", 512,
+     [](File& f) { EmptyTheMiniStream(f), f.Put(File::kFirstMiniFatSector, kEndOfChain); }, STG_E_DOCFILECORRUPT},
+    {"with no mini FAT", 512,
+     [](File& f) {
+         EmptyTheMiniStream(f), f.Put(File::kFirstMiniFatSector, kEndOfChain), f.Put(File::kMiniFatSectors, 0);
+     },
+     S_OK},
 
     {"with a stream that claims exactly the file's size", 512,
      [](File& f) { f.Put(f.Of(File::kBig, File::kSize), static_cast<std::uint32_t>(f.size())); }, S_OK},
@@ -166,7 +204,7 @@ const Case kCases[] = {
      STG_E_DOCFILECORRUPT},
 
     // The platform measures and compares names by their NUL: without one, its enumerator answers the same element for
-    // ever. What is terminated passes, whatever the length field says.
+    // ever. The format takes a name as the first (length - 2) bytes, so the two must agree.
     {"with a name of 32 letters", 512, [](File& f) { PutEndlessName(f, File::kSmall); }, STG_E_DOCFILECORRUPT},
     {"with a name of 32 letters on a storage", 512, [](File& f) { PutEndlessName(f, File::kFolder); },
      STG_E_DOCFILECORRUPT},
@@ -176,19 +214,52 @@ const Case kCases[] = {
      STG_E_DOCFILECORRUPT},
     {"with a root name of 32 letters", 512, [](File& f) { PutEndlessName(f, File::kRoot); }, STG_E_DOCFILECORRUPT},
     {"with a name of 31 letters", 512,
-     [](File& f) { PutEndlessName(f, File::kSmall), f.at(f.Of(File::kSmall, File::Field(62))) = 0; }, S_OK},
+     [](File& f) { PutEndlessName(f, File::kBig), f.at(f.Of(File::kBig, File::Field(62))) = 0; }, S_OK},
     {"with a name whose length field is 0", 512, [](File& f) { f.at(f.Of(File::kSmall, File::kNameLength)) = 0; },
-     S_OK},
-    {"with a name whose length field is odd", 512, [](File& f) { f.at(f.Of(File::kSmall, File::kNameLength)) = 7; },
-     S_OK},
-    {"with an empty name", 512,
-     [](File& f) { std::fill_n(f.begin() + f.Of(File::kSmall, File::Field(0)), 66, std::uint8_t{0}); }, S_OK},
+     STG_E_DOCFILECORRUPT},
+    {"with a name whose length field is odd", 512, [](File& f) { f.at(f.Of(File::kSmall, File::kNameLength)) = 13; },
+     STG_E_DOCFILECORRUPT},
+    {"with a name whose length field says fewer characters", 512,
+     [](File& f) { f.at(f.Of(File::kSmall, File::kNameLength)) = 4; }, STG_E_DOCFILECORRUPT},
+    {"with a name whose length field says more characters", 512,
+     [](File& f) { f.at(f.Of(File::kBig, File::kNameLength)) = 10; }, STG_E_DOCFILECORRUPT},
+    {"with a root name whose length field says fewer characters", 512,
+     [](File& f) { f.at(f.Of(File::kRoot, File::kNameLength)) = 2; }, STG_E_DOCFILECORRUPT},
+    {"with an empty name", 512, [](File& f) { PutName(f, File::kSmall, L""); }, S_OK},
+    {"with an empty name whose length field is 0", 512,
+     [](File& f) { std::fill_n(f.begin() + f.Of(File::kSmall, File::Field(0)), 66, std::uint8_t{0}); },
+     STG_E_DOCFILECORRUPT},
+    {"with an unused entry outside the tree whose name has no length", 4096,
+     [](File& f) { PutEndlessName(f, File::Id(9), 2); }, S_OK},
+
+    // The platform finds an element by a search down its storage's tree that trusts the order of the names, and lists
+    // them by searching for the next: an entry out of its order is never found.
+    {"with a longer name on the left", 512,
+     [](File& f) {
+         f.Put(f.Of(File::kSmall, File::kLeft), File::kFolder), f.Put(f.Of(File::kSmall, File::kRight), kNoSibling);
+     },
+     STG_E_DOCFILECORRUPT},
+    {"with a name of the same length that comes before on the right", 512,
+     [](File& f) { PutName(f, File::kFolder, L"Aaaaa"); }, STG_E_DOCFILECORRUPT},
+    {"with names that differ only in case", 512, [](File& f) { PutName(f, File::kFolder, L"sMALL"); },
+     STG_E_DOCFILECORRUPT},
     {"with two names alike", 512,
      [](File& f) {
          std::copy_n(f.begin() + f.Of(File::kSmall, File::Field(0)), 66,
                      f.begin() + f.Of(File::kFolder, File::Field(0)));
      },
-     S_OK},
+     STG_E_DOCFILECORRUPT},
+    {"with names in order by their upper case letters", 512,
+     [](File& f) { PutName(f, File::kSmall, L"a_"), PutName(f, File::kFolder, L"A`"); }, S_OK},
+    {"with names that first differ beyond ASCII, one way", 512,
+     [](File& f) { PutName(f, File::kSmall, L"\u00C9z"), PutName(f, File::kFolder, L"\u00E9a"); }, S_OK},
+    {"with names that first differ beyond ASCII, the other way", 512,
+     [](File& f) { PutName(f, File::kSmall, L"\u00E9a"), PutName(f, File::kFolder, L"\u00C9z"); }, S_OK},
+    {"with names beyond ASCII alike up to an ASCII letter out of order", 512,
+     [](File& f) { PutName(f, File::kSmall, L"\u00E9b"), PutName(f, File::kFolder, L"\u00E9A"); },
+     STG_E_DOCFILECORRUPT},
+    {"with names that differ by an ASCII letter and one beyond", 512,
+     [](File& f) { PutName(f, File::kSmall, L"z"), PutName(f, File::kFolder, L"\u00E9"); }, S_OK},
 
     // The platform reads each chain as if it were its own: streams that share sectors cost their sizes each.
     {"with two streams on one chain", 512,
@@ -280,6 +351,14 @@ TEST(CompoundCheck, BoundsTheWorkOfFindingEveryElement) {
     EXPECT_EQ(CheckOf(LinesOfStorages(300, 11)), S_OK) << "a product of 300 articles as an unbalanced writer keeps it";
 }
 
+TEST(CompoundCheck, RefusesAnEntryOnTheWrongSideOfAnyAncestor) {
+    const auto tree = [](std::wstring third) {
+        return FileOfEntries({{L"M", 2, 2}, {L"F", 2, kNoSibling, 3}, {std::move(third), 2}}, 1);
+    };
+    EXPECT_EQ(CheckOf(tree(L"H")), S_OK);
+    EXPECT_EQ(CheckOf(tree(L"T")), STG_E_DOCFILECORRUPT) << "after its parent, but after its grandparent too";
+}
+
 TEST(CompoundCheck, RefusesStreamsThatShareTheirSectors) {
     const Record alone = StreamsOnOneChain(1, 4096);
     EXPECT_EQ(CheckOf(alone), S_OK);
@@ -307,6 +386,13 @@ TEST(CompoundCheck, PassesWhatTheLibraryAndThePlatformWrite) {
     ASSERT_EQ(StgCreateStorageEx(path.Get(), kCreate, STGFMT_DOCFILE, 0, &options, nullptr, IID_PPV_ARGS(&root)), S_OK);
     WriteAllBytes(CreateSubStream(CreateSubStorage(root, L"Folder"), L"Big"), Record().Zeros(70000));
     WriteAllBytes(CreateSubStream(root, L"Small"), Record().Zeros(10));
+    // The platform's writer puts each new element where its own search for the name goes: names beyond ASCII, which
+    // the platforms fold each by its own table, and names in no order of creation.
+    for (const wchar_t* name :
+         {L"\u00c9a", L"b", L"\u00e9", L"\u00d6ffnung", L"A_", L"\uff41", L"\u00c9", L"zZ1", L"\u00e4u\u00dferer",
+          L"\x4F43\x544E\x4E45\x5354", L"a\u00e9", L"\uff21", L"M\u00dc", L"CONTENTS", L"m\u00fc", L"~", L"Zz", L"`"}) {
+        CreateSubStream(root, name);
+    }
     ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
     root.Reset();
     const Record written = folder.Read(L"wide.cfb");
@@ -336,6 +422,9 @@ TEST(CompoundCheck, AnswersTheBytesThatTheStructuresReach) {
     EXPECT_EQ(CheckCompoundFile(padded), whole.size()) << "zeros that nothing uses";
     EXPECT_EQ(CheckCompoundFile(cut), whole.size()) << "a last sector cut short counts whole";
     EXPECT_EQ(CheckCompoundFile(shortened), 9u * 512);
+    File pastTheEnd;
+    pastTheEnd.Put(pastTheEnd.Fat(11), 100), pastTheEnd.Put(pastTheEnd.Fat(100), kEndOfChain);
+    EXPECT_EQ(CheckCompoundFile(pastTheEnd), whole.size()) << "a chain that goes on past the file's end";
 
     // A file of 4 GiB and more: its one FAT sector moved to sector 8,388,608, where the platform's reader in memory
     // would find sector 0 instead.
@@ -349,13 +438,19 @@ TEST(CompoundCheck, AnswersTheBytesThatTheStructuresReach) {
     EXPECT_EQ(CheckMemoryDocfile(whole), whole.size());
 }
 
-// The platform is handed the last sector whole, completed with zeros, rather than a block that ends inside it.
+// The platform is handed the last sector whole, completed with zeros, rather than a block that ends inside it, by
+// the road in memory and by the road by path; whatever the memory held before.
 TEST(CompoundCheck, ALastSectorCutShortIsOpenedCompletedWithZeros) {
     File cut;
     cut.resize(cut.size() - 100);
     Record expected(std::vector<std::uint8_t>(4096, 'b'));
     std::fill(expected.end() - 100, expected.end(), 0);
+    FillFreedHeap();
     EXPECT_EQ(ReadByThePlatform(cut, L"Folder", L"Big"), expected);
+    const ScratchFolder folder;
+    const Bstr path = folder.Write(L"cut.cfb", cut);
+    FillFreedHeap();
+    EXPECT_EQ(ReadAllBytes(OpenSubStream(OpenSubStorage(OpenCompoundFile(path.Get()), L"Folder"), L"Big")), expected);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
+#include <filesystem>
+
 #include "com/object.h"
 #include "foundation/arrays/variant_arrays.h"
 #include "foundation/picture/image.h"
@@ -7,12 +11,13 @@
 #include "foundation/picture/picture_check.h"
 #include "foundation/picture/picture_fields.h"
 #include "foundation/picture/picture_list.h"
+#include "foundation/picture/picture_source.h"
 #include "foundation/storage/primitives.h"
 #include "support/expect.h"
 #include "support/picture_files.h"
 #include "support/pictures.h"
 #include "support/scratch.h"
-#include "support/silent_server.h"
+#include "support/source_server.h"
 
 namespace fixtara {
 namespace {
@@ -40,6 +45,16 @@ TEST_F(Pictures, TheFirstOfAboutThatWidthIsFound) {
     EXPECT_EQ(CODE_OF(list_.AddPicture(L"missing.bmp")), E_INVALIDARG);
     EXPECT_TRUE(FAILED(CODE_OF(list_.AddPicture(folder_.Write(L"bad.bmp", Ascii("not a picture")).Get()))));
     EXPECT_EQ(list_.size(), 3u);
+}
+
+// A file URL names a path, which is read as the path is, percent signs and all.
+TEST_F(Pictures, AFileUrlIsReadAsItsPath) {
+    const Bstr path = folder_.Write(L"a 100%.bmp", BitmapFile(60, 1));
+    std::wstring url(3 * path.View().size() + 8, L'\0');
+    auto length = static_cast<DWORD>(url.size());
+    Check(UrlCreateFromPathW(path.Get(), url.data(), &length, 0));
+    url.resize(length);
+    EXPECT_EQ(GetPixelSize(LoadPictureFromSource(url)).cx, 60);
 }
 
 TEST_F(Pictures, AStoredPictureComesFromItsDataOrElseFromItsSource) {
@@ -114,11 +129,123 @@ TEST_F(Pictures, EveryRasterFormatIsWrittenAndAFailureLeavesTheFile) {
 }
 
 // The platform's loader waits on a server that never answers for as long as the server keeps the connection.
-TEST(Picture, ASourceThatDoesNotAnswerIsGivenUpOnAsOneThatIsNotThere) {
-    const SilentServer server(std::chrono::seconds(60));
+TEST(PictureSource, OneThatDoesNotAnswerIsGivenUpOnAsOneThatIsNotThere) {
+    const SourceServer server(std::chrono::seconds(60));
     EXPECT_EQ(CODE_OF(LoadPictureFromSource(server.Url() + L"/a.bmp")), INET_E_RESOURCE_NOT_FOUND);
     EXPECT_FALSE(server.HasRunOut());
     EXPECT_EQ(CODE_OF(LoadPictureFromSource(L"C:\\gone.bmp")), INET_E_RESOURCE_NOT_FOUND);
+}
+
+// The platform takes a connection that closes early for the end of what it brings.
+TEST(PictureSource, OneWhoseTransferBreaksOffIsNoFile) {
+    const Record picture = BitmapFile(8, 8);
+    const struct {
+        const char* name;
+        SourceServer::Answer answer;
+        HRESULT expected;
+    } cases[] = {
+        {"whole", {AnswerWith(picture)}, S_OK},
+        {"closed early", {AnswerWith(picture, 1)}, INET_E_DOWNLOAD_FAILURE},
+        {"an error", {AnswerWith(picture, 0, "404 Not Found")}, INET_E_RESOURCE_NOT_FOUND},
+    };
+    for (const auto& c : cases) {
+        const SourceServer server(std::chrono::seconds(20), c.answer);
+        EXPECT_EQ(CODE_OF(LoadPictureFromSource(server.Url() + L"/a.bmp")), c.expected) << c.name;
+    }
+}
+
+// The bytes in the platform's internet cache.
+std::uintmax_t CachedBytes() {
+    wchar_t folder[MAX_PATH]{};
+    EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_INTERNET_CACHE, nullptr, SHGFP_TYPE_CURRENT, folder), S_OK);
+    std::error_code error;
+    std::uintmax_t total = 0;
+    for (auto each = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && each != std::filesystem::recursive_directory_iterator(); each.increment(error)) {
+        if (each->is_regular_file(error)) total += each->file_size(error);
+    }
+    return total;
+}
+
+// What the system still holds in its buffers when the reading stops may arrive, but nothing more is sent.
+void ExpectTheSendingToStop(const SourceServer& server) {
+    const std::uint64_t sent = server.BytesSent();
+    Sleep(500);
+    EXPECT_LT(server.BytesSent() - sent, std::uint64_t{8} << 20);
+}
+
+// A source that sends for ever is read to the bound and no further, and leaves nothing behind. The bound is smaller
+// here, so that the emulated 32-bit machine reaches it within the wait too; a claim is met at the real bound.
+TEST(PictureSource, OneThatNeverEndsIsNoPictureOnceItPassesTheBound) {
+    const std::uintmax_t cached = CachedBytes();
+    constexpr std::size_t kBound = 8 << 20;
+    const SourceServer endless(std::chrono::seconds(60), {AnswerHead(), true});
+    EXPECT_EQ(CODE_OF(ReadPictureSource(endless.Url() + L"/endless.bmp", kBound)), CTL_E_INVALIDPICTURE);
+    EXPECT_GT(endless.BytesSent(), kBound);
+    ExpectTheSendingToStop(endless);
+    EXPECT_EQ(CachedBytes(), cached);
+
+    const SourceServer claiming(std::chrono::seconds(20), {AnswerHead(kLongestSource + 1), true});
+    EXPECT_EQ(CODE_OF(LoadPictureFromSource(claiming.Url() + L"/long.bmp")), CTL_E_INVALIDPICTURE);
+    ExpectTheSendingToStop(claiming);
+    const SourceServer atTheBound(std::chrono::seconds(20), {AnswerHead(kLongestSource)});
+    EXPECT_EQ(CODE_OF(LoadPictureFromSource(atTheBound.Url() + L"/long.bmp")), INET_E_DOWNLOAD_FAILURE);
+}
+
+// The user's proxy, as the system's internet settings keep it: a header of three numbers (the settings' mark, a
+// version, and what they use), then the proxy's address, the names that bypass it and a script, each as a count of
+// bytes and that many narrow characters. The test's own settings are taken back at its end.
+class InternetSettingsWithProxy {
+public:
+    explicit InternetSettingsWithProxy(const std::string& proxy) {
+        constexpr std::uint32_t kSettingsMark = 0x46, kUsesAProxy = 2;
+        std::vector<std::uint8_t> value;
+        const auto number = [&](std::uint32_t n) {
+            for (int shift = 0; shift < 32; shift += 8) value.push_back(static_cast<std::uint8_t>(n >> shift));
+        };
+        number(kSettingsMark), number(0), number(kUsesAProxy), number(static_cast<std::uint32_t>(proxy.size()));
+        value.insert(value.end(), proxy.begin(), proxy.end());
+        number(0), number(0);
+        EXPECT_EQ(
+            RegCreateKeyExW(HKEY_CURRENT_USER, kConnections, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr),
+            ERROR_SUCCESS);
+        EXPECT_EQ(RegSetValueExW(key_, kValue, 0, REG_BINARY, value.data(), static_cast<DWORD>(value.size())),
+                  ERROR_SUCCESS);
+    }
+    ~InternetSettingsWithProxy() {
+        RegDeleteValueW(key_, kValue);
+        RegCloseKey(key_);
+    }
+    InternetSettingsWithProxy(const InternetSettingsWithProxy&) = delete;
+    InternetSettingsWithProxy& operator=(const InternetSettingsWithProxy&) = delete;
+
+private:
+    static constexpr wchar_t kConnections[] =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Connections";
+    static constexpr wchar_t kValue[] = L"DefaultConnectionSettings";
+    HKEY key_ = nullptr;
+};
+
+// A source on the web goes through the proxy that the user named, as the platform's loader goes: here to a host that
+// no name server knows, which only the proxy can reach.
+TEST(PictureSource, GoesThroughTheUsersProxy) {
+    const SourceServer proxy(std::chrono::seconds(20), {AnswerWith(BitmapFile(8, 8))});
+    std::string address;
+    for (const wchar_t c : proxy.Url().substr(std::size(L"http://") - 1)) address += static_cast<char>(c);
+    const InternetSettingsWithProxy settings(address);
+    EXPECT_EQ(CODE_OF(ReadPictureSource(L"http://picture.invalid/a.bmp")), S_OK);
+}
+
+// Each reading that waits on the platform holds a thread, so past a bound a source is given up on before it is read.
+TEST(PictureSource, OneNamedPastTheBoundOfReadingsIsGivenUpOnAtOnce) {
+    const SourceServer silent(std::chrono::seconds(60));
+    const auto url = [&](long i) { return silent.Url() + L"/" + std::to_wstring(i) + L".bmp"; };
+    std::wstring images;
+    for (long i = 0; i <= kMostSourceReadings; ++i) images += L"<Image PictureSource='" + url(i) + L"'/>";
+    const PictureSourceWait wait(ParseXML(L"<a>" + images + L"</a>"));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(CODE_OF(ReadPictureSource(url(kMostSourceReadings))), INET_E_RESOURCE_NOT_FOUND);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 // A picture as the loader may answer a file that it could not read: of a kind and a size that the test chooses.
@@ -201,12 +328,36 @@ TEST(PictureCheck, RefusesCraftedPicturesBeforeTheLoaderSeesThem) {
 }
 
 TEST(PictureCheck, TheBoundsLieWhereTheySay) {
+    // Run-length codes of 8 bits, each row in runs of 255 at most, then its end.
     const auto bitmap = [](std::int32_t width, std::int32_t height) {
-        // Compressed, so that it needs no rows.
-        return Ascii("BM").I32(0, 0, 54, 40, width, height).U16(1, 24).I32(4, 0, 0, 0, 0, 0);
+        Record codes;
+        for (std::int64_t row = 0; row < height && std::int64_t{width} * height <= kMostPicturePixels; ++row) {
+            for (std::int32_t x = 0; x < width; x += 255) codes.U8(std::min(255, width - x), 0);
+            codes.U8(0, row + 1 == height ? 1 : 0);
+        }
+        return Ascii("BM")
+            .I32(0, 0, 62, 40, width, height)
+            .U16(1, 8)
+            .I32(1, codes.size(), 0, 0, 2, 0)
+            .I32(0, 0)
+            .Add(codes);
+    };
+    const auto gif = [](int frames, int height) {
+        Record file = Ascii("GIF89a").U16(1, 1).U8(0x80, 0, 0).U8(200, 100, 50, 255, 255, 255);
+        for (int frame = 0; frame < frames; ++frame) file.U8(0x2C).U16(0, 0, 8192, height).U8(0, 2, 2, 0x44, 0x01, 0);
+        return file.U8(0x3B);
+    };
+    // A colour profile of that many compressed bytes, which the check counts without inflating them.
+    const auto png = [](std::size_t compressed) {
+        const auto big = [](std::uint32_t value) { return Record().U8(value >> 24, value >> 16, value >> 8, value); };
+        return Hex("89504E470D0A1A0A 0000000D 49484452 00000001 00000001 0802000000 00000000")
+            .Add(big(static_cast<std::uint32_t>(compressed)))
+            .Add(Ascii("iCCP"))
+            .Zeros(compressed + 4)
+            .Hex("00000000 49454E44 AE426082");
     };
     const std::pair<Record, HRESULT> cases[] = {
-        {bitmap(8192, -8192), S_OK},
+        {bitmap(8192, 8192), S_OK},
         {bitmap(8193, 8192), CTL_E_INVALIDPICTURE},
         {bitmap(1 << 26, 1), S_OK},
         {bitmap((1 << 26) + 1, 1), CTL_E_INVALIDPICTURE},
@@ -217,10 +368,95 @@ TEST(PictureCheck, TheBoundsLieWhereTheySay) {
         {ProgressiveJpeg(8192, 8192, 13), CTL_E_INVALIDPICTURE},
         {GifWithComments(8191), S_OK},
         {GifWithComments(8192), CTL_E_INVALIDPICTURE},
+        {gif(2, 4096), S_OK},
+        {gif(2, 4097), CTL_E_INVALIDPICTURE},
+        {gif(4, 2048), S_OK},
+        {png(65536), S_OK},
+        {png(65537), CTL_E_INVALIDPICTURE},
+        {Emf(Record().I32(42, 24, -(1 << 22), 0, 1 << 22, 1)), S_OK},
+        {Emf(Record().I32(42, 24, 0, 0, (1 << 22) + 1, 1)), CTL_E_INVALIDPICTURE},
+        {Emf(Record().I32(41, 28, 0, 0, 1 << 22, 0, 0)), S_OK},
+        {Emf(Record().I32(41, 28, 0, 0, (1 << 22) + 1, 0, 0)), CTL_E_INVALIDPICTURE},
     };
     for (const auto& entry : cases) EXPECT_EQ(CODE_OF(CheckPictureFile(entry.first)), entry.second) << &entry - cases;
     const GdiplusSession session;
     EXPECT_EQ(CODE_OF(CreateWhiteBitmap(8193, 8192)), E_OUTOFMEMORY);
+}
+
+// Each rule at its edge: the file that just holds what it claims passes, and the one a byte or an entry short fails.
+TEST(PictureCheck, ARecordOrAFileHoldsWhatItClaimsAndNoMore) {
+    constexpr std::uint32_t kBgr = 0x00C86432;
+    const Record fullBitmap = BitmapFile(4, 2);
+    const Record rowShort(Bytes(fullBitmap).first(fullBitmap.size() - 12));
+    const Record wrapped = Ascii("lt").U16(0).I32(fullBitmap.size()).Add(fullBitmap);
+    Record wrappedShort = wrapped;
+    wrappedShort[4] -= 1;
+    // 4 x 2 pixels of 8 bits and two colours, and of 32 bits with the masks of their channels.
+    const Record indexed = Record().I32(40, 4, 2).U16(1, 8).I32(0, 8, 0, 0, 2, 0).I32(kBgr, 0).Zeros(8);
+    const Record masked =
+        Record().I32(40, 4, 2).U16(1, 32).I32(3, 32, 0, 0, 0, 0).I32(0xFF0000, 0xFF00, 0xFF).Zeros(32);
+    Record hugeHeader = indexed;
+    hugeHeader[2] = 1;  // 0x10000 bytes
+    const Record trueColor = Record().I32(40, 4, 2).U16(1, 24).I32(0, 24, 0, 0, 0, 0).Zeros(24);
+    const Record bitsShort(Bytes(trueColor).first(trueColor.size() - 1));
+    const auto text = [](std::uint32_t characters) {
+        return Record().I32(84, 80, 0, 0, 0, 0, 1, 0, 0, 0, 0, characters, 76, 0, 0, 0, 0, 0, 0).U16('x', 'y');
+    };
+    const auto polyline = [](std::uint32_t points) { return Record().I32(87, 32, 0, 0, 0, 0, points).U16(1, 1); };
+    const auto wmf = [](const Record& records, std::uint16_t objects = 0) {
+        return PlaceableMetafile(100, 100, 96, records, objects);
+    };
+    const auto polyPolygon = [](std::uint16_t points) {
+        return Record().I32(3 + 2 + 4).U16(0x0538, 1, points, 1, 1, 2, 2);
+    };
+    const auto selects = [](std::uint16_t place) { return Record().I32(4).U16(0x012D, place); };
+    const std::pair<Record, HRESULT> cases[] = {
+        {fullBitmap, S_OK},
+        {rowShort, CTL_E_INVALIDPICTURE},
+        {wrapped, S_OK},
+        {wrappedShort, CTL_E_INVALIDPICTURE},
+        {PlainMetafile(1), S_OK},
+        {PlainMetafile(2), S_OK},
+        {PlainMetafile(3), CTL_E_INVALIDPICTURE},
+        {wmf(Record().I32(3).U16(0x001E)), S_OK},
+        {wmf(Record().I32(3).U16(0x0213)), CTL_E_INVALIDPICTURE},  // a line to a point it lacks
+        {wmf(selects(0), 1), S_OK},
+        {wmf(selects(1), 1), CTL_E_INVALIDPICTURE},
+        {wmf(polyPolygon(2)), S_OK},
+        {wmf(polyPolygon(3)), CTL_E_INVALIDPICTURE},
+        {Emf(Record().I32(40, 12, 0)), S_OK},
+        {Emf(Record().I32(40, 12, 1)), CTL_E_INVALIDPICTURE},
+        {Emf(text(2)), S_OK},
+        {Emf(text(3)), CTL_E_INVALIDPICTURE},
+        {Emf(polyline(1)), S_OK},
+        {Emf(polyline(2)), CTL_E_INVALIDPICTURE},
+        {Emf(EmfStretchDib(indexed, 48)), S_OK},
+        {Emf(EmfStretchDib(indexed, 44)), CTL_E_INVALIDPICTURE},
+        {Emf(EmfStretchDib(masked, 52)), S_OK},
+        {Emf(EmfStretchDib(masked, 40)), CTL_E_INVALIDPICTURE},
+        {Emf(EmfStretchDib(hugeHeader, 48)), CTL_E_INVALIDPICTURE},
+        {Emf(EmfBitBlt(trueColor, 40)), S_OK},
+        {Emf(EmfBitBlt(bitsShort, 40)), CTL_E_INVALIDPICTURE},
+        {Emf(EmfBitBlt({}, 0)), S_OK},
+    };
+    for (const auto& entry : cases) EXPECT_EQ(CODE_OF(CheckPictureFile(entry.first)), entry.second) << &entry - cases;
+}
+
+// GDI+ plays the EMF+ records of a comment as they claim: each of these held it for ever or ended the host. Handed the
+// metafile without them, it draws its GDI records, the orange square.
+TEST(Picture, IsConvertedWithoutTheRecordsOfGdiPlusInItsComments) {
+    const GdiplusSession session;
+    const Record cases[] = {
+        Record().U16(0x4008, 0).I32(0, 0),                                     // an object of no size
+        Record().U16(0x4004, 0).I32(12, 0).U16(37, 0).I32(16, 4, 0x20000000),  // after GetDC, SelectObject far past
+        Record().U16(0x4008, 0x0300).I32(16, 0x40000000).I32(0),               // a pen claiming 1 GiB
+    };
+    for (const Record& emfPlus : cases) {
+        const Record file = EmfWithEmfPlus(emfPlus);
+        const auto picture = LoadPictureFromBytes(file);
+        const Pixels converted = Decode(EncodePicture(picture, L"image/png"));
+        EXPECT_TRUE(converted.Shows(kOrange, converted.width / 8, converted.height / 8, 0, 8)) << &emfPlus - cases;
+    }
 }
 
 // GDI+ measures a metafile in its own units: 16,384 by 2,048 twips are 2^25 pixels to it, though 11 by 1.4 inches.

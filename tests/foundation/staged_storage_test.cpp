@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "foundation/storage/balanced_storage.h"
+#include "foundation/storage/growing_lock_bytes.h"
 #include "foundation/text/strings.h"
 #include "support/products.h"
 #include "support/records.h"
@@ -358,6 +359,43 @@ TEST(StagedStorage, AnswersAsThePlatformDoes) {
         }
         EXPECT_EQ(staged.seen, platform.seen) << test.what;
         EXPECT_EQ(staged.tree, platform.tree) << test.what;
+    }
+}
+
+// The storage that a save writes to, its streams, its enumerator and the memory beneath a new file, each called with
+// one pointer null in turn, as the platform's storages answer it.
+TEST(StagedStorage, RefusesEachNullPointerAsTheStoragesDo) {
+    STATSTG stat{};
+    ULONG count = 0;
+    std::vector<std::pair<const char*, HRESULT>> answers;
+    SaveBalanced(NewStorage(), [&](IStorage* storage) {
+        ComPtr<IStream> stream;
+        ComPtr<IEnumSTATSTG> elements;
+        Check(storage->CreateStream(L"a", kCreate, 0, 0, &stream));
+        Check(storage->EnumElements(0, nullptr, 0, &elements));
+        answers = {
+            {"CreateStream out", storage->CreateStream(L"b", kCreate, 0, 0, nullptr)},
+            {"OpenStream out", storage->OpenStream(L"a", nullptr, kOpenToRead, 0, nullptr)},
+            {"CreateStorage out", storage->CreateStorage(L"c", kCreate, 0, 0, nullptr)},
+            {"OpenStorage out", storage->OpenStorage(L"c", nullptr, kOpenToRead, nullptr, 0, nullptr)},
+            {"EnumElements out", storage->EnumElements(0, nullptr, 0, nullptr)},
+            {"DestroyElement name", storage->DestroyElement(nullptr)},
+            {"Stat out", storage->Stat(nullptr, STATFLAG_NONAME)},
+            {"stream Read into", stream->Read(nullptr, 1, &count)},
+            {"stream Write from", stream->Write(nullptr, 1, &count)},
+            {"stream Stat out", stream->Stat(nullptr, STATFLAG_NONAME)},
+            {"enumerator Next out", elements->Next(1, nullptr, nullptr)},
+            {"enumerator Next fetched", elements->Next(2, &stat, nullptr)},
+            {"enumerator Clone out", elements->Clone(nullptr)},
+        };
+    });
+    const auto bytes = Make<GrowingLockBytes>();
+    answers.insert(answers.end(), {{"ReadAt into", bytes->ReadAt({}, nullptr, 1, &count)},
+                                   {"WriteAt from", bytes->WriteAt({}, nullptr, 1, &count)},
+                                   {"lock bytes Stat out", bytes->Stat(nullptr, STATFLAG_NONAME)}});
+    for (const auto& [name, answer] : answers) {
+        EXPECT_TRUE(answer == STG_E_INVALIDPOINTER || answer == E_INVALIDARG || answer == E_POINTER)
+            << name << ": " << std::hex << answer;
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "com/class_factory.h"
 #include "foundation/arrays/variant_arrays.h"
 #include "foundation/storage/child_list.h"
@@ -18,6 +20,7 @@ namespace {
 
 constexpr CLSID kNoteClass = {0x51f0a1c2, 0x11aa, 0x4d1e, {0x80, 1, 2, 3, 4, 5, 6, 7}};
 int notesLoaded = 0;
+std::function<void()> whileNotesLoad;
 
 // A child that stores one number. It cannot store a negative one.
 template <class... Persistence>
@@ -38,6 +41,7 @@ public:
     void SerializeStream(CArchiveBase& archive) { Serialize(archive); }  // NOLINT(modernize-use-override)
     void Serialize(CArchiveBase& archive) {                              // NOLINT(modernize-use-override)
         notesLoaded += archive.IsLoading();
+        if (archive.IsLoading() && whileNotesLoad) whileNotesLoad();
         Require(number >= 0, E_ABORT);
         archive.Fields(number);
     }
@@ -314,6 +318,114 @@ TEST_F(Storage, ASnapshotByPathIsTakenWhileOthersWriteTheFile) {
     EXPECT_EQ(file->Load(folder_.Path(L"missing.fxd").Get(), kSnapshot), kFileNotFound);
     folder_.Write(L"empty.fxd", Record());
     EXPECT_EQ(file->Load(folder_.Path(L"empty.fxd").Get(), kSnapshot), STG_E_DOCFILECORRUPT);
+}
+
+constexpr DWORD kTransacted = STGM_TRANSACTED, kExclusive = STGM_SHARE_EXCLUSIVE, kDenyNone = STGM_SHARE_DENY_NONE,
+                kDenyWrite = STGM_SHARE_DENY_WRITE, kDenyRead = STGM_SHARE_DENY_READ;
+
+// Modes that the platform's open by path takes.
+constexpr DWORD kOpenableModes[] = {
+    STGM_READ | kDenyWrite,
+    STGM_READ | kExclusive,
+    STGM_READWRITE | kExclusive,
+    STGM_WRITE | kExclusive,
+    kTransacted | STGM_READ,
+    kTransacted | kDenyNone | STGM_READ,
+    kTransacted | STGM_READWRITE,
+    kTransacted | kDenyNone | STGM_READWRITE,
+    kTransacted | kDenyRead | STGM_READWRITE,
+    kTransacted | kDenyWrite | STGM_READWRITE,
+    kTransacted | kExclusive | STGM_READWRITE,
+    STGM_PRIORITY | STGM_READ | kExclusive,
+    STGM_DIRECT_SWMR | STGM_READ | kDenyNone,
+    STGM_DIRECT_SWMR | STGM_READWRITE | kDenyWrite,
+    kTransacted | STGM_NOSCRATCH | STGM_READWRITE | kExclusive,
+    kTransacted | STGM_NOSNAPSHOT | STGM_READWRITE | kDenyNone,
+    STGM_SIMPLE | STGM_READWRITE | kExclusive,
+    STGM_CONVERT | STGM_READ | kExclusive,
+};
+
+// And modes that it refuses, each for another rule.
+constexpr DWORD kRefusedModes[] = {
+    0,
+    STGM_READ | kDenyNone,
+    STGM_READWRITE | kDenyNone,
+    STGM_READWRITE | kDenyWrite,
+    STGM_READWRITE | kDenyRead,
+    3 | kExclusive,
+    STGM_READ | 0x50,
+    STGM_CREATE | STGM_READWRITE | kExclusive,
+    STGM_PRIORITY | STGM_READWRITE,
+    STGM_PRIORITY | kTransacted | STGM_READ,
+    STGM_PRIORITY | STGM_DELETEONRELEASE | STGM_READ,
+    STGM_NOSCRATCH | STGM_READ | kExclusive,
+    kTransacted | STGM_NOSNAPSHOT | STGM_READ | kDenyWrite,
+    kTransacted | STGM_SIMPLE | STGM_READWRITE | kExclusive,
+    STGM_DIRECT_SWMR | STGM_READWRITE | kExclusive,
+    0x80000000 | STGM_READ | kExclusive,
+};
+
+// The platform's own open of the file: what it answers for `mode`.
+HRESULT PlatformOpen(const wchar_t* path, DWORD mode) {
+    ComPtr<IStorage> root;
+    return StgOpenStorageEx(path, mode, STGFMT_DOCFILE, 0, nullptr, nullptr, IID_PPV_ARGS(&root));
+}
+
+// Every mode by path is answered as the platform's own open answers it: a mode it refuses, a file that may only be
+// read, and one that another holds.
+TEST_F(Storage, AFileByPathIsAnsweredInEachModeAsThePlatformOpensIt) {
+    const Bstr path = folder_.Path(L"a.fxd");
+    ASSERT_EQ(As<IPersistFile>(Make<FullNote>(3)->Unknown())->Save(path.Get(), FALSE), S_OK);
+    const auto expectAsThePlatform = [&](DWORD mode, const char* what) {
+        const auto note = Make<FullNote>();
+        const HRESULT answer = As<IPersistFile>(note->Unknown())->Load(path.Get(), mode);
+        EXPECT_EQ(answer, PlatformOpen(path.Get(), mode)) << what << ", mode " << std::hex << mode;
+        if (SUCCEEDED(answer)) {
+            EXPECT_EQ(note->number, 3);
+        }
+    };
+    for (const DWORD mode : kRefusedModes) expectAsThePlatform(mode, "refused");
+    for (const DWORD mode : kOpenableModes) expectAsThePlatform(mode, "a file of its own");
+
+    const struct {
+        const char* what;
+        DWORD access, sharing;
+    } others[] = {
+        {"a file that another reads and lets others read", GENERIC_READ, FILE_SHARE_READ},
+        {"a file that another writes and lets others do anything", GENERIC_READ | GENERIC_WRITE,
+         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+        {"a file that another reads and lets others write", GENERIC_READ, FILE_SHARE_WRITE},
+        {"a file that another holds alone", GENERIC_READ, 0},
+    };
+    for (const auto& other : others) {
+        const FileHandle held(CreateFileW(path.Get(), other.access, other.sharing, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_NE(held.Get(), INVALID_HANDLE_VALUE);
+        for (const DWORD mode : kOpenableModes) expectAsThePlatform(mode, other.what);
+    }
+    ASSERT_TRUE(SetFileAttributesW(path.Get(), FILE_ATTRIBUTE_READONLY));
+    for (const DWORD mode : kOpenableModes) expectAsThePlatform(mode, "a file that may only be read");
+    ASSERT_TRUE(SetFileAttributesW(path.Get(), FILE_ATTRIBUTE_NORMAL));
+}
+
+// In every mode, the object reads the bytes that were checked, from memory: nothing of the file is held while it
+// loads, and a file put in its place then, damaged past the platform's reader, is never read.
+TEST_F(Storage, AFileByPathIsReadFromTheCheckedBytesInEveryMode) {
+    const Bstr path = folder_.Path(L"a.fxd"), damaged = folder_.Path(L"damaged.fxd");
+    for (const DWORD mode : kOpenableModes) {
+        ASSERT_EQ(As<IPersistFile>(Make<FullNote>(3)->Unknown())->Save(path.Get(), FALSE), S_OK);
+        HandMadeFile wrapped;
+        wrapped.Put(wrapped.Fat(3), 0x40000003);  // the mini stream's chain comes round to itself
+        folder_.Write(L"damaged.fxd", wrapped);
+        bool swapped = false;
+        whileNotesLoad = [&] { swapped = MoveFileExW(damaged.Get(), path.Get(), MOVEFILE_REPLACE_EXISTING); };
+        const auto note = Make<FullNote>();
+        EXPECT_EQ(As<IPersistFile>(note->Unknown())->Load(path.Get(), mode), S_OK) << std::hex << mode;
+        whileNotesLoad = nullptr;
+        EXPECT_TRUE(swapped) << std::hex << mode;
+        EXPECT_EQ(note->number, 3);
+        EXPECT_EQ(folder_.Read(L"a.fxd"), Record(wrapped)) << "nothing written back";
+    }
 }
 
 // Writes `bytes` at `offset` in a file, which grows to hold them; what it skips on the way takes no room on the disk.

@@ -195,6 +195,16 @@ TEST_F(XMLFile, WhatIsSavedLoadsAgain) {
     }
 }
 
+// A file that another holds alone is answered as such, not as one that is not there.
+TEST_F(XMLFile, AFileThatCannotBeReadIsAnsweredForWhatKeepsItSo) {
+    ASSERT_EQ(Save(L"a"), S_OK);
+    EXPECT_EQ(CODE_OF(ReadXMLFile(folder_.Path(L"none.xml").Get(), __uuidof(DataItem))), kFileNotFound);
+    const FileHandle held(
+        CreateFileW(path_.Get(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_NE(held.Get(), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(CODE_OF(ReadXMLFile(path_.Get(), __uuidof(DataItem))), HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION));
+}
+
 TEST_F(XMLFile, TheHashIsThatOfTheElementsTextInUTF16) {
     ASSERT_EQ(CODE_OF(WriteXMLFile(path_.Get(), __uuidof(DataItem),
                                    [](const XMLNode& root) {

@@ -12,6 +12,7 @@
 #include "foundation/storage/primitives.h"
 #include "foundation/storage/storage_enum_helper.h"
 #include "fuzz/compound_damage.h"
+#include "fuzz/picture_shapes.h"
 #include "fuzz/xml_inputs.h"
 #include "support/luminaires.h"
 #include "support/picture_files.h"
@@ -305,7 +306,7 @@ std::vector<Reader> Readers(const std::wstring& folder) {
                            loaded->SaveModel3DToStream(CreateMemoryStream());
                        }});
     for (auto& [name, picture] : OrdinaryPictures()) {
-        readers.push_back({std::string("picture: ") + name, Input(picture.begin(), picture.end()), nullptr,
+        readers.push_back({std::string("picture: ") + name, Input(picture.begin(), picture.end()), MutatePicture,
                            [folder](const Input& input) { FeedPicture(input, folder); }});
     }
     readers.push_back(StreamReader<Product, IProduct6>("a product", product));

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/storage/files.h"
+#include "foundation/storage/primitives.h"
 #include "support/luminaires.h"
 #include "support/products.h"
 #include "support/whole_tree.h"
@@ -15,8 +15,10 @@ constexpr std::uint32_t kImpossibleCounts[] = {0x7FFFFFFF, 0x80000000, 0x8000000
 void SaveWithCount(const Bstr& file, IProduct* product, const std::vector<const wchar_t*>& path, std::size_t offset,
                    std::uint32_t stored, std::uint32_t count) {
     Check(As<IPersistFile>(product)->Save(file.Get(), FALSE));
-    // A storage that is let go takes those opened below it along.
-    std::vector<ComPtr<IStorage>> storages{OpenCompoundFile(file.Get(), STGM_READWRITE | STGM_SHARE_EXCLUSIVE)};
+    // The platform's own writer changes the file in place. A storage that is let go takes those opened below it along.
+    ComPtr<IStorage> root;
+    Check(StgOpenStorageEx(file.Get(), kOpenToWrite, STGFMT_DOCFILE, 0, nullptr, nullptr, IID_PPV_ARGS(&root)));
+    std::vector<ComPtr<IStorage>> storages{root};
     for (const wchar_t* name : std::span(path).first(path.size() - 1)) {
         ComPtr<IStorage> below;
         Check(OpenSubStorage(storages.back(), false, name, &below));

@@ -57,6 +57,90 @@ std::vector<std::pair<const char*, Record>> Damaged() {
             {"a line over a wide tree", LineOverTree(1000, 19000)}};
 }
 
+// A product imported from the EULUMDAT text whose lamp gives `flux` lm, and the whole file, which the platform writes.
+CGlobalStorage ProductWithFlux(double flux) {
+    const auto product = Imported(kEulumdat);
+    ComPtr<ILampData> lamp;
+    Check(EmitterOf(product)->get_LampData(0, &lamp));
+    Check(lamp->put_TotalFlux(flux));
+    return CGlobalStorage::FromObject(product, FALSE);
+}
+
+ComPtr<IStorage> OpenToWrite(IStorage* parent, const wchar_t* name) {
+    ComPtr<IStorage> storage;
+    Check(OpenSubStorage(parent, false, name, &storage));
+    return storage;
+}
+
+// The storages from the root's first article down to its lamp, held together: a storage goes with its parent.
+std::vector<ComPtr<IStorage>> LampOf(IStorage* root) {
+    std::vector<ComPtr<IStorage>> path{OpenToWrite(root, L"DataItem0")};
+    for (const wchar_t* name : {L"LightEmittingObj0", L"LampData0"}) path.push_back(OpenToWrite(path.back(), name));
+    return path;
+}
+
+// A product of 10,000 lm whose root or lamp is changed by `change`, and then written out.
+Record Changed(const std::function<void(IStorage* root, IStorage* other)>& change) {
+    CGlobalStorage block = ProductWithFlux(10'000), other = ProductWithFlux(55'555);
+    {
+        const auto root = block.OpenDocfile();
+        change(root, other.OpenDocfile());
+        Check(root->Commit(STGC_DEFAULT));
+    }
+    return Record(block.Lock().Get());
+}
+
+void CopyStream(IStorage* from, const wchar_t* name, IStorage* to, const wchar_t* newName) {
+    WriteAllBytes(CreateSubStream(to, newName), ReadAllBytes(OpenSubStream(from, name)));
+}
+
+// Files in which the platform finds other elements than the format holds, and each road answers S_OK with values
+// that the file does not hold, or loses one.
+std::vector<std::pair<const char*, Record>> Misread() {
+    // The lamp's "CONTENTS" of 55,555 lm says it is "C"; beside it "CONTENTSZ", of 10,000 lm, says it is "CONTENTS".
+    const Record lampNames = Respelled(Respelled(Changed([](IStorage* root, IStorage* other) {
+                                                     const auto path = LampOf(root);
+                                                     IStorage* lamp = path.back();
+                                                     CopyStream(lamp, L"CONTENTS", lamp, L"CONTENTSZ");
+                                                     Check(lamp->DestroyElement(L"CONTENTS"));
+                                                     CopyStream(LampOf(other).back(), L"CONTENTS", lamp, L"CONTENTQ");
+                                                 }),
+                                                 L"CONTENTQ", L"CONTENTS", 4),
+                                       L"CONTENTSZ", L"CONTENTSZ", 18);
+    // The root's "DataItem0" of 55,555 lm says it is "Dat"; "DataItem0Z" of 10,000 lm says it is "DataItem0".
+    const Record itemNames =
+        Respelled(Respelled(Changed([](IStorage* root, IStorage* other) {
+                                Check(root->RenameElement(L"DataItem0", L"DataItem0Z"));
+                                const auto item = CreateSubStorage(root, L"DataItem0");
+                                Check(OpenSubStorage(other, L"DataItem0")->CopyTo(0, nullptr, nullptr, item));
+                            }),
+                            L"DataItem0", L"DataItem0", 8),
+                  L"DataItem0Z", L"DataItem0Z", 20);
+    // A second article, made where the greatest of the root's names of its length goes: right of "VersionInfo".
+    const Record itemAside =
+        Respelled(Changed([](IStorage* root, IStorage* other) {
+                      const auto item = CreateSubStorage(root, L"VersionInfz");
+                      Check(OpenSubStorage(other, L"DataItem0")->CopyTo(0, nullptr, nullptr, item));
+                  }),
+                  L"VersionInfz", L"DataItem1");
+    // The lamp's "CONTENTS" of 10,000 lm made where the greatest name goes, and in its place a stream whose four
+    // characters are the bytes of the narrow name, of 55,555 lm.
+    const std::wstring greatest(31, L'Z');
+    const Record lampAside =
+        Respelled(Changed([&](IStorage* root, IStorage* other) {
+                      const auto path = LampOf(root);
+                      IStorage* lamp = path.back();
+                      CopyStream(lamp, L"CONTENTS", lamp, greatest.c_str());
+                      Check(lamp->DestroyElement(L"CONTENTS"));
+                      CopyStream(LampOf(other).back(), L"CONTENTS", lamp, L"\x4F43\x544E\x4E45\x5354");
+                  }),
+                  greatest, L"CONTENTS");
+    return {{"a lamp's record under a name that its length field shortens", lampNames},
+            {"an article under a name that its length field shortens", itemNames},
+            {"an article on the wrong side of the root's tree", itemAside},
+            {"a lamp's record on the wrong side, and its narrow name in its place", lampAside}};
+}
+
 void ExpectRefusedByEveryRoad(const char* what, const Record& damaged) {
     const ScratchFolder folder;
     const std::wstring product(folder.Write(L"damaged.fxd", damaged).View());
@@ -65,6 +149,11 @@ void ExpectRefusedByEveryRoad(const char* what, const Record& damaged) {
 
     const std::pair<const char*, std::function<HRESULT()>> roads[] = {
         {"a product's path", [=] { return NewProduct()->LoadFile(Bstr(product).Get()); }},
+        {"a product's path in a mode that writes",
+         [=] {
+             return As<IPersistFile>(NewProduct())
+                 ->Load(product.c_str(), STGM_TRANSACTED | STGM_SHARE_DENY_NONE | STGM_READWRITE);
+         }},
         {"a product's bytes",
          [=] {
              Variant array = bytes();
@@ -93,6 +182,14 @@ void ExpectRefusedByEveryRoad(const char* what, const Record& damaged) {
     };
     for (const auto& [road, answer] : roads)
         EXPECT_EQ(AnswerOf(answer), STG_E_DOCFILECORRUPT) << what << " by " << road;
+}
+
+TEST(DamagedFiles, AFileWhoseNamesOrTreeThePlatformMisreadsIsRefusedByEveryRoad) {
+    try {
+        for (const auto& [what, misread] : Misread()) ExpectRefusedByEveryRoad(what, misread);
+    } catch (const ComError& e) {
+        FAIL() << std::hex << e.Code;
+    }
 }
 
 // A host may open a damaged file itself and hand us its storage, whose walk then answers the same element for ever.
@@ -133,6 +230,20 @@ TEST(DamagedFiles, AFileHeldOpenToWriteIsAnsweredForWhatItHolds) {
             EXPECT_EQ(GET(product, NrDataItems), 1);
         }
     }
+}
+
+// A product that another holds alone is answered as the platform's open answers it, by either road, and is read
+// neither as text nor as a stream.
+TEST(DamagedFiles, AFileThatAnotherHoldsAloneIsAnsweredAsSuch) {
+    const ScratchFolder folder;
+    const Bstr path =
+        folder.Write(L"held.fxd", Record(CGlobalStorage::FromObject(Imported(kEulumdat), FALSE).Lock().Get()));
+    const FileHandle held(
+        CreateFileW(path.Get(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_NE(held.Get(), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(NewProduct()->LoadFile(path.Get()), STG_E_SHAREVIOLATION);
+    EXPECT_EQ(As<IPersistFile>(NewProduct())->Load(path.Get(), STGM_READ | STGM_SHARE_DENY_WRITE),
+              STG_E_SHAREVIOLATION);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST(DataItem, RefusesWhatIsOutOfRange) {
           L"YAxisRotateParams=1,0,5,0,7", L"ZAxisRotateParams=1,0,5,181,1"}) {
         EXPECT_EQ(SetProperties(item, bad), E_INVALIDARG) << bad;
     }
-    EXPECT_EQ(item->put_XAxisRotateParams(nullptr), E_FAIL);
+    EXPECT_EQ(item->put_XAxisRotateParams(nullptr), E_POINTER);
     EXPECT_EQ(item->put_Description(0, nullptr), E_INVALIDARG);
     EXPECT_EQ(RecordOf(item), RecordOf(NewItem()));
     EXPECT_EQ(SetProperties(item, L"Size=-1,1,1|Size=0.5,0.0005,0.3|Rotation=360,-360,0"), S_OK);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "foundation/text/strings.h"
 #include "support/failing_storage.h"
 #include "support/luminaires.h"
+#include "support/pictures.h"
 #include "support/refusing_storage.h"
 #include "support/user_item.h"
 #include "support/whole_tree.h"
@@ -129,17 +131,18 @@ TEST_F(OverAnEarlierSave, ARefusedListingFailsTheSave) {
     EXPECT_EQ(TreeOf(storage), before_);
 }
 
-// A load through a storage that refuses one open, listing or Stat, as a host's storage may when it is locked,
-// denied or out of memory, fails with that answer or brings the product back whole; never in part.
-TEST_F(OverAnEarlierSave, ALoadFailsAtARefusalOrComesBackWhole) {
-    const Tree whole = TreeOf(Saved(CreateObjectFromStorage<IProduct6>(earlier_)));
-    for (const HRESULT answer : {STG_E_ACCESSDENIED, STG_E_READFAULT, STG_E_LOCKVIOLATION, E_OUTOFMEMORY}) {
+// Loads `stored` through a storage that refuses one of the `counted` calls with each answer, for each such call in
+// turn: the load fails with that answer, or brings back the whole product; never a part of it.
+void ExpectEachRefusalFailsTheLoad(IStorage* stored, std::set<StorageCall> counted,
+                                   std::initializer_list<HRESULT> answers) {
+    const Tree whole = TreeOf(Saved(CreateObjectFromStorage<IProduct6>(stored)));
+    for (const HRESULT answer : answers) {
         for (unsigned k = 1;; ++k) {
-            Refusals refusals{{StorageCall::kOpen, StorageCall::kList, StorageCall::kStat}, k};
+            Refusals refusals{counted, k};
             refusals.answer = answer;
             ComPtr<IProduct6> loaded;
             const HRESULT result =
-                Guard([&] { loaded = CreateObjectFromStorage<IProduct6>(RefusingStorage(earlier_, refusals)); });
+                Guard([&] { loaded = CreateObjectFromStorage<IProduct6>(RefusingStorage(stored, refusals)); });
             if (!refusals.Refused()) {
                 ASSERT_EQ(result, S_OK);
                 break;
@@ -152,6 +155,35 @@ TEST_F(OverAnEarlierSave, ALoadFailsAtARefusalOrComesBackWhole) {
             }
         }
     }
+}
+
+// A load through a storage that refuses one open, listing or Stat, as a host's storage may when it is locked,
+// denied or out of memory.
+TEST_F(OverAnEarlierSave, ALoadFailsAtARefusalOrComesBackWhole) {
+    ExpectEachRefusalFailsTheLoad(earlier_, {StorageCall::kOpen, StorageCall::kList, StorageCall::kStat},
+                                  {STG_E_ACCESSDENIED, STG_E_READFAULT, STG_E_LOCKVIOLATION, E_OUTOFMEMORY});
+}
+
+// The same with answers that tell nothing of what the storage holds (pending, incomplete, unexpected, a network that
+// went away), at any step of a walk too, and through a lamp's pictures, a picture's data and the filters: only
+// absence and damage leave a part out.
+TEST(FailedLoads, AnAnswerThatIsNeitherAbsenceNorDamageFailsTheLoad) {
+    const auto product = WholeTree();
+    Variant picture = BytesToVariant(BitmapFile(6, 4));
+    Check(product->AddPictureFromSafearray(&picture));
+    ComPtr<ILampData> lamp;
+    Check(EmitterOf(product)->get_LampData(0, &lamp));
+    Check(As<ILampData4>(lamp)->AddPictureFromSafearray(&picture));
+    const auto stored = Saved(product);
+    const Tree whole = TreeOf(stored);
+    for (const wchar_t* part :
+         {L"/Picture0/PictureData", L"/DataItem0/LightEmittingObj0/LampData0/Picture0/PictureData",
+          L"/FilterController/CONTENTS"}) {
+        ASSERT_TRUE(whole.contains(part)) << ToAnsi(part);
+    }
+    ExpectEachRefusalFailsTheLoad(
+        stored, {StorageCall::kOpen, StorageCall::kList, StorageCall::kNext, StorageCall::kStat},
+        {E_UNEXPECTED, E_PENDING, STG_E_INCOMPLETE, HRESULT_FROM_WIN32(ERROR_NETNAME_DELETED)});
 }
 
 // A host's item that cannot be written makes every save to a path fail, and the file that was there stays as it was.

@@ -4,6 +4,7 @@
 
 #include "foundation/arrays/variant_arrays.h"
 #include "foundation/picture/ole_picture.h"
+#include "foundation/storage/balanced_storage.h"
 #include "foundation/storage/global_storage.h"
 #include "product/model3d/descriptors.h"
 #include "support/compound_files.h"
@@ -120,6 +121,30 @@ Record Persisted(const ComPtr<IUnknown>& object) {
 
 // Every road by which the library writes a compound file keeps each storage's elements in a balanced tree. Where an
 // object can hold many elements, it holds enough for a line to show.
+// Beside a product, 13,000 one-byte streams in the root (2.6 MB, balanced): the platform's own open by path in most
+// transacted modes that write copies the whole tree, in time that grows with the square of the entries, and each of
+// these modes loads the product from memory.
+TEST(LargeProduct, ManyEntriesLoadInEveryModeThatWrites) {
+    CGlobalStorage block = CGlobalStorage::FromObject(Imported(kEulumdat), FALSE);
+    {
+        const auto root = block.OpenDocfile();
+        SaveBalanced(root, [](IStorage* staged) {
+            for (int i = 0; i < 13000; ++i) WriteAllBytes(CreateSubStream(staged, ElementName(L"S", i)), Hex("00"));
+        });
+        Check(root->Commit(STGC_DEFAULT));
+    }
+    const ScratchFolder folder;
+    const Bstr path = folder.Write(L"many.fxd", Record(block.Lock().Get()));
+    constexpr DWORD kWrites = STGM_TRANSACTED | STGM_READWRITE;
+    for (const DWORD mode :
+         {kWrites, kWrites | STGM_SHARE_DENY_NONE, kWrites | STGM_SHARE_DENY_READ, kWrites | STGM_SHARE_DENY_WRITE,
+          kWrites | STGM_SHARE_EXCLUSIVE, DWORD{STGM_READWRITE | STGM_SHARE_EXCLUSIVE}}) {
+        const auto product = NewProduct();
+        EXPECT_EQ(As<IPersistFile>(product)->Load(path.Get(), mode), S_OK) << std::hex << mode;
+        EXPECT_EQ(GET(product, NrDataItems), 1);
+    }
+}
+
 TEST(LargeProduct, EverySaveMakesBalancedTrees) {
     const ScratchFolder pictures;
     const Bstr picture = pictures.Write(L"picture.bmp", BitmapFile(4, 4));

@@ -4,6 +4,7 @@
 
 #include "foundation/picture/ole_picture.h"
 #include "product/model3d/descriptors.h"
+#include "support/compound_files.h"
 #include "support/failing_storage.h"
 #include "support/pictures.h"
 #include "support/products.h"
@@ -211,6 +212,12 @@ TEST(TextureData, TakesItsColourFromItsPicture) {
     }
     CTextureData texture;
     EXPECT_EQ(CODE_OF(texture.LoadFromFile(folder.Path(L"none.bmp").Get())), kFileNotFound);
+
+    // A compound file that does not open is answered as it is, not tried again as a picture.
+    HandMadeFile damaged;
+    damaged.Put(damaged.Fat(3), 0x40000003);
+    EXPECT_EQ(CODE_OF(texture.LoadFromFile(folder.Write(L"damaged.tex", damaged).Get())), STG_E_DOCFILECORRUPT);
+    EXPECT_TRUE(texture.ImageBytes().empty());
 }
 
 TEST(TextureData, StoresItsParametersWithTheVersionTheyCameWith) {

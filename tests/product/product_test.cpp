@@ -5,9 +5,11 @@
 #include "foundation/checksum/crc32.h"
 #include "foundation/clipboard_formats.h"
 #include "foundation/storage/persistence.h"
+#include "foundation/text/strings.h"
 #include "support/luminaires.h"
 #include "support/pictures.h"
 #include "support/products.h"
+#include "support/source_server.h"
 #include "support/user_item.h"
 
 namespace fixtara {
@@ -274,6 +276,33 @@ TEST(Product, KeepsUserPicturesUnderAnyNumber) {
                      L"UserPictureURL(2)=gone");
 }
 
+// Read one after the other, the third would come after the wait. Before the next test, which leaves readings
+// waiting on the platform for a while.
+TEST(Product, ReadsThePictureSourcesOfItsXMLAtTheSameTime) {
+    const SourceServer slow(std::chrono::seconds(30), {AnswerWith(BitmapFile(60, 2)), false, std::chrono::seconds(4)});
+    std::wstring images;
+    for (int i = 0; i < 3; ++i)
+        images += L"<Image PictureSource='" + slow.Url() + L"/" + std::to_wstring(i) + L".bmp'/>";
+    const auto start = std::chrono::steady_clock::now();
+    ExpectProperties(FromXML(images), L"NrPictures=3|PictureSize(2)=60");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+}
+
+// A source that does not answer costs a load its wait once, however many the load names.
+TEST(Product, WaitsForThePictureSourcesOfItsXMLTogether) {
+    const ScratchFolder folder;
+    const Bstr reachable = folder.Write(L"a.bmp", BitmapFile(60, 2));
+    const SourceServer silent(std::chrono::seconds(60));
+    const auto image = [](const std::wstring& source) { return L"<Image PictureSource='" + source + L"'/>"; };
+    std::wstring images = image(reachable.Get());
+    for (int i = 0; i < 100; ++i) images += image(silent.Url() + L"/" + std::to_wstring(i) + L".bmp");
+    const auto start = std::chrono::steady_clock::now();
+    const auto product = FromXML(images + L"<UserPictures>" + image(silent.Url() + L"/user.bmp") + L"</UserPictures>");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    ExpectProperties(product, L"NrPictures=1|PictureSize(0)=60|UserPictureURL(0)=" + silent.Url() + L"/user.bmp");
+    EXPECT_FALSE(silent.HasRunOut());
+}
+
 TEST(Product, CarriesTheHostsOwnItemsAndReportsOneThatFails) {
     DWORD cookie = 0;
     CoRegisterClassObject(kNoteClass, &ClassFactory<Note>::Instance(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
@@ -297,6 +326,66 @@ TEST(Product, CarriesTheHostsOwnItemsAndReportsOneThatFails) {
     product->AddUserDataItem(Make<Note>(-1));
     EXPECT_EQ(CODE_OF(Saved(product)), E_ABORT);
     EXPECT_EQ(CODE_OF(ElementOf(product)), E_ABORT);
+}
+
+// A class that only a program serves: the platform would start this one, which leaves a file behind to say so.
+class LocalServerClass {
+public:
+    static constexpr CLSID kClassId{0x5c0ffee0, 4, 5, {6}};
+
+    explicit LocalServerClass(const std::wstring& marker) {
+        const std::wstring command = L"C:\\windows\\system32\\cmd.exe /c echo started>\"" + marker + L"\"";
+        HKEY key = nullptr;
+        EXPECT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, (Key() + L"\\LocalServer32").c_str(), 0, nullptr, 0, KEY_WRITE,
+                                  nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                       static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+    }
+    ~LocalServerClass() { RegDeleteTreeW(HKEY_CLASSES_ROOT, Key().c_str()); }
+
+private:
+    static std::wstring Key() { return L"CLSID\\" + FormatGuid(kClassId); }
+};
+
+// What a file names is made in process or not at all: a class that only a program serves and one that is no user data
+// item are each left out, as a damaged item is, and the others load.
+TEST(Product, MakesTheItemsThatAFileNamesInProcessOnly) {
+    class Mute final : public Object<CPersistStreamInitBase> {
+        STDMETHODIMP GetClassID(CLSID* out) noexcept override { return Get(kNoteClass, out); }
+        void SerializeStream(CArchiveBase&) override {}
+    };
+    constexpr CLSID kMuteClass{0x5c0ffee0, 4, 5, {7}};
+    const ScratchFolder folder;
+    const Bstr marker = folder.Path(L"started.txt");
+    const LocalServerClass local(std::wstring(marker.View()));
+    DWORD noteCookie = 0, muteCookie = 0;
+    CoRegisterClassObject(kNoteClass, &ClassFactory<Note>::Instance(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                          &noteCookie);
+    CoRegisterClassObject(kMuteClass, &ClassFactory<Mute>::Instance(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                          &muteCookie);
+    const auto product = Imported(kIES);
+    for (const long number : {5, 6, 7}) product->AddUserDataItem(Make<Note>(number));
+
+    const auto storage = Saved(product);
+    WriteAllBytes(CreateSubStream(storage, L"UserDataItem0"), Record().Guid(LocalServerClass::kClassId).I32(5));
+    WriteAllBytes(CreateSubStream(storage, L"UserDataItem1"), Record().Guid(kMuteClass).I32(6));
+    const XMLNode element = ElementOf(product);
+    const CLSID renamed[] = {LocalServerClass::kClassId, kMuteClass};
+    const CLSID* next = std::begin(renamed);
+    for (const XMLNode& child : element.ChildElements()) {
+        if (child.Name() == L"UserDataItem" && next != std::end(renamed))
+            child.SetAttribute(L"CLSID", FormatGuid(*next++));
+    }
+    for (const auto& each : {CreateObjectFromStorage<IProduct6>(storage), element.ImportChild<Product, IProduct6>()}) {
+        ExpectProperties(each, L"NrUserDataItems=1|NrDataItems=1");
+        EXPECT_EQ(static_cast<Note&>(*GET(each, UserDataItem, 0)).number, 7);
+    }
+    CoRevokeClassObject(noteCookie);
+    CoRevokeClassObject(muteCookie);
+    Sleep(500);  // time enough for a program that was started to leave its file
+    EXPECT_EQ(GetFileAttributesW(marker.Get()), INVALID_FILE_ATTRIBUTES);
 }
 
 // The product answers S_OK whatever it found; a data item passes on the code of its lookup.

@@ -6,28 +6,12 @@
 #include "foundation/clipboard_formats.h"
 #include "foundation/storage/primitives.h"
 #include "support/compound_files.h"
+#include "support/freed_heap.h"
 #include "support/scratch.h"
 #include "support/whole_tree.h"
 
 namespace fixtara {
 namespace {
-
-constexpr std::uint8_t kPattern = 0xA5;
-
-// Blocks of the process heap, from 64 bytes to a few hundred kilobytes, filled with the pattern and given back:
-// memory that is handed out again without being cleared then shows it.
-void FillFreedHeap() {
-    std::vector<void*> blocks;
-    for (std::size_t size = 64; size <= 512 * 1024; size += size / 4 + 8) {
-        for (int copy = 0; copy < 4; ++copy) {
-            void* block = HeapAlloc(GetProcessHeap(), 0, size);
-            ASSERT_NE(block, nullptr);
-            std::memset(block, kPattern, size);
-            blocks.push_back(block);
-        }
-    }
-    for (void* block : blocks) HeapFree(GetProcessHeap(), 0, block);
-}
 
 Record ByPath(const std::function<HRESULT(BSTR)>& save) {
     const ScratchFolder folder;

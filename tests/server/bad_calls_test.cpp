@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
+#include "foundation/text/numbers.h"
 #include "support/luminaires.h"
 #include "support/products.h"
 #include "support/whole_tree.h"
@@ -25,18 +28,35 @@ public:
     // Answers the number of calls made.
     int CallEverything(IUnknown* object) {
         int calls = 0;
-        for (UINT i = 0; i < library_->GetTypeInfoCount(); ++i) {
-            ComPtr<ITypeInfo> info;
-            Check(library_->GetTypeInfo(i, &info));
-            if (const auto custom = CustomHalf(info)) calls += CallInterface(object, custom);
-        }
+        ForEachInterface(object, [&](IUnknown* face, ITypeInfo* info, const FUNCDESC& function) {
+            for (const Round round : {Round::NullPointers, Round::MinusOne, Round::PastTheEnd, Round::Zero}) {
+                calls += Call(face, info, function, round) ? 1 : 0;
+            }
+        });
         return calls;
+    }
+
+    // Each method called once for each pointer that it takes, with that one null and every other argument in order.
+    // Answers the calls that answered anything but E_POINTER or E_INVALIDARG, by interface, method and argument. A
+    // method that is not there needs nothing, and a setter of an object that its owner may lack takes null for none.
+    std::vector<std::wstring> CallWithEachPointerNull(IUnknown* object) {
+        std::vector<std::wstring> wrong;
+        ForEachInterface(object, [&](IUnknown* face, ITypeInfo* info, const FUNCDESC& function) {
+            for (SHORT p = 0; p < function.cParams; ++p) {
+                if (!IsPointer(info, function.lprgelemdescParam[p].tdesc)) continue;
+                const auto answer = Call(face, info, function, Round::One, p);
+                if (!answer || IsRefusal(*answer)) continue;
+                const std::wstring name = NameOf(info, function, p, *answer);
+                if (!IsSetterOfAnOptionalObject(name)) wrong.push_back(name);
+            }
+        });
+        return wrong;
     }
 
 private:
     static constexpr long kPastTheEnd = 1000;
 
-    enum class Round { NullPointers, MinusOne, PastTheEnd, Zero };
+    enum class Round { NullPointers, MinusOne, PastTheEnd, Zero, One };
 
     // A dual interface is called through its custom half.
     static ComPtr<ITypeInfo> CustomHalf(ITypeInfo* info) {
@@ -54,24 +74,66 @@ private:
         return custom;
     }
 
-    int CallInterface(IUnknown* object, ITypeInfo* info) {
+    template <class Visit>
+    void ForEachInterface(IUnknown* object, Visit&& visit) {
+        for (UINT i = 0; i < library_->GetTypeInfoCount(); ++i) {
+            ComPtr<ITypeInfo> info;
+            Check(library_->GetTypeInfo(i, &info));
+            if (const auto custom = CustomHalf(info)) ForEachMethod(object, custom, visit);
+        }
+    }
+
+    template <class Visit>
+    static void ForEachMethod(IUnknown* object, ITypeInfo* info, Visit& visit) {
         TYPEATTR* attributes = nullptr;
         Check(info->GetTypeAttr(&attributes));
         const IID iid = attributes->guid;
         const WORD functions = attributes->cFuncs;
         info->ReleaseTypeAttr(attributes);
         ComPtr<IUnknown> face;
-        if (FAILED(object->QueryInterface(iid, reinterpret_cast<void**>(&face)))) return 0;
-        int calls = 0;
+        if (FAILED(object->QueryInterface(iid, reinterpret_cast<void**>(&face)))) return;
         for (UINT f = 0; f < functions; ++f) {
             FUNCDESC* function = nullptr;
             Check(info->GetFuncDesc(f, &function));
-            for (const Round round : {Round::NullPointers, Round::MinusOne, Round::PastTheEnd, Round::Zero}) {
-                calls += Call(face, info, *function, round);
-            }
+            visit(face.Get(), info, *function);
             info->ReleaseFuncDesc(function);
         }
-        return calls;
+    }
+
+    // What a method needs an object or a structure for; a null text is an empty one.
+    static bool IsPointer(ITypeInfo* info, const TYPEDESC& type) {
+        if (type.vt == VT_PTR || type.vt == VT_UNKNOWN || type.vt == VT_DISPATCH || type.vt == VT_CARRAY) return true;
+        if (type.vt != VT_USERDEFINED) return false;
+        ComPtr<ITypeInfo> target;
+        Check(info->GetRefTypeInfo(type.hreftype, &target));
+        TYPEATTR* attributes = nullptr;
+        Check(target->GetTypeAttr(&attributes));
+        const TYPEKIND kind = attributes->typekind;
+        const TYPEDESC alias = attributes->tdescAlias;
+        target->ReleaseTypeAttr(attributes);
+        return kind == TKIND_ALIAS && IsPointer(target, alias);
+    }
+
+    static bool IsRefusal(HRESULT answer) noexcept {
+        return answer == E_POINTER || answer == E_INVALIDARG || answer == E_NOTIMPL;
+    }
+
+    static bool IsSetterOfAnOptionalObject(const std::wstring& name) {
+        return std::ranges::any_of(
+            std::initializer_list<const wchar_t*>{L"::put_FilterController ", L"::put_PhotometricObj ",
+                                                  L"::put_LampData "},
+            [&](const wchar_t* setter) { return name.find(setter) != name.npos && name.ends_with(L": 00000000"); });
+    }
+
+    static std::wstring NameOf(ITypeInfo* info, const FUNCDESC& function, SHORT parameter, HRESULT answer) {
+        Bstr face, method;
+        info->GetDocumentation(MEMBERID_NIL, face.Receive(), nullptr, nullptr, nullptr);
+        info->GetDocumentation(function.memid, method.Receive(), nullptr, nullptr, nullptr);
+        const wchar_t* kind = function.invkind == INVOKE_PROPERTYGET ? L"get_"
+                              : function.invkind == INVOKE_FUNC      ? L""
+                                                                     : L"put_";
+        return std::wstring(face.View()) + L"::" + kind + std::wstring(method.View()) + L" argument " +
+               std::to_wstring(parameter) + L": " + FormatHex(static_cast<unsigned long>(answer), Letters::Upper);
     }
 
     // The value of one argument in one round; a pointer points into the zeroed scratch block.
@@ -107,7 +169,8 @@ private:
             case VT_R8:
             case VT_R4:
                 vt = VT_R8;
-                value.dblVal = round == Round::Zero ? 0 : std::numeric_limits<double>::quiet_NaN();
+                value.dblVal =
+                    round == Round::Zero || round == Round::One ? 0 : std::numeric_limits<double>::quiet_NaN();
                 if (type.vt == VT_R4) {
                     vt = VT_R4;
                     value.fltVal = static_cast<float>(value.dblVal);
@@ -120,12 +183,21 @@ private:
             default: break;
         }
         vt = VT_I4;
-        value.lVal = round == Round::MinusOne ? -1 : round == Round::PastTheEnd ? kPastTheEnd : 0;
+        value.lVal = NumberIn(round);
         if (type.vt == VT_I2 || type.vt == VT_UI2 || type.vt == VT_BOOL) {
             vt = type.vt;
             value.iVal = static_cast<SHORT>(value.lVal);
         }
         return true;
+    }
+
+    static long NumberIn(Round round) noexcept {
+        switch (round) {
+            case Round::MinusOne: return -1;
+            case Round::PastTheEnd: return kPastTheEnd;
+            case Round::One: return 1;
+            default: return 0;
+        }
     }
 
     // An object that is passed in: there is none but null, since a made-up one would be the caller's own crash.
@@ -163,17 +235,21 @@ private:
             return true;
         }
         vt = VT_I4;
-        value.lVal = round == Round::MinusOne ? -1 : round == Round::PastTheEnd ? kPastTheEnd : 0;
+        value.lVal = NumberIn(round);
         return true;
     }
 
-    int Call(IUnknown* face, ITypeInfo* info, const FUNCDESC& function, Round round) {
+    // With `nulled`, that argument is null and the others are as `round` has them. Answers nothing when the call
+    // cannot be made.
+    std::optional<HRESULT> Call(IUnknown* face, ITypeInfo* info, const FUNCDESC& function, Round round,
+                                SHORT nulled = -1) {
         std::vector<VARTYPE> types(function.cParams);
         std::vector<VARIANT> values(function.cParams);
         std::vector<VARIANT*> arguments(function.cParams);
         for (SHORT p = 0; p < function.cParams; ++p) {
             VariantInit(&values[p]);
-            if (!Argument(info, function.lprgelemdescParam[p].tdesc, round, types[p], values[p])) return 0;
+            const Round own = p == nulled ? Round::NullPointers : round;
+            if (!Argument(info, function.lprgelemdescParam[p].tdesc, own, types[p], values[p])) return std::nullopt;
             arguments[p] = &values[p];
         }
         std::ranges::fill(scratch_, 0);
@@ -181,7 +257,7 @@ private:
         VariantInit(&result);
         Check(DispCallFunc(face, function.oVft, CC_STDCALL, VT_ERROR, function.cParams, types.data(), arguments.data(),
                            &result));
-        return 1;
+        return result.scode;
     }
 
     ComPtr<ITypeLib> library_;
@@ -192,23 +268,16 @@ private:
 
 TEST(BadCalls, NoMethodOfAnyClassFallsOverNewOrFilled) {
     BadCalls calls;
-    const auto product = WholeTree();
-    const auto item = ItemOf(product);
-    const auto emitter = EmitterOf(product);
-    const auto filters = GET(product, FilterController);
-    const std::vector<ComPtr<IUnknown>> filled{product,
-                                               item,
-                                               emitter,
-                                               GET(emitter, PhotometricObj),
-                                               GET(emitter, LampData, 0),
-                                               filters,
-                                               GET(filters, FilterObj, 0),
-                                               GET(filters, FilterRelationObj, 0)};
-    for (const auto& object : filled) EXPECT_GT(calls.CallEverything(object), 100);
-    for (const CLSID& classId :
-         {__uuidof(Product), __uuidof(DataItem), __uuidof(LightEmittingObj), __uuidof(PhotometricObj),
-          __uuidof(LampData), __uuidof(FilterController), __uuidof(FilterObj), __uuidof(FilterRelationObj)}) {
-        EXPECT_GT(calls.CallEverything(CreateInstance<IUnknown>(classId)), 100);
+    for (const auto& object : EveryClassFilledAndNew()) EXPECT_GT(calls.CallEverything(object), 100);
+}
+
+// Each argument that a method needs an object or a structure for, null in turn, on each class new and filled.
+TEST(BadCalls, EveryMethodRefusesANullPointerThatItNeeds) {
+    BadCalls calls;
+    for (const auto& object : EveryClassFilledAndNew()) {
+        for (const auto& wrong : calls.CallWithEachPointerNull(object)) {
+            ADD_FAILURE() << std::string(wrong.begin(), wrong.end());
+        }
     }
 }
 

@@ -238,6 +238,22 @@ void AddTail(Record& to, const Record& chain, std::size_t size) {
 
 }  // namespace
 
+Record Respelled(Record file, std::wstring_view name, std::wstring_view to, std::uint16_t lengthField) {
+    const Record sought = Record().Str(name).U16(0);
+    std::vector<std::size_t> found;
+    // Directory entries lie at multiples of their size, whatever the sector.
+    for (std::size_t at = 512; at + 128 <= file.size(); at += 128) {
+        if (std::equal(sought.begin() + 4, sought.end(), file.begin() + at) && file[at + 66] <= 2) found.push_back(at);
+    }
+    if (found.size() != 1) throw std::runtime_error("no one entry of that name");
+    Record entry = Record().Str(to);
+    entry.erase(entry.begin(), entry.begin() + 4);
+    entry.resize(64);
+    std::ranges::copy(entry, file.begin() + found[0]);
+    file[found[0] + 64] = static_cast<std::uint8_t>(lengthField), file[found[0] + 65] = 0;
+    return file;
+}
+
 std::vector<SiblingTree> SiblingTreesOf(Bytes file) {
     const Layout layout = LayoutOf(file);
     std::vector<SiblingTree> trees;

@@ -80,6 +80,13 @@ Record StreamsOnOneChain(std::uint32_t streams, std::uint32_t size);
 // order: a line of storages, each holding a line of streams.
 Record LinesOfStorages(std::uint32_t storages, std::uint32_t streams);
 
+// The file with its one directory entry named `name` renamed `to`, under a length field of `lengthField` bytes. The
+// entry keeps its place in its storage's tree, whatever the new name's order.
+Record Respelled(Record file, std::wstring_view name, std::wstring_view to, std::uint16_t lengthField);
+inline Record Respelled(Record file, std::wstring_view name, std::wstring_view to) {
+    return Respelled(std::move(file), name, to, static_cast<std::uint16_t>(2 * to.size() + 2));
+}
+
 // The little-endian word at `at`, or 0xFFFFFFFF where the bytes end before it.
 std::uint32_t WordAt(Bytes bytes, std::size_t at);
 

@@ -1,5 +1,6 @@
 #include "support/picture_files.h"
 
+#include "foundation/checksum/crc32.h"
 #include "foundation/picture/image.h"
 #include "support/pictures.h"
 
@@ -9,6 +10,14 @@ namespace {
 constexpr COLORREF kOrange = RGB(200, 100, 50);
 constexpr std::uint32_t kBgr = 0x00C86432;  // orange as a colour table holds it
 constexpr std::uint32_t kSrcCopy = 0x00CC0020;
+
+std::uint32_t U32At(const Record& bytes, std::size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t{bytes[at + 3]} << 24;
+}
+
+void SetU32(Record& bytes, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> 8 * i);
+}
 
 // A bitmap of 4 by 2 pixels with that many bits each, every pixel orange.
 Record BitmapOfBits(int bits) {
@@ -28,12 +37,19 @@ Record BitmapOfBits(int bits) {
     return file;
 }
 
-// One image of 2 by 2 pixels; a cursor keeps its hot spot where an icon keeps its planes and bits.
-Record IconFile(int type) {
+// Images of 2 by 2 pixels, each entry its own or all one; a cursor keeps its hot spot where an icon keeps its planes
+// and bits.
+Record IconFile(int type, int entries = 1, bool shared = false) {
     Record image = Record().I32(40, 2, 4).U16(1, 32).I32(0, 0, 0, 0, 0, 0);
     for (int i = 0; i < 4; ++i) image.I32(0xFF000000 | kBgr);
     image.Zeros(8);  // the mask, a row of 32 bits for each of the 2 rows
-    return Record().U16(0, type, 1).U8(2, 2, 0, 0).U16(1, type == 1 ? 32 : 1).I32(image.size(), 22).Add(image);
+    const std::size_t first = 6 + 16 * entries;
+    Record file = Record().U16(0, type, entries);
+    for (int i = 0; i < entries; ++i) {
+        file.U8(2, 2, 0, 0).U16(1, type == 1 ? 32 : 1).I32(image.size(), first + (shared ? 0 : i * image.size()));
+    }
+    for (int i = 0; i < (shared ? 1 : entries); ++i) file.Add(image);
+    return file;
 }
 
 Record BytesOfMetafile(HENHMETAFILE metafile) {
@@ -120,7 +136,52 @@ Record PngOfSize(std::uint32_t width, std::uint32_t height) {
     return Hex("89504E470D0A1A0A 0000000D 49484452").Add(big(width)).Add(big(height)).Hex("0100000000 00000000");
 }
 
-Record WmfHeader(std::uint32_t words) { return Record().U16(1, 9, 0x300).I32(words).U16(0).I32(3).U16(0); }
+Record WmfHeader(std::uint32_t words, std::uint16_t objects = 0, std::uint16_t type = 1) {
+    return Record().U16(type, 9, 0x300).I32(words).U16(objects).I32(3).U16(0);
+}
+
+// A PNG chunk with its CRC, over its type and data.
+Record PngChunk(std::string_view type, const Record& data) {
+    const auto big = [](std::uint32_t value) { return Record().U8(value >> 24, value >> 16, value >> 8, value); };
+    const Record typed = Ascii(type).Add(data);
+    return big(static_cast<std::uint32_t>(data.size())).Add(typed).Add(big(CalcCRC32(typed)));
+}
+
+// The PNG with those chunks behind its header.
+Record WithChunks(const Record& png, const Record& chunks) {
+    constexpr std::size_t kHeaderEnd = 8 + 25;
+    Record file(Bytes(png).first(kHeaderEnd));
+    return file.Add(chunks).Add(Record(Bytes(png).subspan(kHeaderEnd)));
+}
+
+// Deflate's stored blocks in zlib's frame, with its Adler-32.
+Record Zlib(std::string_view text) {
+    std::uint32_t a = 1, b = 0;
+    for (const char c : text) b = (b + (a = (a + static_cast<std::uint8_t>(c)) % 65521)) % 65521;
+    const auto length = static_cast<std::uint16_t>(text.size());
+    return Record()
+        .U8(0x78, 0x01, 0x01)
+        .U16(length, static_cast<std::uint16_t>(~length))
+        .Add(Ascii(text))
+        .U8(b >> 8, b, a >> 8, a);
+}
+
+// A bitmap of 4 by 2 pixels in run-length codes of 8 or 4 bits, every pixel orange, its colour 0.
+Record RunLengthBitmap(int bits, const Record& codes) {
+    const int colors = 2;
+    return Ascii("BM")
+        .I32(54 + 4 * colors + codes.size(), 0, 54 + 4 * colors, 40, 4, 2)
+        .U16(1, bits)
+        .I32(bits == 8 ? 1 : 2, codes.size(), 0, 0, colors, 0)
+        .I32(kBgr, 0)
+        .Add(codes);
+}
+
+Record OrangeRunLengths(int bits) {
+    const std::uint8_t orange = 0;
+    // 4 pixels as they are and the row's end; two runs of 2 and the bitmap's end.
+    return RunLengthBitmap(bits, Record().U8(0, 4).Zeros(bits == 8 ? 4 : 2).U8(0, 0, 2, orange, 2, orange, 0, 1));
+}
 
 }  // namespace
 
@@ -149,9 +210,56 @@ Record EmfHeader(std::int32_t left, std::int32_t top, std::int32_t right, std::i
         .I32(0, 0, 0, 1024, 768, 320, 240);
 }
 
-Record PlaceableMetafile(std::int16_t right, std::int16_t bottom, std::uint16_t inch, const Record& records) {
+Record PlaceableMetafile(std::int16_t right, std::int16_t bottom, std::uint16_t inch, const Record& records,
+                         std::uint16_t objects) {
     const Record end = Record().I32(3).U16(0);
-    return PlaceableHeader(right, bottom, inch).Add(WmfHeader((18 + records.size() + 6) / 2)).Add(records).Add(end);
+    return PlaceableHeader(right, bottom, inch)
+        .Add(WmfHeader((18 + records.size() + 6) / 2, objects))
+        .Add(records)
+        .Add(end);
+}
+
+Record PlainMetafile(std::uint16_t type) { return WmfHeader(12, 0, type).I32(3).U16(0); }
+
+Record Emf(const Record& records) {
+    return EmfHeader(0, 0, 2646, 2646, 88 + records.size() + 20).Add(records).Add(EmfEnd());
+}
+
+Record EmfStretchDib(const Record& bitmap, std::uint32_t headerBytes) {
+    const std::uint32_t size = 80 + bitmap.size();
+    return Record()
+        .I32(81, size, 0, 0, 1, 1, 0, 0, 0, 0, 4, 2, 80, headerBytes, 80 + headerBytes, bitmap.size() - headerBytes)
+        .I32(0, kSrcCopy, 4, 2)
+        .Add(bitmap);
+}
+
+Record EmfBitBlt(const Record& bitmap, std::uint32_t headerBytes) {
+    const std::uint32_t offset = bitmap.empty() ? 0 : 100;
+    return Record()
+        .I32(76, 100 + bitmap.size(), 0, 0, 1, 1, 0, 0, 4, 2, kSrcCopy, 0, 0)
+        .I32(0x3F800000, 0, 0, 0x3F800000, 0, 0, 0, 0)
+        .I32(offset, headerBytes, offset + headerBytes, bitmap.size() - headerBytes)
+        .Add(bitmap);
+}
+
+Record EmfPlusComment(const Record& records) {
+    const std::size_t padded = (records.size() + 3) / 4 * 4;
+    return Record()
+        .I32(70, 16 + padded, 4 + records.size())
+        .Add(Ascii("EMF+"))
+        .Add(records)
+        .Zeros(padded - records.size());
+}
+
+Record EmfWithEmfPlus(const Record& emfPlusRecords) {
+    Record emf = EnhancedMetafileFile();
+    const Record comment =
+        EmfPlusComment(Record().U16(0x4001, 1).I32(28, 16, 0xDBC01002, 1, 96, 96).Add(emfPlusRecords));
+    const std::size_t headerSize = U32At(emf, 4);
+    emf.insert(emf.begin() + static_cast<std::ptrdiff_t>(headerSize), comment.begin(), comment.end());
+    SetU32(emf, 48, static_cast<std::uint32_t>(emf.size()));
+    SetU32(emf, 52, U32At(emf, 52) + 1);
+    return emf;
 }
 
 Record EmfEnd() { return Record().I32(14, 20, 0, 16, 20); }
@@ -171,11 +279,21 @@ NamedFiles OrdinaryPictures() {
     files.emplace_back("placeable WMF at 96 an inch", PlaceableMetafileFile(96));
     files.emplace_back("placeable WMF in twips", PlaceableMetafileFile(1440));
     files.emplace_back("EMF", EnhancedMetafileFile());
+    files.emplace_back("EMF with records of GDI+ in a comment", EmfWithEmfPlus(Record().U16(0x4002, 0).I32(12, 0)));
     files.emplace_back("JPEG", Encoded(L"image/jpeg"));
     files.emplace_back("progressive JPEG", ProgressiveJpeg(8, 8, 2));
     files.emplace_back("PNG", Encoded(L"image/png"));
     files.emplace_back("GIF", Encoded(L"image/gif"));
     files.emplace_back("animated GIF", AnimatedGif());
+    files.emplace_back("run-length BMP of 8 bits", OrangeRunLengths(8));
+    files.emplace_back("run-length BMP of 4 bits", OrangeRunLengths(4));
+    files.emplace_back("PNG with texts, compressed and not",
+                       WithChunks(Encoded(L"image/png"),
+                                  PngChunk("tEXt", Ascii("Title").U8(0).Add(Ascii("Orange")))
+                                      .Add(PngChunk("zTXt", Ascii("Comment").U8(0, 0).Add(Zlib("An orange square"))))
+                                      .Add(PngChunk("iTXt", Ascii("Author").U8(0, 1, 0, 0, 0).Add(Zlib("Fixtara"))))));
+    files.emplace_back("icon of three images", IconFile(1, 3));
+    files.emplace_back("icon of 1,000 entries, all of one image", IconFile(1, 1000, true));
     files.emplace_back("BMP kept with its length",
                        Ascii("lt").U16(0).I32(BitmapOfBits(24).size()).Add(BitmapOfBits(24)));
     return files;
@@ -206,11 +324,33 @@ NamedFiles CraftedPictures() {
                                .U16(1, 24)
                                .I32(0, 0, 0, 0, 0, 0)
                                .I32(0);
-    const auto placeable = PlaceableMetafile;
+    const auto placeable = [](std::int16_t right, std::int16_t bottom, std::uint16_t inch, const Record& records) {
+        return PlaceableMetafile(right, bottom, inch, records);
+    };
     const auto emf = [](std::int32_t right, std::int32_t bottom, const Record& records) {
         return EmfHeader(0, 0, right, bottom, 88 + records.size() + 20).Add(records).Add(EmfEnd());
     };
     Record shortRecord = Record().I32(2).U16(0x0001);
+
+    // 1 x 2^26 pixels of 8 bits whose run-length codes claim 0x7FFFFFF0 bytes, and two colours.
+    const Record tallRunLengths = Record().I32(40, 1, 1 << 26).U16(1, 8).I32(1, 0x7FFFFFF0, 0, 0, 2, 0).I32(kBgr, 0);
+    const auto runLengthFile = [](int width, int height, int compression, std::uint32_t imageSize) {
+        return Ascii("BM")
+            .I32(62, 0, 62, 40, width, height)
+            .U16(1, compression == 1 ? 8 : 4)
+            .I32(compression, imageSize, 0, 0, 2, 0)
+            .I32(kBgr, 0);
+    };
+    const Record png = Encoded(L"image/png"), hugePng = PngOfSize(16000, 16000);
+    Record polyPolygon = Record().I32(3 + 1 + 1000).U16(0x0538, 1000);
+    for (int i = 0; i < 1000; ++i) polyPolygon.U16(32767);
+    Record framesOfGif = GifStart(1, 1);
+    for (int frame = 0; frame < 2; ++frame) framesOfGif.U8(0x2C).U16(0, 0, 8192, 4097).U8(0, 2, 2, 0x44, 0x01, 0);
+    Record overlapping = IconFile(1, 2, true);
+    SetU32(overlapping, 6 + 16 + 8, U32At(overlapping, 6 + 8) - 1);
+    const auto textOut = [](std::uint32_t characters, std::uint32_t at) {
+        return Emf(Record().I32(84, 80, 0, 0, 0, 0, 1, 0, 0, 0, 0, characters, at, 0, 0, 0, 0, 0, 0).U16('x', 0));
+    };
 
     return {
         {"icon whose count of images says 65,535, with one image", manyImages},
@@ -262,6 +402,40 @@ NamedFiles CraftedPictures() {
          Ascii("BM").I32(58, 0, 0x10000036, 40, 1, 1).U16(1, 24).I32(0, 4, 0, 0, 0, 0, 0)},
         {"BMP 0 pixels wide", Ascii("BM").I32(58, 0, 54, 40, 0, 1).U16(1, 24).I32(0, 4, 0, 0, 0, 0, 0)},
         {"BMP kept with a length of 0", Ascii("lt").U16(0).I32(0).Add(BitmapOfBits(24))},
+        {"EMF ExtTextOutW whose string lies at 1 GiB", textOut(1, 0x40000000)},
+        {"EMF ExtTextOutW of 2^28 characters", textOut(1 << 28, 76)},
+        {"EMF ArcTo whose box is 2^28 units wide", Emf(Record().I32(55, 40, 0, 0, 1 << 28, 100, 0, 0, 0, 0))},
+        {"EMF Polyline16 of 2^28 points", Emf(Record().I32(87, 28, 0, 0, 0, 0, 1 << 28))},
+        {"placeable WMF PolyPolygon of 1,000 counts of 32,767 points and no points",
+         placeable(100, 100, 96, polyPolygon)},
+        {"run-length BMP of 8 bits, 1 x 2^26, claiming 0x7FFFFFF0 bytes and holding none",
+         runLengthFile(1, 1 << 26, 1, 0x7FFFFFF0)},
+        {"run-length BMP of 4 bits, 1 x 2^26, claiming 0x7FFFFFF0 bytes and holding none",
+         runLengthFile(1, 1 << 26, 2, 0x7FFFFFF0)},
+        {"run-length BMP of 256 x 256 claiming 64 KiB and holding none", runLengthFile(256, 256, 1, 65536)},
+        {"run-length BMP whose run passes the end of its row", RunLengthBitmap(8, Record().U8(5, 0, 0, 1))},
+        {"run-length BMP that jumps over pixels, which GDI+ then shows from the heap",
+         RunLengthBitmap(8, Record().U8(4, 0, 0, 0, 0, 2, 1, 0, 3, 0, 0, 1))},
+        {"run-length BMP whose first row ends early", RunLengthBitmap(8, Record().U8(3, 0, 0, 0, 4, 0, 0, 1))},
+        {"EMF StretchDIBits of 1 x 2^26 run-length pixels claiming 0x7FFFFFF0 bytes",
+         Emf(EmfStretchDib(tallRunLengths, tallRunLengths.size()))},
+        {"placeable WMF StretchDIB of 1 x 2^26 run-length pixels claiming 0x7FFFFFF0 bytes",
+         placeable(100, 100, 96,
+                   Record()
+                       .I32((28 + tallRunLengths.size()) / 2)
+                       .U16(0x0F43)
+                       .I32(kSrcCopy)
+                       .U16(0, 2, 1, 0, 0, 100, 100, 0, 0)
+                       .Add(tallRunLengths))},
+        {"BMP compressed as a PNG of 16,000 x 16,000", Ascii("BM")
+                                                           .I32(54 + hugePng.size(), 0, 54, 40, 16, 16)
+                                                           .U16(1, 0)
+                                                           .I32(5, hugePng.size(), 0, 0, 0, 0)
+                                                           .Add(hugePng)},
+        {"PNG whose compressed text is 64 KiB and a byte",
+         WithChunks(png, PngChunk("zTXt", Ascii("Comment").U8(0, 0).Zeros(65537 - 9)))},
+        {"GIF of a pixel whose 2 frames of 8,192 x 4,097 are 2^26 pixels and more", framesOfGif.U8(0x3B)},
+        {"icon whose two images overlap, together more than the file", overlapping},
         {"TIFF, which the loader does not read", Hex("49492A00 08000000 0000")},
         {"bytes of no kind", Ascii("not a picture")},
     };

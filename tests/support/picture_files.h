@@ -23,8 +23,25 @@ Record ProgressiveJpeg(int width, int height, int scans);
 // A GIF of one pixel with that many comments before its end.
 Record GifWithComments(int count);
 
-// A placeable WMF of a box from 0 to `right` and `bottom` in units of `inch`, with those records.
-Record PlaceableMetafile(std::int16_t right, std::int16_t bottom, std::uint16_t inch, const Record& records = {});
+// A placeable WMF of a box from 0 to `right` and `bottom` in units of `inch`, with those records and a table of
+// `objects`.
+Record PlaceableMetafile(std::int16_t right, std::int16_t bottom, std::uint16_t inch, const Record& records = {},
+                         std::uint16_t objects = 0);
+
+// A metafile of the old kind with no header of its own, of that type, and no records.
+Record PlainMetafile(std::uint16_t type);
+
+// An EMF of 100 pixels with those records between its header and its end.
+Record Emf(const Record& records);
+
+// EMF records that carry a bitmap, its header and colours the first `headerBytes`, and its bits the rest. A blit with
+// no bitmap names none.
+Record EmfStretchDib(const Record& bitmap, std::uint32_t headerBytes);
+Record EmfBitBlt(const Record& bitmap, std::uint32_t headerBytes);
+
+// The orange square of OrdinaryPictures' EMF, with a comment behind its header holding an EMF+ header and these
+// EMF+ records.
+Record EmfWithEmfPlus(const Record& emfPlusRecords);
 
 // The EMF header of a picture of `frame` (left, top, right, bottom in HIMETRIC), claiming `bytes` in all.
 Record EmfHeader(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, std::uint32_t bytes);

@@ -35,6 +35,22 @@ private:
     Refusals& refusals_;
 };
 
+class RefusingElements final : public Object<IEnumSTATSTG> {
+public:
+    RefusingElements(ComPtr<IEnumSTATSTG> inner, Refusals& refusals) : inner_(std::move(inner)), refusals_(refusals) {}
+
+    STDMETHODIMP Next(ULONG count, STATSTG* out, ULONG* fetched) noexcept override {
+        return Refuse(refusals_, StorageCall::kNext) ? refusals_.answer : inner_->Next(count, out, fetched);
+    }
+    STDMETHODIMP Skip(ULONG count) noexcept override { return inner_->Skip(count); }
+    STDMETHODIMP Reset() noexcept override { return inner_->Reset(); }
+    STDMETHODIMP Clone(IEnumSTATSTG**) noexcept override { return E_NOTIMPL; }
+
+private:
+    ComPtr<IEnumSTATSTG> inner_;
+    Refusals& refusals_;
+};
+
 class Refusing final : public ForwardingStorage {
 public:
     Refusing(ComPtr<IStorage> inner, Refusals& refusals) : ForwardingStorage(std::move(inner)), refusals_(refusals) {}
@@ -56,7 +72,10 @@ public:
         return Refuse(refusals_, StorageCall::kDestroy) ? refusals_.answer : inner_->DestroyElement(name);
     }
     STDMETHODIMP EnumElements(DWORD a, void* b, DWORD c, IEnumSTATSTG** out) noexcept override {
-        return Refuse(refusals_, StorageCall::kList) ? refusals_.answer : inner_->EnumElements(a, b, c, out);
+        if (Refuse(refusals_, StorageCall::kList)) return refusals_.answer;
+        const HRESULT result = inner_->EnumElements(a, b, c, out);
+        if (SUCCEEDED(result)) *out = Make<RefusingElements>(ComPtr<IEnumSTATSTG>::Adopt(*out), refusals_).Detach();
+        return result;
     }
     STDMETHODIMP SetClass(REFCLSID classId) noexcept override {
         return Refuse(refusals_, StorageCall::kWrite) ? refusals_.answer : inner_->SetClass(classId);

@@ -7,7 +7,8 @@
 
 namespace fixtara {
 
-enum class StorageCall { kCreate, kWrite, kDestroy, kList, kOpen, kStat };
+// A walk is kList as it begins, and kNext at each step.
+enum class StorageCall { kCreate, kWrite, kDestroy, kList, kNext, kOpen, kStat };
 
 struct Refusals {
     std::set<StorageCall> counted;

@@ -46,4 +46,25 @@ ComPtr<IProduct6> WholeTree() {
     return product;
 }
 
+std::vector<ComPtr<IUnknown>> EveryClassFilledAndNew() {
+    const auto product = WholeTree();
+    const auto item = ItemOf(product);
+    const auto emitter = EmitterOf(product);
+    const auto filters = GET(product, FilterController);
+    std::vector<ComPtr<IUnknown>> objects{product,
+                                          item,
+                                          emitter,
+                                          GET(emitter, PhotometricObj),
+                                          GET(emitter, LampData, 0),
+                                          filters,
+                                          GET(filters, FilterObj, 0),
+                                          GET(filters, FilterRelationObj, 0)};
+    for (const CLSID& classId :
+         {__uuidof(Product), __uuidof(DataItem), __uuidof(LightEmittingObj), __uuidof(PhotometricObj),
+          __uuidof(LampData), __uuidof(FilterController), __uuidof(FilterObj), __uuidof(FilterRelationObj)}) {
+        objects.push_back(CreateInstance<IUnknown>(classId));
+    }
+    return objects;
+}
+
 }  // namespace fixtara

@@ -1,6 +1,7 @@
 // One EULUMDAT record is spread over three objects. Each overrides what it holds, and the rest is passed on.
 #pragma once
 
+#include "com/property.h"
 #include "com/query.h"
 #include "typelib/interfaces.h"
 
@@ -126,7 +127,7 @@ public:
 protected:
     enum class Holder { DataItem, LightEmittingObj, PhotometricObj };
 
-    // The next object on the way there. Without one, a member answers E_UNEXPECTED.
+    // The next object on the way there. Without one, a member answers E_UNEXPECTED, or E_POINTER for a missing pointer.
     virtual IUnknown* NeighbourTowards(Holder holder) const noexcept = 0;
 
 private:
@@ -134,7 +135,8 @@ private:
 
     HRESULT Forward(Holder holder, auto member, auto... arguments) const noexcept {
         const auto view = TryAs<View>(NeighbourTowards(holder));
-        return view ? (view.Get()->*member)(arguments...) : E_UNEXPECTED;
+        if (!view) return AreGiven(arguments...) ? E_UNEXPECTED : E_POINTER;
+        return (view.Get()->*member)(arguments...);
     }
 
     HRESULT Luminaire(auto... call) const noexcept { return Forward(Holder::DataItem, call...); }

@@ -1,5 +1,6 @@
 #include "emission/lamp/lamp_data.h"
 
+#include "foundation/storage/part_damage.h"
 #include "foundation/storage/storage_enum_helper.h"
 
 namespace fixtara {

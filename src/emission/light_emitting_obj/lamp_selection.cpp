@@ -53,6 +53,7 @@ HRESULT LampSelectionList::CopyTo(long* count, LampSelectionData** records) cons
 }
 
 HRESULT LampSelectionList::Assign(long count, const LampSelectionData* records) noexcept {
+    if (!IsArrayGiven(count, records)) return E_POINTER;
     return Guard([&] {
         const auto text = [](BSTR value) { return std::wstring(View(value)); };
         std::vector<LampSelectionEntry> entries;

@@ -4,6 +4,7 @@
 
 #include "emission/lamp/imported_lamps.h"
 #include "foundation/constants.h"
+#include "foundation/storage/files.h"
 #include "photometry/import/import.h"
 
 namespace fixtara {
@@ -116,8 +117,8 @@ STDMETHODIMP CLightEmittingObj::CompleteImport() noexcept {
 
 STDMETHODIMP CLightEmittingObj::LoadFile(BSTR path) noexcept {
     if (!path) return E_INVALIDARG;
-    if (!PathFileExistsW(path)) return kFileNotFound;
     return Guard([&] {
+        RequireExistingFile(path);
         CTextFile file(path);
         CreatePhotometricObjFromFile(file);
         return photometry_->put_URL(Bstr(path).Get());

@@ -95,6 +95,7 @@ ComPtr<IProduct> CLightEmittingObj::OwningProduct() const {
 
 // A product without a catalogue has no filters, and says so with S_FALSE.
 HRESULT CLightEmittingObj::AskFilterController(auto* out, auto&& ask) noexcept {
+    if (!out) return E_POINTER;
     return Guard([&] {
         const auto product = TryAs<IProduct6>(OwningProduct());
         Require(product != nullptr, E_INVALIDARG);

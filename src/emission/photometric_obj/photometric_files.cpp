@@ -1,5 +1,6 @@
 #include "emission/photometric_obj/photometric_obj.h"
 
+#include "foundation/storage/files.h"
 #include "photometry/import/import.h"
 
 namespace fixtara {
@@ -10,8 +11,8 @@ using namespace LuminairePutInGraphs;
 STDMETHODIMP CPhotometricObj::LoadFile(BSTR path) noexcept {
     if (!path) return E_INVALIDARG;
     if (StrStrIW(PathFindFileNameW(path), L".XML")) return LoadXMLFile(path);
-    if (!PathFileExistsW(path)) return kFileNotFound;
     return Guard([&] {
+        RequireExistingFile(path);
         CTextFile file(path);
         ReadPhotometricFile(file, {Unknown()});
         RecalcDerivedValues();

@@ -1,5 +1,7 @@
 #include "foundation/archive/file_archive.h"
 
+#include "foundation/archive/disk_file.h"
+
 namespace fixtara {
 
 void CFileArchive::Open(const wchar_t* path, bool create) {
@@ -8,6 +10,7 @@ void CFileArchive::Open(const wchar_t* path, bool create) {
                               nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     Verify(file != INVALID_HANDLE_VALUE);
     file_.Reset(file);
+    if (IsLoading() && !IsDiskFile(file)) Fail(kFileNotFound);
 }
 
 std::uint32_t CFileArchive::GetLength() {

@@ -35,9 +35,11 @@ public:
         return FAILED(result) || HasValues() ? result : whenEmpty;
     }
 
-    // A count below 1 or a null block gives an empty table.
+    // A count below 1 gives an empty table; a block must come with any other.
     static CountedArray From(long count, const T* values) {
-        return count > 0 && values ? CountedArray(values, values + count) : CountedArray();
+        if (count <= 0) return {};
+        Require(IsArrayGiven(count, values), E_POINTER);
+        return CountedArray(values, values + count);
     }
 
     HRESULT Assign(long count, const T* values) noexcept {

@@ -86,9 +86,9 @@ std::optional<CLSID> GetEncoderClsid(std::wstring_view mimeType) {
     return std::nullopt;
 }
 
-Bitmap CreateWhiteBitmap(int width, int height) {
+Bitmap CreateWhiteBitmap(int width, int height, std::int64_t mostPixels) {
     Require(width > 0 && height > 0, E_INVALIDARG);
-    Require(std::int64_t{width} * height <= kMostPicturePixels, E_OUTOFMEMORY);
+    Require(std::int64_t{width} * height <= mostPixels, E_OUTOFMEMORY);
     auto bitmap = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat32bppARGB);
     Require(bitmap->GetLastStatus() == Gdiplus::Ok, E_OUTOFMEMORY);
     Require(Gdiplus::Graphics(bitmap.get()).Clear(Gdiplus::Color::White) == Gdiplus::Ok, E_OUTOFMEMORY);
@@ -96,8 +96,9 @@ Bitmap CreateWhiteBitmap(int width, int height) {
 }
 
 Image ImageFromPicture(IPicture* picture) {
-    const std::vector<std::uint8_t> file = PictureFileOf(picture, true);
+    std::vector<std::uint8_t> file = PictureFileOf(picture, true);
     CheckPictureFile(file);
+    if (IsEnhancedMetafile(file)) file = WithoutEmfPlus(file);
     auto image = std::make_unique<Gdiplus::Image>(CreateMemoryStream(file).Get());
     Require(image->GetLastStatus() == Gdiplus::Ok, E_FAIL);
     return image;

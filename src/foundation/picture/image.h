@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/picture/gdi.h"
+#include "foundation/picture/picture_check.h"
 #include "typelib/interfaces.h"
 
 namespace fixtara {
@@ -22,8 +23,8 @@ std::optional<CLSID> GetEncoderClsid(std::wstring_view mimeType);
 using Image = std::unique_ptr<Gdiplus::Image>;
 using Bitmap = std::unique_ptr<Gdiplus::Bitmap>;
 
-// Opaque white. E_OUTOFMEMORY when it has more than kMostPicturePixels.
-Bitmap CreateWhiteBitmap(int width, int height);
+// Opaque white. E_OUTOFMEMORY when it has more than `mostPixels`.
+Bitmap CreateWhiteBitmap(int width, int height, std::int64_t mostPixels = kMostPicturePixels);
 Image ImageFromPicture(IPicture* picture);
 void SetHighQuality(Gdiplus::Graphics& graphics);
 

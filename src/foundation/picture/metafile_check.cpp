@@ -30,9 +30,7 @@ void CheckDibWithBits(Bytes dib, std::uint16_t usage, std::uint64_t rows = UINT6
     const DibHeader header = ReadDibHeader(dib);
     const std::uint64_t tableEnd = ColorsEnd(header, usage);
     Expect(tableEnd <= dib.size());
-    if (header.IsUncompressed()) {
-        Expect(header.RowBytes() * std::min<std::uint64_t>(rows, header.height) <= dib.size() - tableEnd);
-    }
+    CheckDibBits(header, dib.subspan(tableEnd), rows);
 }
 
 // The bitmap records of a metafile, with the places in bytes of the bitmap and of its kind of colours.
@@ -42,43 +40,82 @@ struct WmfBitmapRecord {
     bool blit;  // without a bitmap, as long as its function's high byte counts words, plus three
 };
 
+// The player reads DIBSTRETCHBLT's bitmap wherever its record ends, so it must have one; DIBCREATEPATTERNBRUSH's is a
+// device-independent one whatever its style says.
 constexpr WmfBitmapRecord kWmfBitmapRecords[] = {
     {0x0F43, 28, 10, false},  // StretchDIB
-    {0x0B41, 26, 0, true},    // DIBStretchBlt
+    {0x0B41, 26, 0, false},   // DIBStretchBlt
     {0x0940, 22, 0, true},    // DIBBitBlt
     {0x0D33, 24, 6, false},   // SetDIBitsToDevice, whose scans are counted at 8
     {0x0142, 10, 8, false},   // DIBCreatePatternBrush
 };
 
-// The records that name objects by their places in the metafile's table of objects, from 6 on: the player looks each
-// place up without a look at the table's size.
+// The records that carry a device-dependent bitmap: where its width, height, planes, bits a pixel and rows stand. The
+// player makes a bitmap of them, each row a whole number of words.
+struct WmfDeviceBitmapRecord {
+    std::uint16_t function;
+    std::uint64_t widthAt, heightAt, planesAt, bitCountAt, bitsAt;
+};
+
+constexpr WmfDeviceBitmapRecord kWmfDeviceBitmapRecords[] = {
+    {0x0922, 20, 22, 26, 28, 30},  // BitBlt
+    {0x0B23, 26, 28, 32, 34, 36},  // StretchBlt
+};
+
+void CheckDeviceBitmap(const PictureFields& record, std::int64_t width, std::int64_t height, std::uint64_t planes,
+                       std::uint64_t bitCount, std::uint64_t bitsAt) {
+    Expect(width >= 0 && height >= 0 && (width == 0 || height <= kMostPicturePixels / width));
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bitCount + 15) / 16 * 2;
+    Expect(record.Holds(bitsAt, rowBytes * static_cast<std::uint64_t>(height) * planes));
+}
+
+// A pattern brush of the oldest kind: its style, its kind of colours, then a bitmap's header and bits, device-dependent
+// for a pattern and independent for a DIB pattern.
+void CheckPatternBrush(const PictureFields& record) {
+    constexpr std::uint16_t kPattern = 3, kDibPattern = 5;
+    const std::uint16_t style = record.U16(6);
+    if (style == kPattern)
+        CheckDeviceBitmap(record, record.I32(14), record.I32(18), record.U16(22), record.U16(24), 54);
+    if (style == kDibPattern) CheckDibWithBits(record.From(10), record.U16(8));
+}
+
+// The records that name objects by their places in the metafile's table of objects: the player looks each place up
+// without a look at the table's size. SELECTCLIPREGION takes place 0 for no region.
 struct WmfObjectRecord {
-    std::uint16_t function, places;
+    std::uint16_t function;
+    std::uint64_t firstAt, places;
 };
 
 constexpr WmfObjectRecord kWmfObjectRecords[] = {
-    {0x012D, 1},  // SelectObject
-    {0x01F0, 1},  // DeleteObject
-    {0x0234, 1},  // SelectPalette
-    {0x012C, 1},  // SelectClipRegion
-    {0x012A, 1},  // InvertRegion
-    {0x012B, 1},  // PaintRegion
-    {0x0228, 2},  // FillRegion, the region and the brush
-    {0x0429, 2},  // FrameRegion, the region and the brush
+    {0x012D, 6, 1},   // SelectObject
+    {0x01F0, 6, 1},   // DeleteObject
+    {0x0234, 6, 1},   // SelectPalette
+    {0x012C, 6, 1},   // SelectClipRegion
+    {0x012A, 6, 1},   // InvertRegion
+    {0x012B, 6, 1},   // PaintRegion
+    {0x0228, 6, 2},   // FillRegion, the brush and the region
+    {0x0429, 10, 2},  // FrameRegion, behind the stroke's size: the brush and the region
 };
 
 void CheckWmfRecord(const PictureFields& record, std::uint16_t function, std::uint16_t objects) {
-    constexpr std::uint16_t kSetDibToDevice = 0x0D33, kPatternBrush = 0x0142, kBitmapPattern = 3;
-    constexpr std::uint64_t kFirstPlaceAt = 6;
+    constexpr std::uint16_t kSetDibToDevice = 0x0D33, kSelectClipRegion = 0x012C, kPatternBrush = 0x01F9;
+    CheckWmfDrawing(record, function);
     for (const WmfObjectRecord& kind : kWmfObjectRecords) {
         if (kind.function != function) continue;
-        for (std::uint64_t i = 0; i < kind.places; ++i) Expect(record.U16(kFirstPlaceAt + 2 * i) < objects);
+        for (std::uint64_t i = 0; i < kind.places; ++i) {
+            const std::uint16_t place = record.U16(kind.firstAt + 2 * i);
+            Expect(place < objects || (function == kSelectClipRegion && place == 0));
+        }
+    }
+    if (function == kPatternBrush) return CheckPatternBrush(record);
+    for (const WmfDeviceBitmapRecord& kind : kWmfDeviceBitmapRecords) {
+        if (kind.function != function) continue;
+        return CheckDeviceBitmap(record, record.U16(kind.widthAt), record.U16(kind.heightAt), record.U16(kind.planesAt),
+                                 record.U16(kind.bitCountAt), kind.bitsAt);
     }
     for (const WmfBitmapRecord& kind : kWmfBitmapRecords) {
         if (kind.function != function) continue;
         if (kind.blit && record.size() == 2 * ((function >> 8) + 3u)) return;
-        // A pattern of the old kind carries a device-dependent bitmap, which the player reads within its record.
-        if (function == kPatternBrush && record.U16(6) == kBitmapPattern) return;
         const std::uint16_t usage = kind.usageAt ? record.U16(kind.usageAt) : 0;
         const std::uint64_t rows = function == kSetDibToDevice ? record.U16(8) : UINT64_MAX;
         return CheckDibWithBits(record.From(kind.dibAt), usage, rows);
@@ -116,8 +153,7 @@ void CheckEmfBitmap(const PictureFields& record, EmfBitmap bitmap, bool blit, st
     if (blit && headerAt == 0) return;  // a blit of a pattern or a colour alone
     const DibHeader header = ReadDibHeader(record.Span(headerAt, headerSize));
     Expect(ColorsEnd(header, record.U16(bitmap.usageAt)) <= headerSize);
-    record.Span(bitsAt, bitsSize);
-    if (header.IsUncompressed()) Expect(header.RowBytes() * std::min<std::uint64_t>(rows, header.height) <= bitsSize);
+    CheckDibBits(header, record.Span(bitsAt, bitsSize), rows);
 }
 
 // The records that name an object by its place in the metafile's table of objects, at 8: the player looks the place
@@ -125,33 +161,37 @@ void CheckEmfBitmap(const PictureFields& record, EmfBitmap bitmap, bool blit, st
 struct EmfObjectRecord {
     std::uint32_t type;
     bool mayBeStock;
+    std::uint64_t at = 8;
 };
 
 constexpr EmfObjectRecord kEmfObjectRecords[] = {
-    {37, true},    // SelectObject
-    {38, false},   // CreatePen
-    {39, false},   // CreateBrushIndirect
-    {40, false},   // DeleteObject
-    {48, true},    // SelectPalette
-    {49, false},   // CreatePalette
-    {50, false},   // SetPaletteEntries
-    {51, false},   // ResizePalette
-    {82, false},   // ExtCreateFontIndirectW
-    {93, false},   // CreateMonoBrush
-    {94, false},   // CreateDIBPatternBrushPt
-    {95, false},   // ExtCreatePen
-    {99, false},   // CreateColorSpace
-    {100, false},  // SetColorSpace
-    {101, false},  // DeleteColorSpace
-    {122, false},  // CreateColorSpaceW
+    {37, true},       // SelectObject
+    {38, false},      // CreatePen
+    {39, false},      // CreateBrushIndirect
+    {40, false},      // DeleteObject
+    {48, true},       // SelectPalette
+    {49, false},      // CreatePalette
+    {50, false},      // SetPaletteEntries
+    {51, false},      // ResizePalette
+    {82, false},      // ExtCreateFontIndirectW
+    {93, false},      // CreateMonoBrush
+    {94, false},      // CreateDIBPatternBrushPt
+    {95, false},      // ExtCreatePen
+    {99, false},      // CreateColorSpace
+    {100, false},     // SetColorSpace
+    {101, false},     // DeleteColorSpace
+    {122, false},     // CreateColorSpaceW
+    {71, false, 28},  // FillRgn, its brush
+    {72, false, 28},  // FrameRgn, its brush
 };
 
 void CheckEmfRecord(const PictureFields& record, std::uint32_t type, std::uint16_t objects) {
     constexpr std::uint32_t kSetDibitsToDevice = 80, kStock = 0x80000000;
-    constexpr std::uint64_t kScansAt = 72, kObjectAt = 8;
+    constexpr std::uint64_t kScansAt = 72;
+    CheckEmfDrawing(record, type);
     for (const EmfObjectRecord& kind : kEmfObjectRecords) {
         if (kind.type != type) continue;
-        const std::uint32_t object = record.U32(kObjectAt);
+        const std::uint32_t object = record.U32(kind.at);
         Expect(object < objects || (kind.mayBeStock && (object & kStock) != 0));
     }
     for (const EmfBitmapRecord& kind : kEmfBitmapRecords) {
@@ -160,6 +200,55 @@ void CheckEmfRecord(const PictureFields& record, std::uint32_t type, std::uint16
         CheckEmfBitmap(record, kind.bitmap, kind.blit, rows);
         if (kind.mask.fieldsAt) CheckEmfBitmap(record, kind.mask, true, rows);
     }
+}
+
+// An enhanced metafile that its conversion to the old kind kept in comments at the front, in chunks. GDI+ draws a
+// metafile of the old kind from that one, when it is there: it allocates its size, copies each chunk's count of bytes
+// and plays what it got. Here each chunk lies inside its record, the chunks add up to what the first claims, at most
+// the file, and the metafile they make is checked as any other and must hold no records of GDI+, which would reach it.
+class EmbeddedEmf {
+public:
+    explicit EmbeddedEmf(std::uint64_t fileSize) noexcept : fileSize_(fileSize) {}
+
+    // False once the records of the metafile begin.
+    bool Add(const PictureFields& record) {
+        constexpr std::uint16_t kEscape = 0x0626, kComment = 15;
+        constexpr std::uint32_t kMark = 0x43464D57;  // "WMFC"
+        if (chunks_ == 0 || !record.Holds(0, 14) || record.U16(4) != kEscape || record.U16(6) != kComment ||
+            record.U32(10) != kMark) {
+            return false;
+        }
+        Expect(record.Holds(0, 44));
+        const std::uint32_t size = record.U32(32), remaining = record.U32(36);
+        if (bytes_.empty()) {
+            Expect(record.U32(40) <= fileSize_);
+            remaining_ = record.U32(40);
+            chunks_ = record.U32(28);
+        }
+        Expect(size <= remaining_ && record.Holds(44, size));
+        const Bytes chunk = record.Span(44, size);
+        bytes_.insert(bytes_.end(), chunk.begin(), chunk.end());
+        remaining_ -= size;
+        if (remaining != remaining_) chunks_ = 0;  // the platform gives up on it here
+        if (chunks_ != 0 && --chunks_ == 0) Finish();
+        return chunks_ != 0;
+    }
+
+private:
+    void Finish() {
+        Expect(remaining_ == 0);
+        CheckEnhancedMetafile(bytes_);
+        Expect(WithoutEmfPlus(bytes_).size() == bytes_.size());
+    }
+
+    std::uint64_t fileSize_, remaining_ = 0;
+    std::uint32_t chunks_ = 1;
+    std::vector<std::uint8_t> bytes_;
+};
+
+bool IsEmfPlusComment(const PictureFields& record) {
+    constexpr std::uint32_t kComment = 70, kMark = 0x2B464D45;  // "EMF+"
+    return record.U32(0) == kComment && record.size() >= 16 && record.U32(8) >= 4 && record.U32(12) == kMark;
 }
 
 }  // namespace
@@ -181,12 +270,16 @@ void CheckWindowsMetafile(Bytes file) {
     const PictureFields fields(file);
     Expect(fields.U16(2) == kMetaHeaderSize / 2 && 2 * std::uint64_t{fields.U32(6)} <= file.size());
     const std::uint16_t objects = fields.U16(kObjectsAt);
+    EmbeddedEmf embedded(file.size());
+    bool embedding = true;
     for (std::uint64_t at = kMetaHeaderSize; at < file.size();) {
         const std::uint64_t size = 2 * std::uint64_t{fields.U32(at)};
         const std::uint16_t function = fields.U16(at + 4);
         Expect(size >= kShortestRecord && fields.Holds(at, size));
         if (function == 0) return;
-        CheckWmfRecord(PictureFields(fields.Span(at, size)), function, objects);
+        const PictureFields record(fields.Span(at, size));
+        embedding = embedding && embedded.Add(record);
+        CheckWmfRecord(record, function, objects);
         at += size;
     }
 }
@@ -206,11 +299,33 @@ void CheckEnhancedMetafile(Bytes file) {
         const std::uint64_t size = fields.U32(at + 4);
         Expect(size >= kShortestEmfRecord && size % 4 == 0 && size <= fileSize - at);
         Expect((at == 0) == (type == kEmfHeader));
-        if (type == kEmfEnd) return Expect(at + size == fileSize);
         CheckEmfRecord(PictureFields(fields.Span(at, size)), type, objects);
+        if (type == kEmfEnd) return Expect(at + size == fileSize);
         at += size;
     }
     Expect(false);
+}
+
+std::vector<std::uint8_t> WithoutEmfPlus(Bytes file) {
+    const PictureFields fields(file);
+    std::vector<std::uint8_t> plain;
+    std::uint32_t records = 0;
+    for (std::uint64_t at = 0; at < file.size();) {
+        const std::uint64_t size = fields.U32(at + 4);
+        const PictureFields record(fields.Span(at, size));
+        if (!IsEmfPlusComment(record)) {
+            const Bytes kept = fields.Span(at, size);
+            plain.insert(plain.end(), kept.begin(), kept.end());
+            ++records;
+        }
+        if (record.U32(0) == kEmfEnd) break;
+        at += size;
+    }
+    // The header counts the bytes at 48 and the records at 52.
+    for (const auto& [at, value] : {std::pair<std::size_t, std::uint64_t>{48, plain.size()}, {52, records}}) {
+        for (std::size_t i = 0; i < 4; ++i) plain[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+    return plain;
 }
 
 }  // namespace fixtara

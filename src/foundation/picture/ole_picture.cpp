@@ -3,7 +3,6 @@
 #include "foundation/picture/picture_check.h"
 #include "foundation/picture/picture_source.h"
 
-#include "foundation/storage/files.h"
 #include "foundation/storage/primitives.h"
 
 namespace fixtara {
@@ -27,10 +26,7 @@ void RequireDrawn(IPicture* picture) {
 }
 
 ComPtr<IPicture> LoadPictureFromSource(const std::wstring& source) {
-    Require(!source.empty(), kFileNotFound);
-    // The loader takes whatever has no drive letter for a URL.
-    const std::wstring location = UrlIsW(source.c_str(), URLIS_URL) ? source : AbsolutePath(source.c_str());
-    return LoadPictureFromBytes(ReadPictureSource(location));
+    return LoadPictureFromBytes(ReadPictureSource(source));
 }
 
 ComPtr<IPicture> LoadPictureFromStream(IStream* stream) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "foundation/arrays/byte_order.h"
 #include "foundation/picture/picture_fields.h"
@@ -7,13 +8,9 @@
 namespace fixtara {
 namespace {
 
-constexpr std::uint64_t kFileHeaderSize = 14;  // of a BMP, before its bitmap's header
-constexpr std::uint64_t kCoreHeaderSize = 12;  // the oldest bitmap header, with sides of 16 bits
-constexpr std::uint64_t kWrapperSize = 8;      // "lt", two zeros and the length of what follows
+constexpr std::uint64_t kWrapperSize = 8;  // "lt", two zeros and the length of what follows
 constexpr std::uint64_t kIconEntrySize = 16;
 constexpr std::uint64_t kIconDirectorySize = 6;
-
-enum Compression : std::uint32_t { kRgb = 0, kBitFields = 3, kAlphaBitFields = 6 };
 
 using Check = void (*)(Bytes);
 
@@ -24,6 +21,8 @@ struct Kind {
 };
 
 constexpr std::uint64_t kEmfMarkAt = 40;
+
+constexpr Kind kEnhancedMetafile = {{"\1\0\0\0", 4}, CheckEnhancedMetafile, " EMF"};
 
 // Every kind that the platform's loader reads. Plain metafiles start with their type, 1 or 2, and their header's
 // length in words, 9.
@@ -38,15 +37,17 @@ constexpr Kind kKinds[] = {
     {"\xD7\xCD\xC6\x9A", CheckPlaceableMetafile},
     {{"\1\0\11\0", 4}, CheckWindowsMetafile},
     {{"\2\0\11\0", 4}, CheckWindowsMetafile},
-    {{"\1\0\0\0", 4}, CheckEnhancedMetafile, " EMF"},
+    kEnhancedMetafile,
 };
+
+bool IsOfKind(const PictureFields& fields, const Kind& kind) {
+    return fields.StartsWith(kind.signature) && (kind.mark.empty() || fields.StartsWith(kind.mark, kEmfMarkAt));
+}
 
 void CheckKnownKind(Bytes file) {
     const PictureFields fields(file);
     for (const Kind& kind : kKinds) {
-        if (fields.StartsWith(kind.signature) && (kind.mark.empty() || fields.StartsWith(kind.mark, kEmfMarkAt))) {
-            return kind.check(file);
-        }
+        if (IsOfKind(fields, kind)) return kind.check(file);
     }
     Expect(false);
 }
@@ -71,6 +72,8 @@ std::uint32_t PictureFields::U32(std::uint64_t at) const { return LittleEndian32
 std::uint16_t PictureFields::BigU16(std::uint64_t at) const { return BigEndian16(Span(at, 2), 0); }
 std::uint32_t PictureFields::BigU32(std::uint64_t at) const { return BigEndian32(Span(at, 4), 0); }
 
+bool IsEnhancedMetafile(Bytes file) { return IsOfKind(PictureFields(file), kEnhancedMetafile); }
+
 void RequireDrawableSize(std::int64_t width, std::int64_t height) {
     Expect(width >= 1 && height >= 1 && width <= kMostPicturePixels && height <= kMostPicturePixels / width);
 }
@@ -83,70 +86,33 @@ void CheckPictureFile(Bytes file) {
     CheckKnownKind(fields.From(kWrapperSize));
 }
 
-bool DibHeader::IsUncompressed() const noexcept {
-    return compression == kRgb || compression == kBitFields || compression == kAlphaBitFields;
+// An image is a bitmap of twice its height, its mask below it, or a PNG file. The loader divides by the bits of a
+// pixel and by the half of the height, and takes the rows from the bottom up.
+void CheckIconImage(Bytes image) {
+    if (PictureFields(image).StartsWith("\x89PNG\r\n\x1A\n")) return CheckPngFile(image);
+    const DibHeader header = ReadDibHeader(image);
+    Expect(header.height >= 2 && (header.headerSize == kCoreHeaderSize || PictureFields(image).I32(8) > 0));
+    Expect(header.bitCount == 1 || header.bitCount == 4 || header.bitCount == 8 || header.bitCount == 16 ||
+           header.bitCount == 24 || header.bitCount == 32);
 }
 
-std::uint64_t DibHeader::TableEnd(std::uint64_t entrySize) const noexcept {
-    const std::uint64_t masks = headerSize != 40                 ? 0
-                                : compression == kBitFields      ? 12
-                                : compression == kAlphaBitFields ? 16
-                                                                 : 0;
-    const std::uint64_t entries = colors != 0 ? colors : bitCount <= 8 ? std::uint64_t{1} << bitCount : 0;
-    return headerSize + masks + entries * entrySize;
-}
-
-DibHeader ReadDibHeader(Bytes dib) {
-    const PictureFields fields(dib);
-    DibHeader header{};
-    header.headerSize = fields.U32(0);
-    Expect(header.headerSize >= kCoreHeaderSize && fields.Holds(0, header.headerSize));
-    if (header.headerSize == kCoreHeaderSize) {
-        header.width = fields.U16(4);
-        header.height = fields.U16(6);
-        header.bitCount = fields.U16(10);
-    } else {
-        // The later headers grew one field at a time; what a short one lacks is 0.
-        const auto optional = [&](std::uint64_t at) { return at + 4 <= header.headerSize ? fields.U32(at) : 0; };
-        header.width = fields.I32(4);
-        header.height = std::abs(std::int64_t{fields.I32(8)});
-        header.bitCount = fields.U16(14);
-        header.compression = optional(16);
-        header.colors = optional(32);
-    }
-    RequireDrawableSize(header.width, header.height);
-    return header;
-}
-
-// The loader takes every row that the header claims from the offset of the bits, wherever the file ends. Bit counts,
-// compression and colours are its to judge: it reads them within the file.
-void CheckBitmapFile(Bytes file) {
-    constexpr std::uint64_t kBitsOffsetAt = 10;
-    const PictureFields fields(file);
-    const DibHeader header = ReadDibHeader(fields.From(kFileHeaderSize));
-    const std::uint32_t bitsAt = fields.U32(kBitsOffsetAt);
-    Expect(fields.Holds(bitsAt, header.IsUncompressed() ? header.RowBytes() * header.height : 0));
-}
-
+// Entries may share an image, which is read once; images that overlap otherwise may not, together, be more than the
+// file, so that the check reads no byte more often than the images that hold it.
 void CheckIconFile(Bytes file) {
     const PictureFields fields(file);
     const std::uint16_t count = fields.U16(4);
     Expect(count >= 1 && fields.Holds(kIconDirectorySize, count * kIconEntrySize));
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> images;  // offset and size
     for (std::uint64_t entry = kIconDirectorySize; entry < kIconDirectorySize + count * kIconEntrySize;
          entry += kIconEntrySize) {
-        const std::uint32_t size = fields.U32(entry + 8), offset = fields.U32(entry + 12);
-        Expect(size > 0);
-        const Bytes image = fields.Span(offset, size);
-        // An image is a bitmap of twice its height, its mask below it, or a PNG file. The loader divides by the bits
-        // of a pixel and by the half of the height, and takes the rows from the bottom up.
-        if (PictureFields(image).StartsWith("\x89PNG\r\n\x1A\n")) {
-            CheckPngFile(image);
-        } else {
-            const DibHeader header = ReadDibHeader(image);
-            Expect(header.height >= 2 && (header.headerSize == kCoreHeaderSize || PictureFields(image).I32(8) > 0));
-            Expect(header.bitCount == 1 || header.bitCount == 4 || header.bitCount == 8 || header.bitCount == 16 ||
-                   header.bitCount == 24 || header.bitCount == 32);
-        }
+        images.emplace_back(fields.U32(entry + 12), fields.U32(entry + 8));
+    }
+    std::sort(images.begin(), images.end());
+    images.erase(std::unique(images.begin(), images.end()), images.end());
+    std::uint64_t total = 0;
+    for (const auto& [offset, size] : images) {
+        Expect(size > 0 && (total += size) <= file.size());
+        CheckIconImage(fields.Span(offset, size));
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "com/owners.h"
 
@@ -15,6 +16,12 @@ constexpr std::int64_t kMostPicturePixels = std::int64_t{1} << 26;
 // CTL_E_INVALIDPICTURE, as the loader answers a file it cannot read, unless the file is of a kind the loader takes
 // and every count, offset and size in it is one the file can hold and the picture may be drawn at.
 void CheckPictureFile(Bytes file);
+
+bool IsEnhancedMetafile(Bytes file);
+
+// An enhanced metafile that CheckPictureFile passed, without the comments that hold records of GDI+: GDI+ then plays
+// its records of GDI, as it does for any other, and none of its own, whose sizes, counts and objects it trusts.
+std::vector<std::uint8_t> WithoutEmfPlus(Bytes file);
 
 // CTL_E_INVALIDPICTURE unless each side is at least a pixel and the whole within kMostPicturePixels.
 void RequireDrawableSize(std::int64_t width, std::int64_t height);

@@ -6,13 +6,15 @@
 #include "foundation/arrays/variant_arrays.h"
 #include "foundation/picture/image.h"
 #include "foundation/picture/ole_picture.h"
+#include "foundation/picture/picture_source.h"
+#include "foundation/storage/files.h"
+#include "foundation/storage/part_damage.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/xml/xml_arrays.h"
 
 namespace fixtara {
 
 constexpr wchar_t kContainerData[] = L"ContainerData";
-constexpr wchar_t kPictureData[] = L"PictureData";
 
 Variant PictureToSafeArray(IPicture* picture, PictureFormat format) {
     const GdiplusSession session;
@@ -20,7 +22,7 @@ Variant PictureToSafeArray(IPicture* picture, PictureFormat format) {
 }
 
 void RequirePictureSource(const wchar_t* source) {
-    Require(!IsEmpty(source) && (UrlIsW(source, URLIS_URL) || PathFileExistsW(source)), E_INVALIDARG);
+    Require(!IsEmpty(source) && (UrlIsW(source, URLIS_URL) || IsExistingFile(source)), E_INVALIDARG);
 }
 
 void RequirePictureSize(long size) { Require(Range{50, 1024}.Contains(size), E_INVALIDARG); }
@@ -73,9 +75,9 @@ void PictureContainer::LoadFromStorage(IStorage* storage) {
 }
 
 XMLNode PictureContainer::ExportXML(const XMLNode& parent) const {
-    XMLNode element = parent.CreateChildElement(L"Image");
+    XMLNode element = parent.CreateChildElement(kPictureElement);
     element.SetAttribute(L"Size", Size);
-    element.SetAttribute(L"PictureSource", PictureSource);
+    element.SetAttribute(kPictureSourceAttribute, PictureSource);
     return element;
 }
 
@@ -83,7 +85,7 @@ void PictureContainer::ImportXML(const XMLNode& element) {
     if (const auto size = element.GetExactAttribute(L"Size")) {
         Attempt([&] { Size = Variant::Converted(Variant(*size), VT_I4).lVal; });
     }
-    auto source = element.GetExactAttribute(L"PictureSource");
+    auto source = element.GetExactAttribute(kPictureSourceAttribute);
     if (!source) Throw(E_FAIL);
     PictureSource = std::move(*source);
     if (!Attempt([&] { picture_ = LoadPictureFromBytes(ReadBlobFromBase64(element, kPictureData)); })) LoadPicture();

@@ -34,12 +34,14 @@ private:
     Bytes bytes_;
 };
 
+constexpr std::uint64_t kCoreHeaderSize = 12;  // the oldest bitmap header, with sides of 16 bits
+
 // The header of a device-independent bitmap, in a file, an icon or a metafile record.
 struct DibHeader {
     std::int64_t width, height;  // the height without its sign, which says which row comes first
-    std::uint32_t headerSize, bitCount, compression, colors;
+    std::uint32_t headerSize, bitCount, compression, imageSize, colors;
 
-    // A compressed bitmap says nothing of its length.
+    // An uncompressed bitmap's length follows from its rows; a compressed one's is its image size.
     bool IsUncompressed() const noexcept;
     std::uint64_t RowBytes() const noexcept { return (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4; }
     // The header and the colours behind it, each colour `entrySize` bytes.
@@ -48,6 +50,14 @@ struct DibHeader {
 
 // Its width and height drawable.
 DibHeader ReadDibHeader(Bytes dib);
+
+// The pixels of a bitmap, from the start of `bits`, at most `rows` of its rows: they lie inside `bits`, and so do the
+// codes of a compressed one, which stay inside the bitmap.
+void CheckDibBits(const DibHeader& header, Bytes bits, std::uint64_t rows = UINT64_MAX);
+
+// The counts and offsets of a drawing record of each kind of metafile, inside the record.
+void CheckEmfDrawing(const PictureFields& record, std::uint32_t type);
+void CheckWmfDrawing(const PictureFields& record, std::uint16_t function);
 
 void CheckBitmapFile(Bytes file);
 void CheckIconFile(Bytes file);

@@ -1,6 +1,7 @@
 // The file behind a picture's source, a path or a URL, which may lie behind a network that never answers.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,13 +9,47 @@
 
 namespace fixtara {
 
-// Milliseconds that a load waits for the source of one picture.
+class XMLNode;
+struct SourcesOfOneLoad;
+
+// The XML element of a picture, its attribute that names the picture's source, and its child that holds the
+// picture's own bytes, which go first. The bytes are a stream of that name in storage too.
+constexpr wchar_t kPictureElement[] = L"Image";
+constexpr wchar_t kPictureSourceAttribute[] = L"PictureSource";
+constexpr wchar_t kPictureData[] = L"PictureData";
+
+// Milliseconds that a load waits for the sources of its pictures, all of them together; and that a source read on its
+// own is waited for.
 constexpr DWORD kPictureSourceWait = 10'000;
 
-// The bytes at an absolute path or a URL, opened as the platform's picture loader opens them, and with its result
-// codes. A source that has not been read within the wait is answered as a file that does not exist
-// (INET_E_RESOURCE_NOT_FOUND); it goes on being read on a thread of its own until it answers, and what it answers
-// then is dropped.
-std::vector<std::uint8_t> ReadPictureSource(const std::wstring& location);
+// Readings under way at once, those given up on that still wait on the platform among them. Each holds a thread,
+// which under Wine costs the 64-bit host 65 MB of address space (the C library's heap of its own), the 32-bit one 2 MB.
+constexpr long kMostSourceReadings = 3;
+
+// Bytes that a source may bring. The largest picture that the library takes, 2^26 pixels of 4 bytes without
+// compression, fits with its headers; the 32-bit DLL holds that twice (as it is read, and joined) within its 2 GiB.
+constexpr std::size_t kLongestSource = (std::size_t{1} << 28) + (std::size_t{1} << 20);
+
+// The bytes at a path or a URL, opened as the platform's picture loader opens them, and with its result codes; a URL
+// of HTTP or HTTPS is read past the platform's cache, an answer that is not a success is a file that does not exist,
+// and one that ends before the length it claims fails (INET_E_DOWNLOAD_FAILURE). A source that has not been read within
+// the wait is answered as a file that does not exist (INET_E_RESOURCE_NOT_FOUND), as is one named while
+// kMostSourceReadings are under way; its reading stops at the next piece or at the platform's next limit of time. One
+// longer than `longest` is no picture (CTL_E_INVALIDPICTURE).
+std::vector<std::uint8_t> ReadPictureSource(const std::wstring& source, std::size_t longest = kLongestSource);
+
+// While one lives on a thread, the sources read there share one wait. The outermost begins it, opens at once the
+// sources that the picture elements inside `element` name (those with no picture data of their own), so that they
+// are read together, and gives up on those that no one asked for when it ends.
+class PictureSourceWait {
+public:
+    explicit PictureSourceWait(const XMLNode& element);
+    ~PictureSourceWait();
+    PictureSourceWait(const PictureSourceWait&) = delete;
+    PictureSourceWait& operator=(const PictureSourceWait&) = delete;
+
+private:
+    std::unique_ptr<SourcesOfOneLoad> load_;  // Only in the outermost.
+};
 
 }  // namespace fixtara

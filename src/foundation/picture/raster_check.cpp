@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "foundation/picture/picture_fields.h"
 
 namespace fixtara {
@@ -51,6 +53,17 @@ std::uint64_t SkipSubBlocks(const PictureFields& fields, std::uint64_t at, std::
     return at + 1;
 }
 
+constexpr std::uint64_t kMostCompressedBytes = 64 * 1024;
+
+// A compressed text, a colour profile, or an international text whose flag, behind its keyword, says compressed.
+bool IsInflated(std::uint32_t type, Bytes data) {
+    constexpr std::uint32_t kCompressedText = 0x7A545874, kProfile = 0x69434350, kInternationalText = 0x69545874;
+    if (type == kCompressedText || type == kProfile) return true;
+    if (type != kInternationalText) return false;
+    const auto keywordEnd = std::find(data.begin(), data.end(), 0);
+    return keywordEnd != data.end() && keywordEnd + 1 != data.end() && keywordEnd[1] != 0;
+}
+
 std::uint64_t ColorTableSize(std::uint8_t flags) { return flags & 0x80 ? 3 * (std::uint64_t{2} << (flags & 7)) : 0; }
 
 }  // namespace
@@ -82,22 +95,28 @@ void CheckJpegFile(Bytes file) {
     Expect(mostPixels > 0);
 }
 
-// The chunks are walked to the end, each inside the file; a file cut short is the decoder's to refuse.
+// The chunks are walked to the end, each inside the file; a file cut short is the decoder's to refuse. The decoder
+// inflates every compressed text and colour profile whole and keeps it, with no bound of its own, and deflate makes at
+// most 1,032 bytes of one: so all of them together may have kMostCompressedBytes, at most 66 MB inflated. Colour
+// profiles are a few kilobytes, texts less.
 void CheckPngFile(Bytes file) {
     constexpr std::uint64_t kSignatureSize = 8, kChunkFrame = 12, kLongestChunk = 0x7FFFFFFF;
     constexpr std::uint32_t kHeader = 0x49484452, kEnd = 0x49454E44;  // "IHDR", "IEND"
     const PictureFields fields(file);
     Expect(fields.BigU32(kSignatureSize) == 13 && fields.BigU32(kSignatureSize + 4) == kHeader);
     RequireDrawableSize(fields.BigU32(16), fields.BigU32(20));
+    std::uint64_t compressed = 0;
     for (std::uint64_t at = kSignatureSize; fields.Holds(at, kChunkFrame);) {
-        const std::uint32_t length = fields.BigU32(at);
+        const std::uint32_t length = fields.BigU32(at), type = fields.BigU32(at + 4);
         Expect(length <= kLongestChunk && fields.Holds(at, kChunkFrame + length));
-        if (fields.BigU32(at + 4) == kEnd) return;
+        if (type == kEnd) return;
+        if (IsInflated(type, fields.Span(at + 8, length))) Expect((compressed += length) <= kMostCompressedBytes);
         at += kChunkFrame + length;
     }
 }
 
-// The screen and every frame have a size, and the blocks are walked to the trailer or the end of the file. Every frame
+// The screen and every frame have a size, all frames together at most kMostPicturePixels, since the decoder decodes
+// every one as it opens the file; and the blocks are walked to the trailer or the end of the file. Every frame
 // has colours, its own or the screen's: the decoder reads a frame without any through a null table.
 void CheckGifFile(Bytes file) {
     constexpr std::uint64_t kScreenEnd = 13, kFrameHeaderSize = 10;
@@ -105,7 +124,7 @@ void CheckGifFile(Bytes file) {
     const PictureFields fields(file);
     RequireDrawableSize(fields.U16(6), fields.U16(8));
     const std::uint64_t screenColors = ColorTableSize(fields.U8(10));
-    std::uint64_t blocks = 0;
+    std::uint64_t blocks = 0, pixels = 0;
     for (std::uint64_t at = kScreenEnd + screenColors; at < file.size();) {
         Expect(++blocks <= kMostGifBlocks);
         switch (file[at]) {
@@ -113,6 +132,8 @@ void CheckGifFile(Bytes file) {
             case kExtension: at = SkipSubBlocks(fields, at + 2, &blocks); break;
             case kFrame:
                 RequireDrawableSize(fields.U16(at + 5), fields.U16(at + 7));
+                pixels += std::uint64_t{fields.U16(at + 5)} * fields.U16(at + 7);
+                Expect(pixels <= kMostPicturePixels);
                 Expect(screenColors > 0 || ColorTableSize(fields.U8(at + 9)) > 0);
                 // The frame's colours, then the code size of its data, whose pieces the decoder reads as one.
                 at = SkipSubBlocks(fields, at + kFrameHeaderSize + ColorTableSize(fields.U8(at + 9)) + 1, nullptr);

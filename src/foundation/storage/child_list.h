@@ -5,6 +5,7 @@
 
 #include "com/property.h"
 #include "com/query.h"
+#include "foundation/storage/part_damage.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/storage/storage_enum_helper.h"
 #include "foundation/xml/xml_node.h"

@@ -13,6 +13,7 @@ namespace {
 // Sector numbers from here on are marks, not sectors.
 constexpr std::uint32_t kFirstMark = 0xFFFFFFFB;
 constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+constexpr std::uint32_t kFreeSector = 0xFFFFFFFF;
 constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;
 
 constexpr std::size_t kHeaderSize = 512;
@@ -211,16 +212,18 @@ enum EntryField : std::size_t {
 
 struct Entry {
     std::uint8_t type;
+    Bytes name;               // the 64 bytes that hold it
+    std::uint32_t nameUnits;  // before its NUL, or kLongestName / 2 for none: the platform measures names by the NUL
     std::uint16_t nameLength;
-    bool nameEnds;  // a NUL among its characters: the platform measures and compares names by it
     std::uint32_t left, right, child, start;
     std::uint64_t size;
 
     Entry(Bytes directory, std::uint32_t id, bool wideSizes) {
         const Bytes entry = directory.subspan(id * kEntrySize, kEntrySize);
+        name = entry.first(kLongestName);
+        nameUnits = 0;
+        while (nameUnits < kLongestName / 2 && Unit(nameUnits) != 0) ++nameUnits;
         nameLength = LittleEndian16(entry, kNameLengthAt);
-        nameEnds = false;
-        for (std::size_t at = 0; at < kLongestName && !nameEnds; at += 2) nameEnds = LittleEndian16(entry, at) == 0;
         type = entry[kTypeAt];
         left = LittleEndian32(entry, kLeftAt);
         right = LittleEndian32(entry, kRightAt);
@@ -230,8 +233,30 @@ struct Entry {
             LittleEndian32(entry, kSizeAt) | (wideSizes ? std::uint64_t{LittleEndian32(entry, kSizeAt + 4)} << 32 : 0);
     }
 
-    bool HasName() const noexcept { return nameEnds && nameLength <= kLongestName; }
+    std::uint16_t Unit(std::uint32_t at) const { return LittleEndian16(name, 2 * at); }
+
+    // The format takes a name as the first (length - 2) bytes and the platform as what comes before its NUL, so an
+    // entry whose two disagree would be two names.
+    bool HasName() const noexcept { return nameUnits < kLongestName / 2 && nameLength == 2 * nameUnits + 2; }
 };
+
+// Where an entry may lie in its storage's tree beside another, as both platforms search the tree: the shorter name to
+// the left, then by the first character where the two differ once ASCII letters are folded to upper case. Where that
+// character is beyond ASCII on either side, the platforms fold by tables of their own and may order the pair either
+// way. Names alike have no place beside each other: a search finds only one of them.
+enum class Side { kLeft, kRight, kEither, kNone };
+
+Side SideOf(const Entry& entry, const Entry& other) {
+    if (entry.nameUnits != other.nameUnits) return entry.nameUnits < other.nameUnits ? Side::kLeft : Side::kRight;
+    const auto fold = [](std::uint16_t unit) { return unit >= 'a' && unit <= 'z' ? unit - ('a' - 'A') : unit; };
+    for (std::uint32_t at = 0; at < entry.nameUnits; ++at) {
+        const std::uint16_t mine = entry.Unit(at), theirs = other.Unit(at);
+        if (fold(mine) == fold(theirs)) continue;
+        if (mine >= 0x80 || theirs >= 0x80) return Side::kEither;
+        return fold(mine) < fold(theirs) ? Side::kLeft : Side::kRight;
+    }
+    return Side::kNone;
+}
 
 // The work of finding every element: each search from the root passes every link that lies on the way.
 class DirectoryWork {
@@ -249,6 +274,42 @@ private:
     std::uint64_t entries_ = 0, links_ = 0;
 };
 
+// Every entry of the directory, with the place it hangs from in its storage's tree of siblings.
+class Tree {
+public:
+    struct Place {
+        std::uint32_t parent = kNoEntry;  // none for the first of a storage's elements
+        Side side = Side::kNone;
+    };
+
+    explicit Tree(std::uint32_t entries) : places_(entries), reached_(entries) { reached_[0] = true; }
+
+    // Each entry is reached once: a tree that comes round, or runs into another, is damage.
+    void Reach(std::uint32_t id, Place place) {
+        Expect(!reached_[id]);
+        reached_[id] = true;
+        places_[id] = place;
+    }
+
+    // Each entry lies on the side of each of its ancestors that their names give, or it is never found. The links to
+    // the ancestors are those of the walk, which DirectoryWork bounds.
+    template <class EntryOf>
+    void CheckOrder(const EntryOf& entryOf) const {
+        for (std::uint32_t id = 1; id < places_.size(); ++id) {
+            if (!reached_[id] || places_[id].parent == kNoEntry) continue;
+            const auto entry = entryOf(id);
+            for (Place place = places_[id]; place.parent != kNoEntry; place = places_[place.parent]) {
+                const Side side = SideOf(entry, entryOf(place.parent));
+                Expect(side == place.side || side == Side::kEither);
+            }
+        }
+    }
+
+private:
+    std::vector<Place> places_;
+    std::vector<bool> reached_;
+};
+
 class Checker {
 public:
     Checker(std::uint64_t size, const ReadFileBytes& read, Bytes header)
@@ -262,7 +323,7 @@ public:
         const auto directory = ReadChain(header_.firstDirectorySector);
         const std::uint32_t entries = static_cast<std::uint32_t>(directory.size() / kEntrySize);
         const Entry root(directory, 0, header_.wideSizes);
-        Expect(root.type == kRoot && root.nameLength > 0 && root.HasName());
+        Expect(root.type == kRoot && root.HasName());
         CheckSize(root);
         // The platform follows the mini stream's chain as it opens the file, whatever the root's size; an empty one
         // is never read, and needs no sector.
@@ -281,13 +342,14 @@ public:
 
 private:
     // The FAT, from its sectors as the header and then the DIFAT sectors list them; both kinds of sector are taken.
+    // The platform reads as many of each as the header counts, and other readers read the list up to its first mark,
+    // so the counts must be those that the list needs, and the list must end where they say.
     Table ReadFat(Bytes header) const {
         const std::uint32_t count = header_.fatSectors, perDifatSector = sectors_.Size() / 4 - 1;
-        Expect(count <= sectors_.Count() && header_.difatSectors <= sectors_.Count() &&
-               header_.miniFatSectors <= sectors_.Count());
-        Expect(count <= kHeaderFatSectors + std::uint64_t{header_.difatSectors} * perDifatSector);
-        std::vector<std::uint32_t> listed =
-            WordsOf(header.subspan(kHeaderFatAt, 4 * std::min(kHeaderFatSectors, std::size_t{count})));
+        Expect(count <= sectors_.Count() && header_.difatSectors <= sectors_.Count());
+        Expect(header_.difatSectors ==
+               (count > kHeaderFatSectors ? CeilDiv(count - kHeaderFatSectors, perDifatSector) : 0));
+        std::vector<std::uint32_t> listed = WordsOf(header.subspan(kHeaderFatAt, 4 * kHeaderFatSectors));
         // Chains may name sectors that the FAT has entries for but the file does not reach, though none past the last
         // sector number, which a 32-bit count holds.
         Taken taken(
@@ -298,16 +360,15 @@ private:
         for (std::uint32_t i = 0; i < header_.difatSectors; ++i) {
             taken.Take(next);
             const auto words = WordsOf(sectors_.Read(next));
-            const std::size_t wanted = std::min<std::size_t>(perDifatSector, count - listed.size());
-            listed.insert(listed.end(), words.begin(), words.begin() + wanted);
+            listed.insert(listed.end(), words.begin(), words.end() - 1);
             next = words.back();
         }
-        // Where the last names another sector after all, it must be one that the FAT has an entry for.
-        Expect(header_.difatSectors == 0 || next >= kFirstMark || next < std::uint64_t{count} * (sectors_.Size() / 4));
+        Expect(header_.difatSectors == 0 || next == kEndOfChain || next == kFreeSector);
+        Expect(listed.size() == count || listed[count] == kEndOfChain || listed[count] == kFreeSector);
         std::vector<std::uint8_t> fat;
-        for (const std::uint32_t sector : listed) {
-            taken.Take(sector);
-            sectors_.Append(sector, fat);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            taken.Take(listed[i]);
+            sectors_.Append(listed[i], fat);
         }
         return Table(WordsOf(fat), sectors_.Count(), std::move(taken), Table::Walk::kWhole);
     }
@@ -323,9 +384,16 @@ private:
         return bytes;
     }
 
+    // The platform follows the mini FAT's chain to its end and other readers read as many sectors as the header
+    // counts, so the two must agree.
     std::vector<std::uint32_t> ReadMiniFat() {
-        if (header_.firstMiniFatSector == kEndOfChain) return {};
-        return WordsOf(ReadChain(header_.firstMiniFatSector));
+        if (header_.firstMiniFatSector == kEndOfChain) {
+            Expect(header_.miniFatSectors == 0);
+            return {};
+        }
+        const auto miniFat = ReadChain(header_.firstMiniFatSector);
+        Expect(miniFat.size() / sectors_.Size() == header_.miniFatSectors);
+        return WordsOf(miniFat);
     }
 
     // The platform reads the file's streams as far as their sizes say, whatever their chains hold, and takes time in
@@ -336,23 +404,24 @@ private:
     void CheckTree(Bytes directory, std::uint32_t entries, std::uint32_t first, Table& mini) {
         struct Link {
             std::uint32_t id, depth;
+            Tree::Place place;
         };
-        std::vector<bool> reached(entries);
-        reached[0] = true;
+        Tree tree(entries);
         DirectoryWork work;
-        std::vector<Link> pending{{first, 1}};
+        std::vector<Link> pending{{first, 1, {}}};
         while (!pending.empty()) {
-            const auto [id, depth] = pending.back();
+            const auto [id, depth, place] = pending.back();
             pending.pop_back();
             if (id == kNoEntry) continue;
-            Expect(id < entries && !reached[id] && depth <= kDeepestDirectoryEntry);
-            reached[id] = true;
+            Expect(id < entries && depth <= kDeepestDirectoryEntry);
+            tree.Reach(id, place);
             work.Add(depth);
             const Entry entry(directory, id, header_.wideSizes);
             Expect((entry.type == kStorage || entry.type == kStream) && entry.HasName());
             // A stream has no children, but the platform's transacted open follows its child link all the same.
-            pending.insert(pending.end(),
-                           {{entry.left, depth + 1}, {entry.right, depth + 1}, {entry.child, depth + 1}});
+            pending.insert(pending.end(), {{entry.left, depth + 1, {id, Side::kLeft}},
+                                           {entry.right, depth + 1, {id, Side::kRight}},
+                                           {entry.child, depth + 1, {}}});
             if (entry.type == kStorage) continue;
             CheckSize(entry);
             // A stream of no bytes needs no sector, whatever its start says.
@@ -364,6 +433,7 @@ private:
             }
         }
         Expect(work.IsWithinBound());
+        tree.CheckOrder([&](std::uint32_t id) { return Entry(directory, id, header_.wideSizes); });
     }
 
     Header header_;

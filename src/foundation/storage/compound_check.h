@@ -1,7 +1,9 @@
 // The structure of a compound file that comes from outside, checked before the platform's reader opens it: Wine's
 // reader goes round for ever or overflows its stack on some damaged directories and chains. What the format rules out
-// is refused with STG_E_DOCFILECORRUPT. What the platform reads without harm passes: a last sector cut short, entries
-// and sectors that nothing uses, a stream whose chain ends before its size.
+// is refused with STG_E_DOCFILECORRUPT, and so is what the platform reads otherwise than the format: a name whose
+// length field disagrees with its NUL, counts of the header that disagree with the tables they count, and a storage's
+// tree out of the order of its names, whose elements a search never finds. What the platform reads without harm
+// passes: a last sector cut short, entries and sectors that nothing uses, a stream whose chain ends before its size.
 #pragma once
 
 #include <cstdint>

@@ -52,29 +52,87 @@ ComPtr<IStream> OpenFileStream(const wchar_t* path, DWORD mode) {
     return stream;
 }
 
-// What others may do with a file while it is read, as a mode of the platform's lets them.
-DWORD SharingOf(DWORD mode) {
-    constexpr DWORD kSharingBits = STGM_SHARE_DENY_NONE | STGM_SHARE_DENY_WRITE | STGM_SHARE_EXCLUSIVE;  // 0x70
-    switch (mode & kSharingBits) {
-        case STGM_SHARE_EXCLUSIVE: return 0;
-        case STGM_SHARE_DENY_WRITE: return FILE_SHARE_READ;
-        case STGM_SHARE_DENY_READ: return FILE_SHARE_WRITE;
-        default: return SharedFile::kShareAll;
+// The fields of a mode, and the flags that the platform's open by path knows besides; it refuses any other.
+constexpr DWORD kAccessField = 0xF, kSharingField = 0xF0, kCreationField = 0xF000;
+constexpr DWORD kKnownFlags = STGM_TRANSACTED | STGM_CONVERT | STGM_PRIORITY | STGM_NOSCRATCH | STGM_NOSNAPSHOT |
+                              STGM_DIRECT_SWMR | STGM_DELETEONRELEASE | STGM_SIMPLE;
+
+// A priority open reads, and lets others do anything.
+DWORD PriorityMode(DWORD mode) {
+    Require(!(mode & (STGM_TRANSACTED | STGM_SIMPLE | STGM_NOSCRATCH | STGM_NOSNAPSHOT)), STG_E_INVALIDFLAG);
+    Require(!(mode & STGM_DELETEONRELEASE), STG_E_INVALIDFUNCTION);
+    Require((mode & kAccessField) == STGM_READ, STG_E_INVALIDFLAG);
+    return (mode & ~kSharingField) | STGM_SHARE_DENY_NONE;
+}
+
+// Refuses what the platform's open by path refuses, with its answer: an open creates nothing, and without a
+// transaction every reader but a single writer's keeps writers out.
+void RequireOpenableMode(DWORD mode) {
+    const DWORD access = mode & kAccessField, sharing = mode & kSharingField;
+    const bool transacted = mode & STGM_TRANSACTED, oneWriter = mode & STGM_DIRECT_SWMR,
+               priority = mode & STGM_PRIORITY;
+    const bool deniesWriting = sharing == STGM_SHARE_EXCLUSIVE || sharing == STGM_SHARE_DENY_WRITE;
+    Require(!(mode & ~(kAccessField | kSharingField | kCreationField | kKnownFlags)), STG_E_INVALIDFLAG);
+    Require(access <= STGM_READWRITE && sharing <= STGM_SHARE_DENY_NONE && (mode & kCreationField) == 0,
+            STG_E_INVALIDFLAG);
+    if (oneWriter) Require(sharing == STGM_SHARE_DENY_WRITE || sharing == STGM_SHARE_DENY_NONE, STG_E_INVALIDFLAG);
+    Require(transacted || oneWriter || priority || deniesWriting, STG_E_INVALIDFLAG);
+    Require(sharing != 0 || transacted, STG_E_INVALIDFLAG);
+    Require(!(transacted && (mode & STGM_SIMPLE)) && (transacted || !(mode & STGM_NOSCRATCH)), STG_E_INVALIDFLAG);
+    Require(!(mode & STGM_NOSNAPSHOT) || (transacted && !deniesWriting), STG_E_INVALIDFLAG);
+    Require(!(sharing == STGM_SHARE_DENY_WRITE && access == STGM_READWRITE && !transacted && !oneWriter),
+            STG_E_INVALIDFLAG);
+}
+
+// What the platform's open by path asks of the file for a mode: to read, or to read and write; and what it lets
+// others do meanwhile, where "exclusive" keeps out only writers.
+struct FileOpening {
+    DWORD access, sharing;
+};
+
+FileOpening OpeningOf(DWORD mode) {
+    if (mode & STGM_PRIORITY) mode = PriorityMode(mode);
+    RequireOpenableMode(mode);
+    const DWORD access = (mode & kAccessField) == STGM_READ ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+    switch (mode & kSharingField) {
+        case STGM_SHARE_EXCLUSIVE:
+        case STGM_SHARE_DENY_WRITE: return {access, FILE_SHARE_READ};
+        case STGM_SHARE_DENY_READ: return {access, FILE_SHARE_WRITE};
+        default: return {access, FILE_SHARE_READ | FILE_SHARE_WRITE};
     }
 }
 
-// The bytes of the compound file that its structures reach, read at once, completed with zeros past the file's end:
-// the rest is never read, so a file padded to gigabytes costs what its product does.
+// A file that does not open is answered as the platform's open by path answers it.
+HRESULT AsTheOpenAnswers(HRESULT failure) {
+    switch (failure) {
+        case __HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND): return STG_E_FILENOTFOUND;
+        case __HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND): return STG_E_PATHNOTFOUND;
+        case __HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED):
+        case __HRESULT_FROM_WIN32(ERROR_WRITE_PROTECT): return STG_E_ACCESSDENIED;
+        case __HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION): return STG_E_SHAREVIOLATION;
+        default: return failure;
+    }
+}
+
+SharedFile OpenAsThePlatform(const wchar_t* path, FileOpening opening) {
+    try {
+        return SharedFile(path, opening.sharing, opening.access);
+    } catch (const ComError& error) {
+        Throw(AsTheOpenAnswers(error.Code));
+    }
+}
+
+// The bytes of the compound file that its structures reach, read at once through the handle that the mode opened,
+// completed with zeros past the file's end: the rest is never read, so a file padded to gigabytes costs what its
+// product does.
 GlobalBlock ReadCompoundFile(const wchar_t* path, DWORD mode) {
-    const SharedFile file(path, SharingOf(mode));
+    const SharedFile file = OpenAsThePlatform(path, OpeningOf(mode));
     const ReadFileBytes read = [&](std::uint64_t offset, std::span<std::uint8_t> into) {
         return file.ReadAt(offset, into);
     };
     const std::size_t reach = CheckMemoryDocfile(file.Size(), read);
-    GlobalBlock block(Allocated(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, reach)));
-    const LockedBytes locked(block.Get());
-    ReadInFull(read, locked.Get().first(static_cast<std::size_t>(std::min<std::uint64_t>(reach, file.Size()))));
-    return block;
+    return ZeroPaddedBlock(reach, static_cast<std::size_t>(std::min<std::uint64_t>(reach, file.Size())),
+                           [&](std::span<std::uint8_t> into) { ReadInFull(read, into); });
 }
 
 // Windows refuses to move a file over one that may only be read, and Wine moves it all the same; so both refuse.
@@ -93,9 +151,19 @@ void ReadInFull(const ReadFileBytes& read, std::span<std::uint8_t> into) {
     }
 }
 
+bool IsExistingFile(const wchar_t* path) {
+    const HRESULT opened = Guard([&] { const SharedFile file(path); });
+    if (SUCCEEDED(opened)) return true;
+    if (opened == kFileNotFound || opened == __HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND)) return false;
+    // A file that is there but does not open to read (another holds it, or the host may not read it) is left to the
+    // road that reads it, which answers the open's failure. The platform denies the open of a folder.
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 void RequireExistingFile(const wchar_t* path) {
     Require(!IsEmpty(path), E_INVALIDARG);
-    Require(PathFileExistsW(path), kFileNotFound);
+    Require(IsExistingFile(path), kFileNotFound);
 }
 
 std::wstring AbsolutePath(const wchar_t* path) {
@@ -126,24 +194,25 @@ void SaveCompoundFile(const wchar_t* path, const std::function<void(IStorage*)>&
     SaveBytesToFile(path, WriteDocfile([&](IStorage* root) { SaveBalanced(root, fill); })->Content());
 }
 
-ComPtr<IStream> OpenFileStream(const wchar_t* path) { return OpenFileStream(path, STGM_READ | STGM_SHARE_DENY_WRITE); }
-
-// A mode that only reads is served from memory, with the bytes that were checked: the platform's own open by path
-// reads the file again after the check, and a transacted one copies the file's whole tree as it opens, in time that
-// grows with the square of the entries (a minute for a product of a thousand articles). Others may share the file
-// as the mode says while it is read, and freely after that.
-ComPtr<IStorage> OpenCompoundFile(const wchar_t* path, DWORD mode) {
-    constexpr DWORD kAccess = STGM_READ | STGM_WRITE | STGM_READWRITE;
-    if ((mode & kAccess) == STGM_READ) return OpenMemoryDocfile(ReadCompoundFile(path, mode));
-    CheckCompoundFile(path);
-    ComPtr<IStorage> root;
-    Check(StgOpenStorageEx(path, mode, STGFMT_DOCFILE, 0, nullptr, nullptr, IID_PPV_ARGS(&root)));
-    return root;
+ComPtr<IStream> OpenFileStream(const wchar_t* path) {
+    RequireExistingFile(path);
+    return OpenFileStream(path, STGM_READ | STGM_SHARE_DENY_WRITE);
 }
 
-bool IsCompoundFile(const wchar_t* path) noexcept {
+// Every mode is served from memory, with the bytes that were checked: the platform's own open by path would read the
+// file again after the check, and a transacted one in most modes copies the file's whole tree as it opens, in time
+// that grows with the square of the entries (a minute for a product of a thousand articles). Others may share the
+// file as the mode says while it is read, and freely after that.
+ComPtr<IStorage> OpenCompoundFile(const wchar_t* path, DWORD mode) {
+    return OpenMemoryDocfile(ReadCompoundFile(path, mode));
+}
+
+bool IsCompoundFile(const wchar_t* path) {
     std::array<std::uint8_t, kSignatureSize> start{};
-    return SUCCEEDED(Guard([&] { SharedFile(path).ReadAt(0, start); })) && IsCompoundFile(Bytes(start));
+    const HRESULT read = Guard([&] { SharedFile(path).ReadAt(0, start); });
+    if (read == kFileNotFound || read == __HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND)) return false;
+    if (FAILED(read)) Throw(AsTheOpenAnswers(read));
+    return IsCompoundFile(Bytes(start));
 }
 
 }  // namespace fixtara

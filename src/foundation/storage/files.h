@@ -9,6 +9,9 @@
 
 namespace fixtara {
 
+// Whether there is a file on disk at the path: a folder, a device, a pipe or a console does not count; a file that
+// others keep from being read does.
+bool IsExistingFile(const wchar_t* path);
 // E_INVALIDARG for a name that is null or empty, kFileNotFound when there is no such file.
 void RequireExistingFile(const wchar_t* path);
 
@@ -25,10 +28,12 @@ void SaveBytesToFile(const wchar_t* path, Bytes bytes);
 void SaveCompoundFile(const wchar_t* path, const std::function<void(IStorage* root)>& fill);
 
 ComPtr<IStream> OpenFileStream(const wchar_t* path);
-// Its structure is checked first (compound_check.h). A mode that only reads opens the checked bytes in memory; one
-// that writes lets the platform open the file again after the check.
+// Opens the file with the access and sharing that the platform's open by path takes for `mode`, refusing a mode and
+// answering a file that does not open as it does; checks its structure (compound_check.h) and opens the bytes that
+// were checked in memory. What is written to the storage stays there.
 ComPtr<IStorage> OpenCompoundFile(const wchar_t* path, DWORD mode = STGM_READ | STGM_SHARE_DENY_WRITE);
-// Whether it begins as a compound file does; false when it cannot be read.
-bool IsCompoundFile(const wchar_t* path) noexcept;
+// Whether it begins as a compound file does; false when it is not there. One that cannot be read is answered as the
+// platform's open by path answers it.
+bool IsCompoundFile(const wchar_t* path);
 
 }  // namespace fixtara

@@ -16,7 +16,8 @@ STDMETHODIMP CPersistStorageBase::IsDirty() noexcept {
     return stream ? stream->IsDirty() : E_FAIL;
 }
 
-STDMETHODIMP CPersistStorageBase::InitNew(IStorage*) noexcept {
+STDMETHODIMP CPersistStorageBase::InitNew(IStorage* storage) noexcept {
+    if (!storage) return E_INVALIDARG;
     const auto stream = TryAs<IPersistStreamInit>(this);
     return stream ? stream->InitNew() : E_FAIL;
 }
@@ -57,11 +58,13 @@ void CPersistStorageBase::SaveToContentsStream(IStorage* storage) {
 }
 
 STDMETHODIMP CPersistStreamInitBase::Load(IStream* stream) noexcept {
+    if (!stream) return E_INVALIDARG;
     CStreamArchive archive(stream, ArchiveMode::Load);
     return Guard([&] { SerializeStream(archive); }, STG_E_DOCFILECORRUPT);
 }
 
 STDMETHODIMP CPersistStreamInitBase::Save(IStream* stream, BOOL) noexcept {
+    if (!stream) return E_INVALIDARG;
     CStreamArchive archive(stream, ArchiveMode::Store);
     return Guard([&] { SerializeStream(archive); });
 }

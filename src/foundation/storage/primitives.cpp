@@ -5,6 +5,7 @@
 
 #include "foundation/storage/compound_check.h"
 #include "foundation/storage/growing_lock_bytes.h"
+#include "foundation/storage/part_damage.h"
 #include "foundation/text/strings.h"
 
 namespace fixtara {
@@ -123,20 +124,15 @@ void LoadObjectFromStream(IStream* stream, IUnknown* object) {
 
 namespace {
 
-// The first `size` bytes of `file`, with zeros past its end: the platform's reader fails a read cut short by the end
-// of its block, and then works on with what it had.
-GlobalBlock Fitted(Bytes file, std::size_t size) {
-    GlobalBlock block(Allocated(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size)));
-    std::ranges::copy(file.first(std::min(size, file.size())), LockedBytes(block.Get()).Get().begin());
-    return block;
-}
-
 // Null when the block holds just what its structures reach.
 std::optional<GlobalBlock> FitToReach(HGLOBAL block) {
     const LockedBytes locked(block);
-    const std::size_t reach = CheckMemoryDocfile(locked.Get());
-    if (reach == locked.Get().size()) return std::nullopt;
-    return Fitted(locked.Get(), reach);
+    const Bytes file = locked.Get();
+    const std::size_t reach = CheckMemoryDocfile(file);
+    if (reach == file.size()) return std::nullopt;
+    return ZeroPaddedBlock(reach, std::min(reach, file.size()), [&](std::span<std::uint8_t> into) {
+        std::ranges::copy(file.first(into.size()), into.begin());
+    });
 }
 
 ComPtr<ILockBytes> LockBytesOn(HGLOBAL block, bool deleteOnRelease) {
@@ -161,7 +157,6 @@ ComPtr<IStorage> OpenOwnedBlock(GlobalBlock block) {
 
 ComPtr<IStorage> CreateMemoryDocfile(HGLOBAL block, bool deleteOnRelease) {
     if (block && GlobalSize(block) != 0) {
-        if (deleteOnRelease) return OpenMemoryDocfile(GlobalBlock(block));
         if (auto fitted = FitToReach(block)) return OpenOwnedBlock(std::move(*fitted));
         return OpenOn(LockBytesOn(block, false));
     }

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "foundation/archive/disk_file.h"
+
 namespace fixtara {
 
-SharedFile::SharedFile(const wchar_t* path, DWORD sharing) {
-    const HANDLE opened =
-        CreateFileW(path, GENERIC_READ, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+SharedFile::SharedFile(const wchar_t* path, DWORD sharing, DWORD access) {
+    const HANDLE opened = CreateFileW(path, access, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE) ThrowLastError();
     file_.Reset(opened);
+    Require(IsDiskFile(file_.Get()), kFileNotFound);
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file_.Get(), &size)) ThrowLastError();
     size_ = static_cast<std::uint64_t>(size.QuadPart);

@@ -1,5 +1,6 @@
-// A file opened to read while others may go on reading, writing and deleting it, or as much of that as `sharing` lets
-// them (FILE_SHARE_READ and the like).
+// A file on disk opened to read while others may go on reading, writing and deleting it, or as much of that as
+// `sharing` lets them (FILE_SHARE_READ and the like). `access` may ask for writing as well (GENERIC_WRITE), though
+// nothing is written. Anything else that opens by that name is kFileNotFound.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@ class SharedFile {
 public:
     static constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-    explicit SharedFile(const wchar_t* path, DWORD sharing = kShareAll);
+    explicit SharedFile(const wchar_t* path, DWORD sharing = kShareAll, DWORD access = GENERIC_READ);
 
     // In bytes, as it was when the file was opened.
     std::uint64_t Size() const noexcept { return size_; }

@@ -9,6 +9,7 @@ StagedStream::StagedStream(std::wstring name, ComPtr<IStream> bytes, std::shared
     : OpenObject(std::move(opening), mode), name_(std::move(name)), bytes_(std::move(bytes)) {}
 
 STDMETHODIMP StagedStream::Read(void* to, ULONG size, ULONG* read) noexcept {
+    if (!to) return STG_E_INVALIDPOINTER;
     if (const HRESULT permitted = Permit(Use::kLook); FAILED(permitted)) return permitted;
     return bytes_->Read(to, size, read);
 }

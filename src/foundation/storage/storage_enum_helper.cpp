@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/storage/part_damage.h"
 #include "foundation/storage/primitives.h"
 
 namespace fixtara {

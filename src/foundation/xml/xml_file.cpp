@@ -108,9 +108,7 @@ void WriteXMLFile(const wchar_t* path, REFCLSID classId, const std::function<XML
 
 XMLNode ReadXMLFile(const wchar_t* path, REFCLSID classId) {
     Require(path != nullptr, E_INVALIDARG);
-    std::vector<std::uint8_t> bytes;
-    Require(Attempt([&] { bytes = ReadAllBytes(OpenFileStream(path)); }), kFileNotFound);
-    const auto document = LoadDocument(std::move(bytes));
+    const auto document = LoadDocument(ReadAllBytes(OpenFileStream(path)));
 
     const auto root = XMLNode(document).FindChildElement(kRoot);
     const auto element = root ? CXMLChildIterator(*root).NextElement() : std::nullopt;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "com/property.h"
+#include "foundation/picture/picture_source.h"
 #include "foundation/xml/xml_node.h"
 
 namespace fixtara {
@@ -26,7 +27,7 @@ public:
     }
 
     STDMETHODIMP ImportXML(IDispatch* element) noexcept override {
-        return Guard([&] { ImportXMLNode(XMLNode(As<IXMLDOMElement>(element))); });
+        return Guard([&] { Import(XMLNode(As<IXMLDOMElement>(element))); });
     }
 
     STDMETHODIMP SaveXMLFile(BSTR path) noexcept override {
@@ -34,13 +35,20 @@ public:
     }
 
     STDMETHODIMP LoadXMLFile(BSTR path) noexcept override {
-        return Guard([&] { ImportXMLNode(ReadXMLFile(path, ClassId())); });
+        return Guard([&] { Import(ReadXMLFile(path, ClassId())); });
     }
 
 protected:
     virtual CLSID ClassId() const noexcept = 0;
     virtual XMLNode ExportXMLNode(const XMLNode& parent) = 0;
     virtual void ImportXMLNode(const XMLNode& element) = 0;
+
+private:
+    // The pictures that the element and its children name are waited for together.
+    void Import(const XMLNode& element) {
+        const PictureSourceWait wait(element);
+        ImportXMLNode(element);
+    }
 };
 
 }  // namespace fixtara

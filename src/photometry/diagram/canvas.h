@@ -79,6 +79,10 @@ private:
 };
 
 // GDI+ on a bitmap of so many pixels, which shows a drawing of that width.
+// The library's own diagrams are drawn at any size up to 16,384 by 16,384 pixels, 1 GiB at 4 bytes a pixel, as they
+// always were; pictures from outside keep to kMostPicturePixels.
+constexpr std::int64_t kMostDiagramPixels = std::int64_t{1} << 28;
+
 std::unique_ptr<Canvas> CreateRasterCanvas(SIZE pixels, double drawingWidth);
 
 // GDI into an enhanced metafile of that many millimetres, which shows a drawing of that width, ready to become the

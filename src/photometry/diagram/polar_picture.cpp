@@ -26,7 +26,7 @@ std::unique_ptr<Canvas> CreateCanvas(PolarLVKSettings& settings) {
     }
 
     Require(settings.fWidth >= 1 && settings.fHeight >= 1, E_INVALIDARG);
-    Require(std::max(settings.fWidth, settings.fHeight) < 1e6, E_OUTOFMEMORY);
+    Require(double{settings.fWidth} * settings.fHeight <= static_cast<double>(kMostDiagramPixels), E_INVALIDARG);
     const SIZE pixels{static_cast<long>(settings.fWidth), static_cast<long>(settings.fHeight)};
     const SIZE units = PixelsToHimetric(pixels);
     settings.fWidth = static_cast<float>(units.cx);

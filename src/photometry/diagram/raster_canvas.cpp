@@ -7,7 +7,9 @@ namespace {
 class RasterCanvas final : public Canvas {
 public:
     RasterCanvas(SIZE pixels, double drawingWidth)
-        : Canvas(pixels.cx / drawingWidth), bitmap_(CreateWhiteBitmap(pixels.cx, pixels.cy)), graphics_(bitmap_.get()) {
+        : Canvas(pixels.cx / drawingWidth),
+          bitmap_(CreateWhiteBitmap(pixels.cx, pixels.cy, kMostDiagramPixels)),
+          graphics_(bitmap_.get()) {
         Require(graphics_.GetLastStatus() == Gdiplus::Ok, E_FAIL);
         graphics_.SetPageUnit(Gdiplus::UnitPixel);
         SetHighQuality(graphics_);

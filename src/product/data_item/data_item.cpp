@@ -21,7 +21,7 @@ HRESULT CDataItem::GetAxis(const tagAxisRotateParameters& field, VARIANT* out) n
 }
 
 HRESULT CDataItem::PutAxis(tagAxisRotateParameters& field, const tagAxisRotateParameters* value) noexcept {
-    if (!value) return E_FAIL;
+    if (!value) return E_POINTER;
     constexpr Range kHalfTurn{-180, 180};
     const bool inRange =
         kHalfTurn.Contains(value->dMin) && kHalfTurn.Contains(value->dMax) && kHalfTurn.Contains(value->dStep);

@@ -1,6 +1,7 @@
 #include "product/model3d/descriptors.h"
 
 #include "foundation/storage/files.h"
+#include "foundation/storage/part_damage.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/text/numbers.h"
 

@@ -3,6 +3,7 @@
 #include "foundation/picture/ole_picture.h"
 #include "foundation/spectrum/spectrum.h"
 #include "foundation/storage/files.h"
+#include "foundation/storage/part_damage.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/storage/storage_enum_helper.h"
 #include "foundation/storage/version_info.h"
@@ -61,8 +62,10 @@ void TextureParams::Serialize(CArchiveBase& archive) {
 }
 
 void CTextureData::LoadFromFile(const std::wstring& path) {
-    Require(PathFileExistsW(path.c_str()), kFileNotFound);
-    if (!Attempt([&] { LoadFromStorage(OpenCompoundFile(path.c_str())); })) CPictureData::LoadFromFile(path);
+    RequireExistingFile(path.c_str());
+    // A compound file that does not open is answered as it is, not tried again as a picture.
+    if (IsCompoundFile(path.c_str())) return LoadFromStorage(OpenCompoundFile(path.c_str()));
+    CPictureData::LoadFromFile(path);
 }
 
 void CTextureData::SetFromPicture(IPicture* picture) {

@@ -150,6 +150,7 @@ STDMETHODIMP ITrelixDataObjectImpl::EnumFormatEtc(DWORD direction, IEnumFORMATET
 
 STDMETHODIMP ITrelixDataObjectImpl::DAdvise(FORMATETC* format, DWORD flags, IAdviseSink* sink,
                                             DWORD* connection) noexcept {
+    if (!AreGiven(format, sink, connection)) return E_POINTER;
     return Guard([&] {
         if (!adviseHolder_) Check(CreateDataAdviseHolder(&adviseHolder_));
         return adviseHolder_->Advise(this, format, flags, sink, connection);

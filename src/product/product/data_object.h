@@ -3,6 +3,7 @@
 
 #include "com/com_ptr.h"
 #include "com/implements.h"
+#include "com/property.h"
 
 namespace fixtara {
 
@@ -12,7 +13,9 @@ public:
     STDMETHODIMP GetData(FORMATETC* format, STGMEDIUM* medium) noexcept override;
     STDMETHODIMP GetDataHere(FORMATETC* format, STGMEDIUM* medium) noexcept override;
     STDMETHODIMP QueryGetData(FORMATETC* format) noexcept override;
-    STDMETHODIMP GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP GetCanonicalFormatEtc(FORMATETC* format, FORMATETC* canonical) noexcept override {
+        return AreGiven(format, canonical) ? E_NOTIMPL : E_POINTER;
+    }
     STDMETHODIMP SetData(FORMATETC* format, STGMEDIUM* medium, BOOL release) noexcept override;
     STDMETHODIMP EnumFormatEtc(DWORD direction, IEnumFORMATETC** out) noexcept override;
     STDMETHODIMP DAdvise(FORMATETC* format, DWORD flags, IAdviseSink* sink, DWORD* connection) noexcept override;

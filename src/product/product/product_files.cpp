@@ -27,7 +27,8 @@ STDMETHODIMP CProduct::LoadFile(BSTR path) noexcept {
 
 STDMETHODIMP CProduct::Load(LPCOLESTR path, DWORD mode) noexcept {
     if (!path) return E_INVALIDARG;
-    return IsProductFile(path) ? CPersistFileBase::Load(path, mode) : LoadFile(const_cast<BSTR>(path));
+    return Guard(
+        [&] { return IsProductFile(path) ? CPersistFileBase::Load(path, mode) : LoadFile(const_cast<BSTR>(path)); });
 }
 
 // Bytes that are neither kind get the answer of the second try.

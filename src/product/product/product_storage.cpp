@@ -1,5 +1,7 @@
 #include "product/product/product.h"
 
+#include "foundation/storage/part_damage.h"
+
 namespace fixtara {
 namespace {
 

@@ -1,6 +1,7 @@
 #include "product/product/user_pictures.h"
 
 #include "foundation/picture/ole_picture.h"
+#include "foundation/storage/part_damage.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/storage/storage_enum_helper.h"
 #include "foundation/text/numbers.h"

@@ -278,7 +278,7 @@ TEST_F(Diagram, MetafilesTellTheirSize) {
 TEST_F(Diagram, TheUnusualIsAnsweredAndNotDrawn) {
     EXPECT_EQ(Decode(Render(PF_PNG, -1)).width, 100);
     EXPECT_EQ(CODE_OF(Render(PictureFormat(7), 10)), E_FAIL);
-    for (const long size : {50'000L, LONG_MAX}) EXPECT_EQ(CODE_OF(Render(PF_BMP, size)), E_OUTOFMEMORY);
+    for (const long size : {16'385L, 50'000L, LONG_MAX}) EXPECT_EQ(CODE_OF(Render(PF_BMP, size)), E_INVALIDARG);
     EXPECT_EQ(CODE_OF(Render(PF_EMF, LONG_MAX)), E_INVALIDARG);
 
     source_->failure = E_UNEXPECTED;
@@ -289,6 +289,12 @@ TEST_F(Diagram, TheUnusualIsAnsweredAndNotDrawn) {
     const Pixels dark = Decode(Render(PF_PNG, 100));
     EXPECT_TRUE(dark.Shows(RGB(211, 211, 211), 50, 50, 50, 10));
     EXPECT_FALSE(dark.Shows(RGB(0, 0, 255), 50, 50, 50));
+}
+
+// Pictures from outside may have 8,192 by 8,192 pixels; the library's own diagrams were always drawn larger.
+TEST_F(Diagram, IsDrawnLargerThanAPictureFromOutsideMayBe) {
+    const Record file = Render(PF_PNG, 8193);
+    EXPECT_EQ(Record(Bytes(file).subspan(16, 8)), Hex("00002001 00002001"));
 }
 
 TEST_F(Diagram, AFontIsNeededOnlyForAText) {

@@ -1,0 +1,132 @@
+#include "support/source_server.h"
+
+#include <winsock2.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace fixtara {
+namespace {
+
+constexpr std::size_t kMostConnections = 4;
+constexpr auto kTick = std::chrono::milliseconds(50);
+
+// Whether `socket` has something to read, or room to write, within a tick.
+bool IsReady(std::uintptr_t socket, bool toWrite) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(socket, &set);
+    timeval tick{0, static_cast<long>(std::chrono::microseconds(kTick).count())};
+    return select(0, toWrite ? nullptr : &set, toWrite ? &set : nullptr, nullptr, &tick) == 1;
+}
+
+}  // namespace
+
+std::string AnswerHead(std::optional<std::uint64_t> length, std::string_view status) {
+    std::string head = "HTTP/1.1 " + std::string(status) + "\r\nContent-Type: image/bmp\r\nConnection: close\r\n";
+    if (length) head += "Content-Length: " + std::to_string(*length) + "\r\n";
+    return head + "\r\n";
+}
+
+std::string AnswerWith(std::span<const std::uint8_t> file, std::uint64_t extra, std::string_view status) {
+    return AnswerHead(file.size() + extra, status) + std::string(file.begin(), file.end());
+}
+
+SourceServer::SourceServer(std::chrono::seconds limit) {
+    // The system completes the connections from its backlog; nobody accepts them.
+    Listen(SOMAXCONN);
+    thread_ = std::thread([this, limit] {
+        std::unique_lock lock(mutex_);
+        ranOut_ = !stop_.wait_for(lock, limit, [this] { return stopping_; });
+        closesocket(socket_);
+    });
+}
+
+SourceServer::SourceServer(std::chrono::seconds limit, Answer answer) {
+    Listen(kMostConnections);
+    thread_ = std::thread([this, answer = std::move(answer), limit] { Serve(answer, limit); });
+}
+
+SourceServer::~SourceServer() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    stop_.notify_one();
+    thread_.join();
+    WSACleanup();
+}
+
+bool SourceServer::HasRunOut() const {
+    const std::lock_guard lock(mutex_);
+    return ranOut_;
+}
+
+bool SourceServer::Stopping() const {
+    const std::lock_guard lock(mutex_);
+    return stopping_ || ranOut_;
+}
+
+void SourceServer::Listen(int backlog) {
+    WSADATA version;
+    EXPECT_EQ(WSAStartup(MAKEWORD(2, 2), &version), 0);
+    socket_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int size = sizeof address;
+    EXPECT_EQ(bind(socket_, reinterpret_cast<sockaddr*>(&address), size), 0);
+    EXPECT_EQ(listen(socket_, backlog), 0);
+    EXPECT_EQ(getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    port_ = ntohs(address.sin_port);
+}
+
+void SourceServer::Serve(Answer answer, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    std::vector<std::thread> connections;
+    while (!Stopping()) {
+        if (std::chrono::steady_clock::now() > end) {
+            const std::lock_guard lock(mutex_);
+            ranOut_ = true;
+            break;
+        }
+        if (connections.size() == kMostConnections || !IsReady(socket_, false)) continue;
+        const SOCKET connection = accept(socket_, nullptr, nullptr);
+        if (connection == INVALID_SOCKET) break;
+        connections.emplace_back([this, connection, &answer] { AnswerOne(connection, answer); });
+    }
+    for (std::thread& each : connections) each.join();
+    closesocket(socket_);
+}
+
+// The request is read first: a socket closed with bytes still unread resets the connection.
+void SourceServer::AnswerOne(std::uintptr_t connection, const Answer& answer) {
+    std::string request(4096, '\0');
+    for (std::size_t got = 0; got < request.size() && request.find("\r\n\r\n") == std::string::npos && !Stopping();) {
+        if (!IsReady(connection, false)) continue;
+        const int count = recv(connection, request.data() + got, static_cast<int>(request.size() - got), 0);
+        if (count <= 0) break;
+        got += count;
+    }
+    for (const auto start = std::chrono::steady_clock::now();
+         std::chrono::steady_clock::now() - start < answer.delay && !Stopping();) {
+        std::this_thread::sleep_for(kTick);
+    }
+    const std::string zeros(64 * 1024, '\0');
+    bool first = true;
+    while ((first || answer.endless) && !Stopping()) {
+        const std::string& piece = first ? answer.bytes : zeros;
+        first = false;
+        for (std::size_t at = 0; at < piece.size() && !Stopping();) {
+            if (!IsReady(connection, true)) continue;
+            const int count = send(connection, piece.data() + at, static_cast<int>(piece.size() - at), 0);
+            if (count <= 0) return static_cast<void>(closesocket(connection));
+            at += count;
+            sent_ += count;
+        }
+    }
+    closesocket(connection);
+}
+
+}  // namespace fixtara
