@@ -225,6 +225,19 @@ void LargeSaves(std::vector<Row>& rows, const fs::path& folder) {
         load, 5, 5));
 }
 
+// The DOM copied the stream that it was handed 4 KiB at a time into a block that grew at each: 15 s for this product.
+void LargeXML(std::vector<Row>& rows, const fs::path& folder) {
+    const auto product = New<IProduct>(__uuidof(Product));
+    const Bstr article((folder / "even.ies").wstring());
+    for (int item = 0; item < 300; ++item) Check(product->LoadFile(article.Get()));
+    const fs::path file = folder / "articles.xml";
+    const Bstr path(file.wstring());
+    Check(product->SaveXMLFile(path.Get()));
+    rows.push_back(ByTurns(
+        "Product.LoadXMLFile, a product of 300 articles of 72 x 73 values (30 MB)", "the DOM loading its bytes",
+        [&] { Check(New<IProduct>(__uuidof(Product))->LoadXMLFile(path.Get())); }, [&] { LoadBytes(file); }, 3.0, 3));
+}
+
 void Memory(std::vector<Row>& rows, const fs::path& folder) {
     const fs::path file = folder / "large.ies";
     ProductOf(file);  // the module's own first allocations are not the product's
@@ -243,6 +256,7 @@ int Run(const fs::path& folder) {
     Saves(rows, folder);
     CompoundFiles(rows, folder);
     LargeSaves(rows, folder);
+    LargeXML(rows, folder);
     Memory(rows, folder);
     Print(rows);
     return 0;

@@ -3,11 +3,13 @@
 #include <psapi.h>
 
 #include <charconv>
+#include <fstream>
 #include <functional>
 #include <map>
 
 #include "com/owners.h"
 #include "com/query.h"
+#include "foundation/arrays/variant_arrays.h"
 #include "foundation/storage/balanced_storage.h"
 #include "foundation/storage/growing_lock_bytes.h"
 #include "foundation/xml/xml_node.h"
@@ -78,14 +80,28 @@ std::size_t WriteNumbers(const std::vector<double>& values) {
     return text.size();
 }
 
-std::size_t LoadAndSerialise(const std::filesystem::path& file) {
+namespace {
+
+ComPtr<IXMLDOMDocument> Loaded(const VARIANT& source) {
     const auto document = CreateXMLDOMDocument();
     VARIANT_BOOL loaded = VARIANT_FALSE;
-    Check(document->load(Variant(file.wstring()), &loaded));
+    Check(document->load(source, &loaded));
     Require(loaded == VARIANT_TRUE, E_FAIL);
+    return document;
+}
+
+}  // namespace
+
+std::size_t LoadAndSerialise(const std::filesystem::path& file) {
     Bstr text;
-    Check(document->get_xml(text.Receive()));
+    Check(Loaded(Variant(file.wstring()))->get_xml(text.Receive()));
     return text.View().size();
+}
+
+void LoadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Loaded(BytesToVariant(bytes));
 }
 
 namespace {

@@ -29,6 +29,9 @@ std::size_t WriteNumbers(const std::vector<double>& values);
 // Loads the XML file into a bare DOM and serialises it once.
 std::size_t LoadAndSerialise(const std::filesystem::path& file);
 
+// Loads the XML file's bytes from an array into a bare DOM.
+void LoadBytes(const std::filesystem::path& file);
+
 // The elements, attributes and texts of an XML file, to be built again by bare DOM calls.
 struct Element {
     std::wstring name, text;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <psapi.h>
-
 #include <functional>
 
 #include "com/class_factory.h"
@@ -12,6 +10,7 @@
 #include "foundation/storage/persistence.h"
 #include "foundation/text/strings.h"
 #include "support/compound_files.h"
+#include "support/costs.h"
 #include "support/expect.h"
 #include "support/scratch.h"
 #include "support/scripted_storage.h"
@@ -438,13 +437,6 @@ void WriteAt(const wchar_t* path, std::uint64_t offset, Bytes bytes) {
     Require(SetFilePointerEx(file.Get(), at, nullptr, FILE_BEGIN) &&
                 WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr),
             E_FAIL);
-}
-
-std::uint64_t PeakMemory() {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    Require(K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters), E_FAIL);
-    return counters.PeakWorkingSetSize;
 }
 
 // A road by path that only reads opens in memory the bytes that the file's structures reach, and no more.

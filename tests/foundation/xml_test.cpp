@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "foundation/arrays/counted_array.h"
+#include "foundation/text/base64.h"
 #include "foundation/xml/start_tags.h"
 #include "foundation/xml/xml_file.h"
+#include "foundation/xml/xml_text.h"
 #include "support/expect.h"
 #include "support/scratch.h"
 
@@ -58,36 +60,105 @@ TEST(XML, ABlobIsBase64) {
     EXPECT_EQ(ReadBlobFromBase64(parent, L"SATVolume"), Ascii("Fixtara"));
 }
 
-// An ASCII text in characters of `width` bytes, behind a byte order mark when `marked`.
-Record Encoded(std::string_view text, int width, bool bigEndian, bool marked) {
+// The DOM would size the bytes of "==" as -2, about 4 GiB.
+TEST(XML, Base64YieldsTheBytesThatItEncodesAndNoMore) {
+    const std::pair<std::wstring_view, std::string_view> cases[] = {
+        {L"", ""}, {L"TWFu", "Man"}, {L"TWE=", "Ma"}, {L"TQ==", "M"}, {L" Rml4\r\ndGFy\tYQ =\n= ", "Fixtara"}};
+    for (const auto& [text, bytes] : cases) EXPECT_EQ(DecodeBase64(text), Ascii(bytes)) << bytes;
+    for (const wchar_t* text : {L"==", L"A=", L"A", L"TWFuA", L"TW=u", L"TQ==TQ==", L"TQ===", L"TW!u", L"TWF\u00FC"}) {
+        EXPECT_EQ(CODE_OF(DecodeBase64(text)), kInvalidData) << testing::PrintToString(std::wstring(text));
+    }
+    const XMLNode parent = ParseXML(
+        L"<a xmlns:dt='urn:schemas-microsoft-com:datatypes'>"
+        L"<b dt:dt='bin.base64'>==</b><c dt:dt='bin.base64'>TW<!-- -->F<![CDATA[u]]></c></a>");
+    EXPECT_EQ(CODE_OF(ReadBlobFromBase64(parent, L"b")), kInvalidData);
+    EXPECT_EQ(ReadBlobFromBase64(parent, L"c"), Ascii("Man"));
+}
+
+// Quotes, comments, character data, instructions and declarations hold what only looks like attributes, and a
+// namespace prefix is in scope from the start tag that declares it to the end tag of its element.
+TEST(XML, StartTagsAreMeasured) {
+    const std::tuple<std::string_view, std::size_t, std::size_t> cases[] = {
+        {"<?xml version='1.0' encoding='UTF-8'?><a b='1' c=\"x=>y\"/>", 2, 0},
+        {"<a x='>' b='1' c='1'/>", 3, 0},
+        {"<a>x=1 y=2</a><b c='='/>", 1, 0},
+        {"<!-- <a b=1 c=2> --><a/><![CDATA[<a b=1 c=2>]]><?p a=1 b=2?>", 0, 0},
+        {"<!DOCTYPE a [<!-- ' --><!ENTITY e \"x\">]><a b='1' c='2'/>", 2, 0},
+        {"<a\nb = '1'\tc='2'", 2, 0},
+        {"<a xmlns='u' xmlns:p='v'><b\txmlns:q='w'/><c xmlns:r='x'><d/></c><e/></a>", 2, 3},
+        {"<a xmlns:p='1'><b xmlns:q='1'></b><c xmlns:r='1'/><d xmlns:s='1'></d></a>", 1, 2},
+        {"<a b='xmlns:p' xmlnsx='1' axmlns:q='1' xmlns\n= '2'/>", 4, 1}};
+    for (const auto& [text, widest, prefixes] : cases) {
+        const TagShape shape = MeasureTags(text);
+        EXPECT_EQ(shape.widestStartTag, widest) << text;
+        EXPECT_EQ(shape.mostPrefixesInScope, prefixes) << text;
+    }
+}
+
+// Two bytes a character in either order, behind a byte order mark when `marked`.
+Record Utf16(std::wstring_view text, bool bigEndian, bool marked) {
     Record bytes;
-    const auto put = [&](char32_t c) {
-        for (int k = 0; k < width; ++k)
-            bytes.push_back(static_cast<std::uint8_t>(c >> 8 * (bigEndian ? width - 1 - k : k)));
-    };
-    if (marked) width == 1 ? bytes.Hex("EF BB BF") : (put(0xFEFF), bytes);
-    for (const char c : text) put(static_cast<unsigned char>(c));
+    for (const wchar_t c : marked ? L"\uFEFF" + std::wstring(text) : std::wstring(text)) {
+        bigEndian ? bytes.U8(c >> 8, c & 0xFF) : bytes.U16(c);
+    }
     return bytes;
 }
 
-// Quotes, comments, character data, instructions and declarations hold what only looks like attributes.
-TEST(XML, StartTagsAreMeasuredInEveryEncoding) {
-    const std::pair<std::string_view, std::size_t> cases[] = {
-        {"<?xml version='1.0' encoding='UTF-8'?><a b='1' c=\"x=>y\"/>", 2},
-        {"<a>x=1 y=2</a><b c='='/>", 1},
-        {"<!-- <a b=1 c=2> --><a/><![CDATA[<a b=1 c=2>]]><?p a=1 b=2?>", 0},
-        {"<!DOCTYPE a [<!-- ' --><!ENTITY e \"x\">]><a b='1' c='2'/>", 2},
-        {"<a\nb = '1'\tc='2'", 2}};
-    for (const auto& [text, widest] : cases) {
-        for (const int width : {1, 2, 4}) {
-            for (const bool bigEndian : {false, true}) {
-                for (const bool marked : {false, true}) {
-                    EXPECT_EQ(WidestStartTag(Encoded(text, width, bigEndian, marked)), widest)
-                        << text << ' ' << width << bigEndian << marked;
-                }
-            }
-        }
+// The text with its pseudo-attribute "encoding", which `declared` is, turned to blanks.
+std::string Blanked(std::string text, std::string_view declared) {
+    const std::size_t at = text.find(declared);
+    return text.replace(at, declared.size(), declared.size(), ' ');
+}
+
+TEST(XML, AFileIsDecodedOnceAsItsMarkAndDeclarationSay) {
+    const std::wstring wide = L"<?xml version='1.0'?><a>\u00E4\u4E2D\U0001F4A1</a>";
+    const std::string utf8 = "<?xml version='1.0'?><a>\xC3\xA4\xE4\xB8\xAD\xF0\x9F\x92\xA1</a>";
+    const std::string utf16 = "<?xml version='1.0' encoding='UTF-16'?><a/>";
+    std::vector<std::pair<Record, std::string>> cases = {
+        {Ascii(utf8), utf8},
+        {Hex("EF BB BF").Add(Ascii("<a/>")), "<a/>"},
+        {Utf16(L"<a/>", false, true), "<a/>"},
+        {Ascii("<?xml version='1.0' encoding='windows-1252'?><a>\x80</a>"),
+         Blanked("<?xml version='1.0' encoding='windows-1252'?><a>\xE2\x82\xAC</a>", "encoding='windows-1252'")},
+        {Ascii("<?xml version=\"1.0\"\nencoding = \"GBK\" standalone='yes'?><a>\xC4\xE3</a>"),
+         Blanked("<?xml version=\"1.0\"\nencoding = \"GBK\" standalone='yes'?><a>\xE4\xBD\xA0</a>",
+                 "encoding = \"GBK\"")},
+        {Ascii("<?xml version='1.0' encoding='ISO-8859-2'?><a>\xB1</a>"),
+         Blanked("<?xml version='1.0' encoding='ISO-8859-2'?><a>\xC4\x85</a>", "encoding='ISO-8859-2'")},
+        {Hex("EF BB BF").Add(Ascii("<?xml version='1.0' encoding='utf-8'?><a/>")),
+         Blanked("<?xml version='1.0' encoding='utf-8'?><a/>", "encoding='utf-8'")}};
+    for (const bool bigEndian : {false, true}) {
+        for (const bool marked : {false, true}) cases.emplace_back(Utf16(wide, bigEndian, marked), utf8);
+        cases.emplace_back(Utf16(std::wstring(utf16.begin(), utf16.end()), bigEndian, false),
+                           Blanked(utf16, "encoding='UTF-16'"));
     }
+    for (const auto& [bytes, text] : cases) {
+        Record decoded;
+        EXPECT_EQ(CODE_OF(decoded = XMLFileAsUtf8(bytes)), S_OK) << text;
+        EXPECT_EQ(std::string(AsChars(decoded)), text);
+    }
+}
+
+TEST(XML, AFileThatItsEncodingCannotDecodeIsNoFile) {
+    const std::pair<const char*, Record> cases[] = {
+        {"a byte that is no UTF-8", Ascii("<a>\xC3\x28</a>")},
+        {"a character past the last", Ascii("<a>\xF4\x90\x80\x80</a>")},
+        {"a surrogate in UTF-8", Ascii("<a>\xED\xA0\x80</a>")},
+        {"a pair of bytes that is no character of GBK", Ascii("<?xml version='1.0' encoding='gbk'?><a b='\x81\"'/>")},
+        {"an encoding that is not known", Ascii("<?xml version='1.0' encoding='klingon'?><a/>")},
+        {"an encoding without a name", Ascii("<?xml version='1.0' encoding=''?><a/>")},
+        {"a second encoding", Ascii("<?xml version='1.0' encoding='utf-8' encoding='gbk'?><a/>")},
+        {"a NUL", Ascii(std::string_view("<a>\0</a>", 8))},
+        {"a code page out of its family", Ascii("<?xml version='1.0' encoding='windows-3'?><a/>")},
+        {"UTF-16 named in bytes", Ascii("<?xml version='1.0' encoding='utf-16'?><a/>")},
+        {"another encoding than the mark's", Hex("EF BB BF").Add(Ascii("<?xml version='1.0' encoding='gbk'?><a/>"))},
+        {"a code page after a mark of UTF-16",
+         Utf16(L"<?xml version='1.0' encoding='windows-1252'?>", false, true).Add(Ascii("<a/>"))},
+        {"the other byte order", Utf16(L"<?xml version='1.0' encoding='utf-16be'?><a/>", false, false)},
+        {"half a character", Utf16(L"<a/>", false, true).U8(0)},
+        {"half a surrogate pair", Utf16(L"<a>\xD800</a>", true, true)},
+        {"nothing", Record()}};
+    for (const auto& [what, bytes] : cases) EXPECT_EQ(CODE_OF(XMLFileAsUtf8(bytes)), kFileNotFound) << what;
 }
 
 class XMLFile : public testing::Test {
@@ -182,11 +253,29 @@ TEST_F(XMLFile, AStartTagOfMoreAttributesThanAnyFileHoldsIsRefused) {
         for (std::size_t i = 1; i < count; ++i) attributes += " a" + std::to_string(i) + "='1'";
         return Replaced(saved, "<DataItem", "<DataItem" + attributes);  // And its Name.
     };
-    for (const auto& [width, marked] : {std::pair(1, false), std::pair(2, true), std::pair(2, false)}) {
-        const auto load = [&](std::size_t count) { return Load(Encoded(widened(count), width, false, marked)); };
-        EXPECT_EQ(load(kMostAttributes), S_OK) << width << marked;
-        EXPECT_EQ(load(kMostAttributes + 1), kFileNotFound) << width << marked;
+    for (const int form : {0, 1, 2}) {
+        const auto load = [&](std::size_t count) {
+            const std::string text = widened(count);
+            return Load(form == 0 ? Ascii(text) : Utf16(std::wstring(text.begin(), text.end()), false, form == 1));
+        };
+        EXPECT_EQ(load(kMostAttributes), S_OK) << form;
+        EXPECT_EQ(load(kMostAttributes + 1), kFileNotFound) << form;
     }
+}
+
+// The prefixes of nested elements are in scope together, those of siblings one after the other.
+TEST_F(XMLFile, NamespacePrefixesInScopeAreBoundedTogether) {
+    ASSERT_EQ(Save(L"lamp"), S_OK);
+    const std::string saved = Replaced(folder_.ReadText(L"a #%20.xml"), "GUID", "Other");
+    const auto nested = [&](std::size_t count, const char* close) {
+        std::string elements;
+        for (std::size_t i = 0; i < count; ++i) elements += "<n xmlns:p" + std::to_string(i) + "='u'" + close;
+        for (std::size_t i = 0; *close == '>' && i < count; ++i) elements += "</n>";
+        return Load(Replaced(saved, "</DataItem>", elements + "</DataItem>"));
+    };
+    EXPECT_EQ(nested(kMostPrefixesInScope, ">"), S_OK);
+    EXPECT_EQ(nested(kMostPrefixesInScope + 1, ">"), kFileNotFound);
+    EXPECT_EQ(nested(kMostPrefixesInScope * 10, "/>"), S_OK);
 }
 
 }  // namespace

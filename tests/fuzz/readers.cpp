@@ -13,6 +13,7 @@
 #include "foundation/storage/storage_enum_helper.h"
 #include "fuzz/compound_damage.h"
 #include "fuzz/picture_shapes.h"
+#include "fuzz/xml_inputs.h"
 #include "support/luminaires.h"
 #include "support/picture_files.h"
 #include "support/whole_tree.h"
@@ -243,12 +244,15 @@ std::vector<Reader> Readers(const std::wstring& folder) {
     const Input withHash = ReadFile(xml);
     const std::string text =
         std::regex_replace(std::string(withHash.begin(), withHash.end()), std::regex(R"( GUID="\{[0-9a-f-]+\}")"), "");
-    readers.push_back({"product XML", BytesOf(text), nullptr, [folder](const Input& input) {
-                           const std::wstring path = folder + L"\\input.xml";
-                           WriteFile(path, input);
-                           const auto loaded = NewProduct();
-                           if (SUCCEEDED(loaded->LoadXMLFile(Bstr(path).Get()))) Use(loaded, folder);
-                       }});
+    const auto feedXML = [folder](const Input& input) {
+        const std::wstring path = folder + L"\\input.xml";
+        WriteFile(path, input);
+        const auto loaded = NewProduct();
+        if (SUCCEEDED(loaded->LoadXMLFile(Bstr(path).Get()))) Use(loaded, folder);
+    };
+    readers.push_back({"product XML", BytesOf(text), nullptr, feedXML});
+    readers.push_back({"product XML in other encodings", BytesOf(text), ReencodedXML, feedXML});
+    readers.push_back({"XML text as the DOM is handed it", BytesOf(text), ReencodedXML, FeedXMLText});
 
     const Input compound = CompoundFileOf(product);
     readers.push_back({"compound file", compound, DamageTheStructure, feedBytes, true});

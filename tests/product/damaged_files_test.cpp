@@ -1,34 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
-#include <thread>
-
 #include "foundation/clipboard_formats.h"
 #include "foundation/storage/compound_check.h"
 #include "foundation/storage/global_storage.h"
 #include "support/compound_files.h"
+#include "support/costs.h"
 #include "support/luminaires.h"
 #include "support/products.h"
 #include "support/scripted_storage.h"
 
 namespace fixtara {
 namespace {
-
-constexpr HRESULT kNoAnswer = HRESULT_FROM_WIN32(ERROR_TIMEOUT);
-
-// The answer of `road`, made in an apartment of its own; none when it has not come within 20 s, because the
-// platform's reader is going round, and then the thread is left to it.
-HRESULT AnswerOf(const std::function<HRESULT()>& road) {
-    auto answer = std::make_shared<std::promise<HRESULT>>();
-    std::future<HRESULT> answered = answer->get_future();
-    std::thread([road, answer] {
-        Check(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-        answer->set_value(road());
-        CoUninitialize();
-    }).detach();
-    return answered.wait_for(std::chrono::seconds(20)) == std::future_status::ready ? answered.get() : kNoAnswer;
-}
 
 // A product's file with one stream more, whose name of 32 letters leaves no room for its end.
 Record ProductWithEndlessName() {

@@ -1,103 +1,104 @@
 #include "foundation/xml/start_tags.h"
 
 #include <algorithm>
-#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace fixtara {
 namespace {
 
-// The characters of a text of one, two or four bytes each, in either order. Only their ASCII values matter here.
-class Units {
+bool IsBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Whether an attribute's name that begins `text` is "xmlns" alone or with a prefix.
+bool IsNamespaceDeclaration(std::string_view text) noexcept {
+    constexpr std::string_view kName = "xmlns";
+    const char next = text.size() > kName.size() ? text[kName.size()] : 0;
+    return text.starts_with(kName) && (next == ':' || next == '=' || IsBlank(next));
+}
+
+struct StartTag {
+    std::size_t end = 0, equals = 0, declarations = 0;
+    bool closed = false;  // as an empty element's tag is, by "/>"
+};
+
+// From the "<" of a start tag to the ">" that ends it outside quotes.
+StartTag ScanStartTag(std::string_view text, std::size_t i) noexcept {
+    StartTag tag;
+    for (char quote = 0; ++i < text.size();) {
+        const char c = text[i];
+        if (quote) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '=') {
+            ++tag.equals;
+        } else if (c == '>') {
+            return {i + 1, tag.equals, tag.declarations, text[i - 1] == '/'};
+        } else if (IsBlank(c) && IsNamespaceDeclaration(text.substr(i + 1))) {
+            ++tag.declarations;
+        }
+    }
+    tag.end = i;
+    return tag;
+}
+
+// The namespace declarations of the open elements that have any, with the depth of each.
+class Scopes {
 public:
-    // By the byte order mark, or else by the zeros around the first character, which is "<" or a blank. A mark stays
-    // in place: it is no character that matters.
-    explicit Units(Bytes bytes) noexcept : bytes_(bytes) {
-        const auto byte = [&](std::size_t i) { return i < bytes.size() ? bytes[i] : std::uint8_t{1}; };
-        const bool littleMark = byte(0) == 0xFF && byte(1) == 0xFE, bigMark = byte(0) == 0xFE && byte(1) == 0xFF;
-        if (littleMark || (byte(0) != 0 && byte(1) == 0)) {
-            width_ = byte(2) == 0 && byte(3) == 0 ? 4 : 2;
-        } else if (bigMark || byte(0) == 0) {
-            width_ = byte(0) == 0 && byte(1) == 0 ? 4 : 2;
-            bigEndian_ = true;
-        }
+    std::size_t InScope() const noexcept { return inScope_; }
+
+    void Open(std::size_t declarations) {
+        ++depth_;
+        if (declarations == 0) return;
+        declared_.emplace_back(depth_, declarations);
+        inScope_ += declarations;
     }
 
-    std::size_t size() const noexcept { return bytes_.size() / width_; }
-
-    char32_t operator[](std::size_t i) const noexcept {
-        char32_t unit = 0;
-        for (std::size_t k = 0; k < width_; ++k) {
-            const std::size_t at = i * width_ + (bigEndian_ ? k : width_ - 1 - k);
-            unit = unit << 8 | bytes_[at];
+    void Close() noexcept {
+        if (!declared_.empty() && declared_.back().first == depth_) {
+            inScope_ -= declared_.back().second;
+            declared_.pop_back();
         }
-        return unit;
-    }
-
-    bool HasAt(std::size_t i, std::string_view text) const noexcept {
-        if (i + text.size() > size()) return false;
-        for (std::size_t k = 0; k < text.size(); ++k) {
-            if ((*this)[i + k] != static_cast<unsigned char>(text[k])) return false;
-        }
-        return true;
-    }
-
-    // Where `text` ends, from `i` on; the end of the text when it never comes.
-    std::size_t After(std::size_t i, std::string_view text) const noexcept {
-        for (; i < size(); ++i) {
-            if (HasAt(i, text)) return i + text.size();
-        }
-        return size();
+        depth_ -= depth_ > 0;
     }
 
 private:
-    Bytes bytes_;
-    std::size_t width_ = 1;
-    bool bigEndian_ = false;
+    std::vector<std::pair<std::size_t, std::size_t>> declared_;
+    std::size_t depth_ = 0, inScope_ = 0;
 };
-
-// From the "<" of a start tag to the ">" that ends it outside quotes: where it ends, and how many "=" it holds.
-std::pair<std::size_t, std::size_t> ScanStartTag(const Units& text, std::size_t i) noexcept {
-    std::size_t equals = 0;
-    for (char32_t quote = 0; ++i < text.size();) {
-        const char32_t c = text[i];
-        if (quote) {
-            quote = c == quote ? 0 : quote;
-        } else if (c == U'"' || c == U'\'') {
-            quote = c;
-        } else if (c == U'=') {
-            ++equals;
-        } else if (c == U'>') {
-            return {i + 1, equals};
-        }
-    }
-    return {i, equals};
-}
 
 }  // namespace
 
-std::size_t WidestStartTag(Bytes bytes) noexcept {
-    const Units text(bytes);
-    std::size_t widest = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        if (text[i] != U'<') {
-            ++i;
-        } else if (text.HasAt(i, "<!--")) {
-            i = text.After(i + 4, "-->");
-        } else if (text.HasAt(i, "<![CDATA[")) {
-            i = text.After(i + 9, "]]>");
-        } else if (text.HasAt(i, "<?")) {
-            i = text.After(i + 2, "?>");
-        } else if (text.HasAt(i, "<!") || text.HasAt(i, "</")) {
+TagShape MeasureTags(std::string_view text) {
+    TagShape shape;
+    Scopes scopes;
+    const auto after = [&](std::size_t i, std::string_view end) {
+        const std::size_t found = text.find(end, i);
+        return found == text.npos ? text.size() : found + end.size();
+    };
+    for (std::size_t i = 0; (i = text.find('<', i)) != text.npos;) {
+        const std::string_view rest = text.substr(i);
+        if (rest.starts_with("<!--")) {
+            i = after(i + 4, "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            i = after(i + 9, "]]>");
+        } else if (rest.starts_with("<?")) {
+            i = after(i + 2, "?>");
+        } else if (rest.starts_with("</")) {
+            scopes.Close();
+            i += 2;
+        } else if (rest.starts_with("<!")) {
             // Read on as text: what a declaration quotes then counts, which errs only towards refusing its file.
             i += 2;
         } else {
-            const auto [end, equals] = ScanStartTag(text, i);
-            widest = std::max(widest, equals);
-            i = end;
+            const StartTag tag = ScanStartTag(text, i);
+            shape.widestStartTag = std::max(shape.widestStartTag, tag.equals);
+            shape.mostPrefixesInScope = std::max(shape.mostPrefixesInScope, scopes.InScope() + tag.declarations);
+            if (!tag.closed) scopes.Open(tag.declarations);
+            i = tag.end;
         }
     }
-    return widest;
+    return shape;
 }
 
 }  // namespace fixtara

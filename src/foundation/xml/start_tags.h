@@ -1,9 +1,8 @@
-// A look at the bytes of an XML file before the platform's DOM reads them.
+// A look at the text of an XML file before the platform's DOM reads it.
 #pragma once
 
 #include <cstddef>
-
-#include "com/owners.h"
+#include <string_view>
 
 namespace fixtara {
 
@@ -11,9 +10,20 @@ namespace fixtara {
 // that we write has more than 31.
 constexpr std::size_t kMostAttributes = 1000;
 
-// The most attributes on any one start tag, counted by their "=". The bytes may be UTF-8 or a code page, or UTF-16 or
-// UTF-32 in either byte order, with or without a byte order mark. Comments, character data, processing instructions
-// and declarations hold none; quotes hide what they hold. A text that ends inside a tag is counted as far as it goes.
-std::size_t WidestStartTag(Bytes bytes) noexcept;
+// It looks every element's namespace up among all the prefixes in scope: 1,000 make an element cost it eight times what
+// it costs with none, 100 less than twice. We declare one at a time.
+constexpr std::size_t kMostPrefixesInScope = 100;
+
+struct TagShape {
+    // The most attributes on any one start tag, counted by their "=".
+    std::size_t widestStartTag = 0;
+    // The most namespace declarations in scope at any one element, counted by the attributes named "xmlns" or
+    // beginning "xmlns:" of the open elements.
+    std::size_t mostPrefixesInScope = 0;
+};
+
+// Of a text in UTF-8, or any encoding that keeps ASCII as it is. Comments, character data, processing instructions and
+// declarations hold no tags; quotes hide what they hold. A text that ends inside a tag is counted as far as it goes.
+TagShape MeasureTags(std::string_view text);
 
 }  // namespace fixtara

@@ -1,9 +1,12 @@
 #include "foundation/xml/xml_arrays.h"
 
 #include "foundation/arrays/variant_arrays.h"
+#include "foundation/text/base64.h"
 
 namespace fixtara {
 namespace {
+
+constexpr wchar_t kBase64[] = L"bin.base64";
 
 XMLNode RequireChild(const XMLNode& parent, const wchar_t* name) {
     auto child = parent.FindChildElement(name);
@@ -15,6 +18,20 @@ long Bound(const XMLNode& element, const wchar_t* name) {
     const auto text = element.GetExactAttribute(name);
     if (!text) Throw(DISP_E_TYPEMISMATCH);
     return ParseLong(*text);
+}
+
+// The texts of the element's children, which are what the DOM's typed value decodes.
+std::wstring JoinedText(const XMLNode& element) {
+    std::wstring text;
+    for (CXMLChildIterator children(element); const auto child = children.NextNode();) {
+        DOMNodeType type = NODE_INVALID;
+        Check(child->Get()->get_nodeType(&type));
+        if (type != NODE_TEXT && type != NODE_CDATA_SECTION) continue;
+        Variant value;
+        Check(child->Get()->get_nodeValue(&value));
+        if (value.vt == VT_BSTR) text += View(value.bstrVal);
+    }
+    return text;
 }
 
 }  // namespace
@@ -56,11 +73,15 @@ Variant ReadDrrArray(const XMLNode& parent) { return ReadSafeArrayXML(RequireChi
 
 void WriteBlobAsBase64(const XMLNode& parent, Bytes bytes) {
     const XMLNode element = parent.CreateChildElement(L"SATVolume");
-    Check(element.Get()->put_dataType(Bstr(L"bin.base64").Get()));
+    Check(element.Get()->put_dataType(Bstr(kBase64).Get()));
     if (!bytes.empty()) Check(element.Get()->put_nodeTypedValue(BytesToVariant(bytes)));
 }
 
+// Base64 is decoded here: the DOM would size its bytes by the text's length alone, which "==" makes about 4 GiB.
 std::vector<std::uint8_t> ReadBlobFromBase64(const XMLNode& element) {
+    Variant type;
+    Check(element.Get()->get_dataType(&type));
+    if (type.vt == VT_BSTR && View(type.bstrVal) == kBase64) return DecodeBase64(JoinedText(element));
     Variant value;
     Check(element.Get()->get_nodeTypedValue(&value));
     const SafeArrayAccessor access = AccessBytes(&value);

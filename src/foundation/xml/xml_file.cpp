@@ -1,10 +1,12 @@
 #include "foundation/xml/xml_file.h"
 
+#include "foundation/arrays/variant_arrays.h"
 #include "foundation/checksum/md5.h"
 #include "foundation/storage/files.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/text/strings.h"
 #include "foundation/xml/start_tags.h"
+#include "foundation/xml/xml_text.h"
 
 namespace fixtara {
 namespace {
@@ -34,12 +36,24 @@ void ProhibitDTD(IXMLDOMDocument* document) {
     configurable->setProperty(Bstr(L"ProhibitDTD").Get(), Variant::Converted(Variant(1L), VT_BOOL));
 }
 
+// The file's text in UTF-8, which the DOM parses as it is, once the scan has found no tag that would cost the DOM
+// more than its bytes. Handed over whole: the DOM would copy a stream in small pieces, in time that grows faster than
+// the stream, and its parser looks no further ahead than 10 MB in a text that it converts itself.
+Variant ScannedText(std::vector<std::uint8_t> bytes) {
+    const std::vector<std::uint8_t> text = XMLFileAsUtf8(std::move(bytes));
+    const TagShape shape = MeasureTags(AsChars(text));
+    Require(shape.widestStartTag <= kMostAttributes && shape.mostPrefixesInScope <= kMostPrefixesInScope,
+            kFileNotFound);
+    return BytesToVariant(text);
+}
+
 // Whatever keeps a document from loading is reported as a missing file. We write no DTD, and accept none.
-ComPtr<IXMLDOMDocument> LoadDocument(IStream* stream) {
+ComPtr<IXMLDOMDocument> LoadDocument(std::vector<std::uint8_t> bytes) {
+    const Variant text = ScannedText(std::move(bytes));
     auto document = CreateXMLDOMDocument();
     ProhibitDTD(document);
     VARIANT_BOOL loaded = VARIANT_FALSE;
-    Require(Tolerate(document->load(Variant(stream), &loaded)) && loaded, kFileNotFound);
+    Require(Tolerate(document->load(text, &loaded)) && loaded, kFileNotFound);
     ComPtr<IXMLDOMDocumentType> dtd;
     document->get_doctype(&dtd);
     Require(!dtd, kFileNotFound);
@@ -59,11 +73,11 @@ bool HasOnlyPlainTexts(std::wstring_view xml) {
 }
 
 // By way of memory, where no write fails without our knowing.
-ComPtr<IStream> SaveDocument(IXMLDOMDocument* document) {
-    auto stream = CreateMemoryStream();
+std::vector<std::uint8_t> SavedBytes(IXMLDOMDocument* document) {
+    const auto stream = CreateMemoryStream();
     Check(document->save(Variant(stream)));
     Rewind(stream);
-    return stream;
+    return ReadAllBytes(stream);
 }
 
 // The hash that the reader will find. A parser drops blank texts and changes line ends, so where there may be any,
@@ -74,7 +88,7 @@ std::wstring HashAfterLoading(IXMLDOMDocument* document, const XMLNode& element)
     if (HasOnlyPlainTexts(xml.View())) return ContentHash(xml);
 
     ComPtr<IXMLDOMDocument> loaded;
-    Require(Attempt([&] { loaded = LoadDocument(SaveDocument(document)); }), kInvalidData);
+    Require(Attempt([&] { loaded = LoadDocument(SavedBytes(document)); }), kInvalidData);
     return ContentHash(Serialized(XMLNode(loaded).ChildElements().at(0).ChildElements().at(0)));
 }
 
@@ -89,14 +103,12 @@ void WriteXMLFile(const wchar_t* path, REFCLSID classId, const std::function<XML
     root.SetAttribute(L"GUID", hash);
     root.SetAttribute(L"CLSID", FormatGuid(classId));
     InsertDeclaration(document, root);
-    SaveBytesToFile(path, ReadAllBytes(SaveDocument(document)));
+    SaveBytesToFile(path, SavedBytes(document));
 }
 
 XMLNode ReadXMLFile(const wchar_t* path, REFCLSID classId) {
     Require(path != nullptr, E_INVALIDARG);
-    const std::vector<std::uint8_t> bytes = ReadAllBytes(OpenFileStream(path));
-    Require(WidestStartTag(bytes) <= kMostAttributes, kFileNotFound);
-    const auto document = LoadDocument(CreateMemoryStream(bytes));
+    const auto document = LoadDocument(ReadAllBytes(OpenFileStream(path)));
 
     const auto root = XMLNode(document).FindChildElement(kRoot);
     const auto element = root ? CXMLChildIterator(*root).NextElement() : std::nullopt;
