@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <limits>
 
 #include "foundation/storage/balanced_storage.h"
 #include "foundation/storage/compound_check.h"
@@ -194,10 +195,16 @@ void SaveCompoundFile(const wchar_t* path, const std::function<void(IStorage*)>&
     SaveBytesToFile(path, WriteDocfile([&](IStorage* root) { SaveBalanced(root, fill); })->Content());
 }
 
-ComPtr<IStream> OpenFileStream(const wchar_t* path) {
+std::vector<std::uint8_t> ReadWholeFile(const wchar_t* path) {
     RequireExistingFile(path);
-    return OpenFileStream(path, STGM_READ | STGM_SHARE_DENY_WRITE);
+    const SharedFile file(path, FILE_SHARE_READ);
+    Require(file.Size() <= std::numeric_limits<std::size_t>::max(), E_OUTOFMEMORY);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.Size()));
+    ReadInFull([&](std::uint64_t offset, std::span<std::uint8_t> into) { return file.ReadAt(offset, into); }, bytes);
+    return bytes;
 }
+
+ComPtr<IStream> OpenFileStream(const wchar_t* path) { return CreateMemoryStream(ReadWholeFile(path)); }
 
 // Every mode is served from memory, with the bytes that were checked: the platform's own open by path would read the
 // file again after the check, and a transacted one in most modes copies the file's whole tree as it opens, in time

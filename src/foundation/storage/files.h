@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "com/owners.h"
 #include "foundation/storage/compound_check.h"
@@ -27,6 +28,9 @@ void SaveFileSafely(const wchar_t* path, const std::function<void(const wchar_t*
 void SaveBytesToFile(const wchar_t* path, Bytes bytes);
 void SaveCompoundFile(const wchar_t* path, const std::function<void(IStorage* root)>& fill);
 
+// The bytes of a file on disk, read through the handle whose type was checked; others may read it meanwhile, not
+// write it. A stream over them, for a reader that takes one.
+std::vector<std::uint8_t> ReadWholeFile(const wchar_t* path);
 ComPtr<IStream> OpenFileStream(const wchar_t* path);
 // Opens the file with the access and sharing that the platform's open by path takes for `mode`, refusing a mode and
 // answering a file that does not open as it does; checks its structure (compound_check.h) and opens the bytes that

@@ -108,7 +108,7 @@ void WriteXMLFile(const wchar_t* path, REFCLSID classId, const std::function<XML
 
 XMLNode ReadXMLFile(const wchar_t* path, REFCLSID classId) {
     Require(path != nullptr, E_INVALIDARG);
-    const auto document = LoadDocument(ReadAllBytes(OpenFileStream(path)));
+    const auto document = LoadDocument(ReadWholeFile(path));
 
     const auto root = XMLNode(document).FindChildElement(kRoot);
     const auto element = root ? CXMLChildIterator(*root).NextElement() : std::nullopt;
