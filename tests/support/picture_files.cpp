@@ -413,6 +413,7 @@ NamedFiles CraftedPictures() {
         {"run-length BMP of 4 bits, 1 x 2^26, claiming 0x7FFFFFF0 bytes and holding none",
          runLengthFile(1, 1 << 26, 2, 0x7FFFFFF0)},
         {"run-length BMP of 256 x 256 claiming 64 KiB and holding none", runLengthFile(256, 256, 1, 65536)},
+        {"BMP of a compression that no decoder of the platform's names", runLengthFile(4, 2, 7, 0)},
         {"run-length BMP whose run passes the end of its row", RunLengthBitmap(8, Record().U8(5, 0, 0, 1))},
         {"run-length BMP that jumps over pixels, which GDI+ then shows from the heap",
          RunLengthBitmap(8, Record().U8(4, 0, 0, 0, 0, 2, 1, 0, 3, 0, 0, 1))},

@@ -85,7 +85,8 @@ DibHeader ReadDibHeader(Bytes dib) {
 
 // An uncompressed bitmap's rows are counted by its header; a compressed one's bytes by its image size, which the
 // decoders read wherever the bits end (an image size that the file lacks shows the heap). Of the compressions the
-// decoder reads the run-length codes itself, and hands a JPEG or a PNG to its own decoder.
+// decoder reads the run-length codes itself, and hands a JPEG or a PNG to its own decoder. No decoder of the platform's
+// reads another compression, and none is handed one.
 void CheckDibBits(const DibHeader& header, Bytes bits, std::uint64_t rows) {
     const PictureFields fields(bits);
     if (header.IsUncompressed()) {
@@ -97,7 +98,7 @@ void CheckDibBits(const DibHeader& header, Bytes bits, std::uint64_t rows) {
         case kRunLength4: return CheckRunLengths(header, coded);
         case kJpeg: return CheckJpegFile(coded);
         case kPng: return CheckPngFile(coded);
-        default: return;
+        default: return Expect(false);
     }
 }
 
