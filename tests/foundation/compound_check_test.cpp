@@ -24,7 +24,7 @@ HRESULT CheckOf(Bytes file) { return CODE_OF(CheckCompoundFile(file)); }
 Record ReadByThePlatform(const Record& file, const wchar_t* folder, const wchar_t* stream) {
     CGlobalStorage block;
     block.SetData(file);
-    return ReadAllBytes(OpenSubStream(OpenSubStorage(block.OpenDocfile(), folder), stream));
+    return ReadAllBytes(OpenSubStream(OpenSubStorage(EditDocfile(block.Get()), folder), stream));
 }
 
 // A file that is zeros but for the pieces given, which need not all be held in memory.
@@ -337,7 +337,7 @@ TEST(CompoundCheck, BoundsTheDepthOfTheDirectoryTreeButNotItsSize) {
     EXPECT_EQ(CheckOf(balanced), S_OK);
     CGlobalStorage block;
     block.SetData(balanced);
-    EXPECT_EQ(ReadAllBytes(OpenSubStream(block.OpenDocfile(), L"E020000")).size(), 0u) << "the platform reads it";
+    EXPECT_EQ(ReadAllBytes(OpenSubStream(EditDocfile(block.Get()), L"E020000")).size(), 0u) << "the platform reads it";
 }
 
 // Finding every element passes every link on the way to it, which a line with a wide tree below makes quadratic.
@@ -364,7 +364,8 @@ TEST(CompoundCheck, RefusesStreamsThatShareTheirSectors) {
     EXPECT_EQ(CheckOf(alone), S_OK);
     CGlobalStorage block;
     block.SetData(alone);
-    EXPECT_EQ(ReadAllBytes(OpenSubStream(block.OpenDocfile(), L"E000001")).size(), 4096u) << "the platform reads it";
+    EXPECT_EQ(ReadAllBytes(OpenSubStream(EditDocfile(block.Get()), L"E000001")).size(), 4096u)
+        << "the platform reads it";
     EXPECT_EQ(CheckOf(StreamsOnOneChain(2, 4096)), STG_E_DOCFILECORRUPT);
     EXPECT_EQ(CheckOf(StreamsOnOneChain(12000, 4096)), STG_E_DOCFILECORRUPT);
 }
@@ -438,15 +439,17 @@ TEST(CompoundCheck, AnswersTheBytesThatTheStructuresReach) {
     EXPECT_EQ(CheckMemoryDocfile(whole), whole.size());
 }
 
-// The platform is handed the last sector whole, completed with zeros, rather than a block that ends inside it, by
-// the road in memory and by the road by path; whatever the memory held before.
-TEST(CompoundCheck, ALastSectorCutShortIsOpenedCompletedWithZeros) {
+// The last sector is read whole, completed with zeros, by the road in memory and by the road by path; whatever the
+// memory held before.
+TEST(CompoundCheck, ALastSectorCutShortIsReadCompletedWithZeros) {
     File cut;
     cut.resize(cut.size() - 100);
     Record expected(std::vector<std::uint8_t>(4096, 'b'));
     std::fill(expected.end() - 100, expected.end(), 0);
     FillFreedHeap();
-    EXPECT_EQ(ReadByThePlatform(cut, L"Folder", L"Big"), expected);
+    CGlobalStorage block;
+    block.SetData(cut);
+    EXPECT_EQ(ReadAllBytes(OpenSubStream(OpenSubStorage(block.OpenDocfile(), L"Folder"), L"Big")), expected);
     const ScratchFolder folder;
     const Bstr path = folder.Write(L"cut.cfb", cut);
     FillFreedHeap();

@@ -122,7 +122,7 @@ Input MutateOneRecord(Mutator& mutator, const Input& seed) {
     CGlobalStorage block;
     block.SetData(seed);
     {
-        const auto root = block.OpenDocfile();
+        const auto root = EditDocfile(block.Get());
         std::vector<std::wstring> paths;
         CollectStreams(root, L"", paths);
         const std::wstring path = paths[mutator.Below(paths.size())];

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 
 #include "com/owners.h"
 
@@ -48,6 +49,28 @@ bool IsCompoundFile(Bytes bytes) noexcept;
 std::uint64_t CheckCompoundFile(std::uint64_t size, const ReadFileBytes& read);
 std::uint64_t CheckCompoundFile(Bytes file);
 std::uint64_t CheckCompoundFile(const wchar_t* path);
+
+// One element of a checked compound file, as its directory entry gives it.
+struct CompoundElement {
+    std::size_t storage;  // the place of the storage that holds it among the elements handed out; 0 for the root
+    std::wstring name;
+    bool isStorage;  // the root and every storage; else a stream
+    CLSID classId;
+    std::uint64_t size;  // a stream's, as its entry claims; its chain may hold fewer
+};
+
+// Fills `into`, a buffer of the stream's size, with the bytes of its chain and answers how many the chain holds: fewer
+// only where it ends early.
+using ReadStreamBytes = std::function<std::size_t(std::span<std::uint8_t> into)>;
+using TakeElement = std::function<void(const CompoundElement& element, const ReadStreamBytes& read)>;
+
+// Checks the file as CheckCompoundFile does, refusing one whose structures reach past `largestReach` bytes, and then
+// hands `take` every element that a storage's tree links, the root first and each storage before the elements it
+// holds, each stream read once by its own chain. Nothing trusts the order of a tree to find an element; what lies
+// below a stream's child link belongs to no storage.
+std::uint64_t ReadCompoundFile(std::uint64_t size, const ReadFileBytes& read, std::uint64_t largestReach,
+                               const TakeElement& take);
+std::uint64_t ReadCompoundFile(Bytes file, std::uint64_t largestReach, const TakeElement& take);
 
 // The same for a file that is to be opened in memory: refused when it reaches past kLargestMemoryDocfile.
 std::size_t CheckMemoryDocfile(std::uint64_t size, const ReadFileBytes& read);
