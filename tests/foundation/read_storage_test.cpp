@@ -49,11 +49,11 @@ Listing ListingOf(IStorage* storage) {
     return listing;
 }
 
-// The library's reading of the file, and the platform's.
+// The library's reading of the file, and the platform's. The block outlives the storage.
 ComPtr<IStorage> ReadByUs(const Record& file) {
-    CGlobalStorage block;
-    block.SetData(file);
-    return block.OpenDocfile();
+    static std::vector<CGlobalStorage> blocks;
+    blocks.emplace_back().SetData(file);
+    return blocks.back().OpenDocfile();
 }
 
 Listing ListedByThePlatform(const Record& file) {
@@ -171,6 +171,33 @@ TEST(ReadStorage, ReadsEachStreamByItsChainUpToItsSize) {
     const ScratchFolder folder;
     const Bstr path = folder.Write(L"moved.cfb", moved);
     EXPECT_EQ(ReadAllBytes(OpenSubStream(OpenCompoundFile(path.Get()), L"Small")), Ascii("mmmmmm"));
+}
+
+// A stream read where its bytes lie in the file is copied on its first change; the file and other readings keep them.
+TEST(ReadStorage, AStreamKeepsItsFileAsItWasWhenItIsChanged) {
+    const Record file = WrittenByThePlatform(FillOddShapes);
+    const Record original = ListedByThePlatform(file).at(L"/S70000").bytes;
+    const auto root = ReadByUs(file);
+    ComPtr<IStream> stream;
+    ASSERT_EQ(OpenSubStream(root, false, L"S70000", &stream), S_OK);
+    LARGE_INTEGER at{.QuadPart = -1};
+    EXPECT_EQ(stream->Seek(at, STREAM_SEEK_SET, nullptr), STG_E_INVALIDFUNCTION) << "before the start";
+    at.QuadPart = 70001;
+    ULONG read = 1;
+    std::uint8_t byte = 0;
+    ASSERT_EQ(stream->Seek(at, STREAM_SEEK_SET, nullptr), S_OK);
+    EXPECT_EQ(stream->Read(&byte, 1, &read), S_OK);
+    EXPECT_EQ(read, 0u) << "past the end";
+    at.QuadPart = 69998;
+    ASSERT_EQ(stream->Seek(at, STREAM_SEEK_SET, nullptr), S_OK);
+    ASSERT_EQ(stream->Write("abcd", 4, nullptr), S_OK);
+    Record changed = original;
+    changed.resize(70002);
+    std::copy_n("abcd", 4, changed.begin() + 69998);
+    Rewind(stream);
+    EXPECT_EQ(ReadAllBytes(stream), changed);
+    EXPECT_EQ(ReadAllBytes(OpenSubStream(ReadByUs(file), L"S70000")), original);
+    EXPECT_EQ(ListedByThePlatform(file).at(L"/S70000").bytes, original);
 }
 
 }  // namespace

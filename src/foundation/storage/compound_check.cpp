@@ -359,8 +359,13 @@ public:
     void HandOut(const TakeElement& take) const {
         for (const Found& found : found_) {
             const Entry entry(directory_, found.id, header_.wideSizes);
-            CompoundElement element{found.storage, NameOf(entry), entry.type != kStream, ClassIdOf(found.id),
-                                    entry.type == kStream ? entry.size : 0};
+            const bool isStream = entry.type == kStream;
+            CompoundElement element{found.storage,
+                                    NameOf(entry),
+                                    !isStream,
+                                    ClassIdOf(found.id),
+                                    isStream ? entry.size : 0,
+                                    isStream ? RunsOf(entry) : std::vector<CompoundRun>{}};
             take(element, [&](std::span<std::uint8_t> into) { return ReadStream(entry, into); });
         }
     }
@@ -504,13 +509,15 @@ private:
         return classId;
     }
 
-    // The bytes of the stream's chain, up to its size, gathered into runs that lie one after another in the file.
-    std::size_t ReadStream(const Entry& stream, std::span<std::uint8_t> into) const {
+    // Hands `visit` the bytes of the stream's chain up to `size` as runs that lie one after another in the file: their
+    // offset in the file, their offset in the stream and their length. Answers how many bytes the chain holds.
+    template <class Visit>
+    std::size_t ForEachRun(const Entry& stream, std::size_t size, Visit&& visit) const {
         std::size_t done = 0, runLength = 0;
         std::uint64_t runAt = 0;
         const auto add = [&](std::uint64_t at, std::size_t length) {
             if (runLength > 0 && runAt + runLength != at) {
-                sectors_.ReadAt(runAt, into.subspan(done - runLength, runLength));
+                visit(runAt, done - runLength, runLength);
                 runLength = 0;
             }
             if (runLength == 0) runAt = at;
@@ -518,20 +525,39 @@ private:
             done += length;
         };
         const std::uint32_t sectorSize = sectors_.Size();
-        if (stream.size == 0) return 0;
+        if (size == 0) return 0;
         if (IsInMiniStream(stream)) {
-            mini_->ForEachSector(stream.start, CeilDiv(into.size(), kMiniSectorSize), [&](std::uint32_t sector) {
+            mini_->ForEachSector(stream.start, CeilDiv(size, kMiniSectorSize), [&](std::uint32_t sector) {
                 const std::uint64_t at = std::uint64_t{sector} * kMiniSectorSize;
                 add((miniStream_[at / sectorSize] + std::uint64_t{1}) * sectorSize + at % sectorSize,
-                    std::min<std::size_t>(into.size() - done, kMiniSectorSize));
+                    std::min<std::size_t>(size - done, kMiniSectorSize));
             });
         } else {
-            fat_.ForEachSector(stream.start, CeilDiv(into.size(), sectorSize), [&](std::uint32_t sector) {
-                add((sector + std::uint64_t{1}) * sectorSize, std::min<std::size_t>(into.size() - done, sectorSize));
+            fat_.ForEachSector(stream.start, CeilDiv(size, sectorSize), [&](std::uint32_t sector) {
+                add((sector + std::uint64_t{1}) * sectorSize, std::min<std::size_t>(size - done, sectorSize));
             });
         }
-        if (runLength > 0) sectors_.ReadAt(runAt, into.subspan(done - runLength, runLength));
+        if (runLength > 0) visit(runAt, done - runLength, runLength);
         return done;
+    }
+
+    std::size_t ReadStream(const Entry& stream, std::span<std::uint8_t> into) const {
+        return ForEachRun(stream, into.size(), [&](std::uint64_t at, std::size_t from, std::size_t length) {
+            sectors_.ReadAt(at, into.subspan(from, length));
+        });
+    }
+
+    // Where the stream's bytes lie in the file, run by run, when all of them lie inside it; else none.
+    std::vector<CompoundRun> RunsOf(const Entry& stream) const {
+        std::vector<CompoundRun> runs;
+        const auto size = static_cast<std::size_t>(stream.size);
+        const std::size_t held = ForEachRun(stream, size, [&](std::uint64_t at, std::size_t from, std::size_t length) {
+            runs.push_back({at, from, length});
+        });
+        const bool inside =
+            std::ranges::all_of(runs, [&](const CompoundRun& run) { return run.inFile + run.length <= fileSize_; });
+        if (held != size || !inside) runs.clear();
+        return runs;
     }
 
     // An entry that a storage's tree links, and the element of the storage that holds it.

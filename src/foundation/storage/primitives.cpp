@@ -133,7 +133,7 @@ ComPtr<ILockBytes> LockBytesOn(HGLOBAL block, bool deleteOnRelease) {
 }  // namespace
 
 ComPtr<IStorage> CreateMemoryDocfile(HGLOBAL block, bool deleteOnRelease) {
-    if (block && GlobalSize(block) != 0) return ReadStorage(LockedBytes(block).Get());
+    if (block && GlobalSize(block) != 0) return ReadStorage(block);
     if (!block) return CreateDocfileOn(Make<GrowingLockBytes>());
     const auto bytes = LockBytesOn(block, deleteOnRelease);
     const auto storage = CreateDocfileOn(bytes);
