@@ -227,7 +227,7 @@ void LargeSaves(std::vector<Row>& rows, const fs::path& folder) {
     // The library reads the compound file itself, each element once, and builds the product from what it read.
     rows.push_back(ByTurns(
         "LoadFromSafearray, the same product", "the platform's reader taking every element of its file", load,
-        [&] { ReadStorages(file); }, 3, 5));
+        [&] { ReadStorages(file); }, 4, 5));
 }
 
 // The DOM copied the stream that it was handed 4 KiB at a time into a block that grew at each: 15 s for this product.
