@@ -189,7 +189,8 @@ void CompoundFiles(std::vector<Row>& rows, const fs::path& folder) {
         "save and load a product of 200 data items (.fxd)", "bare storage calls and creations",
         [&] {
             Check(persist->Save(copy.c_str(), FALSE));
-            Check(As<IPersistFile>(New<IProduct>(__uuidof(Product)).Get())->Load(copy.c_str(), 0));
+            Check(As<IPersistFile>(New<IProduct>(__uuidof(Product)).Get())
+                      ->Load(copy.c_str(), STGM_READ | STGM_SHARE_DENY_WRITE));
         },
         [&] { WriteAndReadStorages(tree, folder / "bare.fxd", __uuidof(PhotometricObj)); }, 1.5, 7));
 
@@ -223,6 +224,10 @@ void LargeSaves(std::vector<Row>& rows, const fs::path& folder) {
             Check(product->SaveSafeArray(&saved));
         },
         load, 5, 5));
+    // The library reads the compound file itself, each element once, and builds the product from what it read.
+    rows.push_back(ByTurns(
+        "LoadFromSafearray, the same product", "the platform's reader taking every element of its file", load,
+        [&] { ReadStorages(file); }, 4, 5));
 }
 
 // The DOM copied the stream that it was handed 4 KiB at a time into a block that grew at each: 15 s for this product.

@@ -24,7 +24,7 @@ HRESULT CheckOf(Bytes file) { return CODE_OF(CheckCompoundFile(file)); }
 Record ReadByThePlatform(const Record& file, const wchar_t* folder, const wchar_t* stream) {
     CGlobalStorage block;
     block.SetData(file);
-    return ReadAllBytes(OpenSubStream(OpenSubStorage(block.OpenDocfile(), folder), stream));
+    return ReadAllBytes(OpenSubStream(OpenSubStorage(EditDocfile(block.Get()), folder), stream));
 }
 
 // A file that is zeros but for the pieces given, which need not all be held in memory.
@@ -75,6 +75,20 @@ void PutName(File& f, File::Id id, std::wstring_view name) {
         f.at(f.Of(id, File::Field(0)) + 2 * at + 1) = static_cast<std::uint8_t>(name[at] >> 8);
     }
     f.at(f.Of(id, File::kNameLength)) = static_cast<std::uint8_t>(2 * name.size() + 2);
+}
+
+// "Small" moved to begin at mini sector 1 with `size` bytes, in a mini stream that the root's size ends `rootSize`
+// bytes in.
+void MoveSmall(File& f, std::uint32_t size, std::uint32_t rootSize) {
+    f.Put(f.Of(File::kSmall, File::kStart), 1), f.Put(f.Of(File::kSmall, File::kSize), size);
+    f.Put(f.Of(File::kRoot, File::kSize), rootSize);
+}
+
+// A name whose length field counts `letters` letters, with a NUL after the first `before` of them.
+void PutNameWithNul(File& f, File::Id id, std::uint32_t letters, std::uint32_t before, std::uint32_t lengthField) {
+    PutName(f, id, std::wstring(letters, L'N'));
+    f.at(f.Of(id, File::Field(2 * before))) = 0;
+    f.at(f.Of(id, File::kNameLength)) = static_cast<std::uint8_t>(lengthField);
 }
 
 struct Case {
@@ -229,6 +243,12 @@ const Case kCases[] = {
     {"with an empty name whose length field is 0", 512,
      [](File& f) { std::fill_n(f.begin() + f.Of(File::kSmall, File::Field(0)), 66, std::uint8_t{0}); },
      STG_E_DOCFILECORRUPT},
+    {"with a name of 32 letters whose length field counts a NUL after them, and an early NUL", 512,
+     [](File& f) { PutNameWithNul(f, File::kSmall, 32, 5, 66); }, STG_E_DOCFILECORRUPT},
+    {"with a name whose length field is right for its letters but whose NUL comes early", 512,
+     [](File& f) { PutNameWithNul(f, File::kFolder, 6, 2, 14); }, STG_E_DOCFILECORRUPT},
+    {"with a name whose NUL comes where its length field says", 512,
+     [](File& f) { PutNameWithNul(f, File::kBig, 6, 2, 6); }, S_OK},
     {"with an unused entry outside the tree whose name has no length", 4096,
      [](File& f) { PutEndlessName(f, File::Id(9), 2); }, S_OK},
 
@@ -305,6 +325,27 @@ const Case kCases[] = {
      [](File& f) { f.Put(f.MiniFat(1), kFreeSector); }, S_OK},
     {"with a small stream whose chain meets a free sector before its size", 512,
      [](File& f) { f.Put(f.MiniFat(0), kFreeSector); }, STG_E_DOCFILECORRUPT},
+    // Every byte of a small stream lies within the root's size, which the platform reads the mini stream as far as.
+    {"with a root's size that ends where its last small stream does", 512,
+     [](File& f) { f.Put(f.Of(File::kRoot, File::kSize), 100); }, S_OK},
+    {"with a root's size that ends a byte before its last small stream does", 512,
+     [](File& f) { f.Put(f.Of(File::kRoot, File::kSize), 99); }, STG_E_DOCFILECORRUPT},
+    {"of version 4 with a root's size that ends a byte before its last small stream does", 4096,
+     [](File& f) { f.Put(f.Of(File::kRoot, File::kSize), 99); }, STG_E_DOCFILECORRUPT},
+    {"with a small stream that lies in the mini sector that the root's size ends inside", 512,
+     [](File& f) { MoveSmall(f, 6, 70); }, S_OK},
+    {"with a small stream that begins in the mini sector that the root's size ends inside", 512,
+     [](File& f) { MoveSmall(f, 7, 70); }, STG_E_DOCFILECORRUPT},
+    {"of version 4 with a small stream that begins in the mini sector that the root's size ends inside", 4096,
+     [](File& f) { MoveSmall(f, 30, 70); }, STG_E_DOCFILECORRUPT},
+    {"with a root's size past what its chain holds", 512,
+     [](File& f) { f.Put(f.Of(File::kRoot, File::kSize), 600), f.Put(f.Of(File::kSmall, File::kSize), 80); }, S_OK},
+    {"with a small stream past what the mini stream's chain holds", 512,
+     [](File& f) {
+         f.Put(f.Of(File::kRoot, File::kSize), 600), f.Put(f.MiniFat(1), 8), f.Put(f.MiniFat(8), kEndOfChain);
+         f.Put(f.Of(File::kSmall, File::kSize), 130);
+     },
+     STG_E_DOCFILECORRUPT},
     {"with a mini stream whose chain meets the DIFAT's mark before its size", 512,
      [](File& f) { f.Put(f.Of(File::kRoot, File::kSize), 1024), f.Put(f.Fat(3), 0xFFFFFFFC); }, STG_E_DOCFILECORRUPT},
 
@@ -319,11 +360,19 @@ const Case kCases[] = {
      [](File& f) { f.resize(f.Of(File::kBig, File::kRight) + 1); }, STG_E_DOCFILECORRUPT},
 };
 
+// The library's own reading of a file in memory answers as the check does.
+HRESULT ReadOf(Bytes file) {
+    CGlobalStorage block;
+    block.SetData(file);
+    return CODE_OF(block.OpenDocfile());
+}
+
 TEST(CompoundCheck, RefusesWhatTheFormatRulesOutAndKeepsWhatThePlatformReads) {
     for (const Case& c : kCases) {
         File file(c.sectorSize);
         c.damage(file);
         EXPECT_EQ(CheckOf(file), c.expected) << "a file " << c.what;
+        EXPECT_EQ(ReadOf(file), c.expected) << "a file " << c.what << ", read";
     }
 }
 
@@ -337,7 +386,7 @@ TEST(CompoundCheck, BoundsTheDepthOfTheDirectoryTreeButNotItsSize) {
     EXPECT_EQ(CheckOf(balanced), S_OK);
     CGlobalStorage block;
     block.SetData(balanced);
-    EXPECT_EQ(ReadAllBytes(OpenSubStream(block.OpenDocfile(), L"E020000")).size(), 0u) << "the platform reads it";
+    EXPECT_EQ(ReadAllBytes(OpenSubStream(EditDocfile(block.Get()), L"E020000")).size(), 0u) << "the platform reads it";
 }
 
 // Finding every element passes every link on the way to it, which a line with a wide tree below makes quadratic.
@@ -364,7 +413,8 @@ TEST(CompoundCheck, RefusesStreamsThatShareTheirSectors) {
     EXPECT_EQ(CheckOf(alone), S_OK);
     CGlobalStorage block;
     block.SetData(alone);
-    EXPECT_EQ(ReadAllBytes(OpenSubStream(block.OpenDocfile(), L"E000001")).size(), 4096u) << "the platform reads it";
+    EXPECT_EQ(ReadAllBytes(OpenSubStream(EditDocfile(block.Get()), L"E000001")).size(), 4096u)
+        << "the platform reads it";
     EXPECT_EQ(CheckOf(StreamsOnOneChain(2, 4096)), STG_E_DOCFILECORRUPT);
     EXPECT_EQ(CheckOf(StreamsOnOneChain(12000, 4096)), STG_E_DOCFILECORRUPT);
 }
@@ -438,15 +488,17 @@ TEST(CompoundCheck, AnswersTheBytesThatTheStructuresReach) {
     EXPECT_EQ(CheckMemoryDocfile(whole), whole.size());
 }
 
-// The platform is handed the last sector whole, completed with zeros, rather than a block that ends inside it, by
-// the road in memory and by the road by path; whatever the memory held before.
-TEST(CompoundCheck, ALastSectorCutShortIsOpenedCompletedWithZeros) {
+// The last sector is read whole, completed with zeros, by the road in memory and by the road by path; whatever the
+// memory held before.
+TEST(CompoundCheck, ALastSectorCutShortIsReadCompletedWithZeros) {
     File cut;
     cut.resize(cut.size() - 100);
     Record expected(std::vector<std::uint8_t>(4096, 'b'));
     std::fill(expected.end() - 100, expected.end(), 0);
     FillFreedHeap();
-    EXPECT_EQ(ReadByThePlatform(cut, L"Folder", L"Big"), expected);
+    CGlobalStorage block;
+    block.SetData(cut);
+    EXPECT_EQ(ReadAllBytes(OpenSubStream(OpenSubStorage(block.OpenDocfile(), L"Folder"), L"Big")), expected);
     const ScratchFolder folder;
     const Bstr path = folder.Write(L"cut.cfb", cut);
     FillFreedHeap();

@@ -122,7 +122,7 @@ Input MutateOneRecord(Mutator& mutator, const Input& seed) {
     CGlobalStorage block;
     block.SetData(seed);
     {
-        const auto root = block.OpenDocfile();
+        const auto root = EditDocfile(block.Get());
         std::vector<std::wstring> paths;
         CollectStreams(root, L"", paths);
         const std::wstring path = paths[mutator.Below(paths.size())];
@@ -219,10 +219,12 @@ void FeedPicture(const Input& input, const std::wstring& folder) {
 
 }  // namespace
 
+// What passes the check is read by the library, and is walked as it reads it and as the platform's reader would.
 void WalkCompoundFile(const Input& input) {
     if (FAILED(Guard([&] { CheckCompoundFile(input); }))) return;
     CGlobalStorage block;
     block.SetData(input);
+    static_cast<void>(Guard([&] { Walk(block.OpenDocfile()); }));
     ComPtr<ILockBytes> bytes;
     Check(CreateILockBytesOnHGlobal(block.Get(), FALSE, &bytes));
     ComPtr<IStorage> root;

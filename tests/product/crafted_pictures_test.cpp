@@ -35,7 +35,7 @@ Record ProductFileWithPicture(const Record& picture) {
     Check(product->AddPictureFromSafearray(&bytes));
     CGlobalStorage block = CGlobalStorage::FromObject(product, FALSE);
     {
-        const auto root = block.OpenDocfile();
+        const auto root = EditDocfile(block.Get());
         ComPtr<IStorage> record;
         Check(OpenSubStorage(root, false, L"Picture0", &record));
         WriteAllBytes(CreateSubStream(record, L"PictureData"), picture);

@@ -17,7 +17,7 @@ Record ProductWithEndlessName() {
     const std::wstring letters(31, L'N');
     CGlobalStorage block = CGlobalStorage::FromObject(Imported(kEulumdat), FALSE);
     {
-        const auto root = block.OpenDocfile();
+        const auto root = EditDocfile(block.Get());
         CreateSubStream(root, letters);
         Check(root->Commit(STGC_DEFAULT));
     }
@@ -83,8 +83,8 @@ std::vector<ComPtr<IStorage>> LampOf(IStorage* root) {
 Record Changed(const std::function<void(IStorage* root, IStorage* other)>& change) {
     CGlobalStorage block = ProductWithFlux(10'000), other = ProductWithFlux(55'555);
     {
-        const auto root = block.OpenDocfile();
-        change(root, other.OpenDocfile());
+        const auto root = EditDocfile(block.Get());
+        change(root, EditDocfile(other.Get()));
         Check(root->Commit(STGC_DEFAULT));
     }
     return Record(block.Lock().Get());

@@ -127,7 +127,7 @@ Record Persisted(const ComPtr<IUnknown>& object) {
 TEST(LargeProduct, ManyEntriesLoadInEveryModeThatWrites) {
     CGlobalStorage block = CGlobalStorage::FromObject(Imported(kEulumdat), FALSE);
     {
-        const auto root = block.OpenDocfile();
+        const auto root = EditDocfile(block.Get());
         SaveBalanced(root, [](IStorage* staged) {
             for (int i = 0; i < 13000; ++i) WriteAllBytes(CreateSubStream(staged, ElementName(L"S", i)), Hex("00"));
         });

@@ -35,6 +35,14 @@ Record& Record::OneString(std::wstring_view text) {
 
 ComPtr<IStorage> NewStorage() { return CreateMemoryDocfile(nullptr, true); }
 
+ComPtr<IStorage> EditDocfile(HGLOBAL block) {
+    ComPtr<ILockBytes> bytes;
+    Check(CreateILockBytesOnHGlobal(block, FALSE, &bytes));
+    ComPtr<IStorage> storage;
+    Check(StgOpenStorageOnILockBytes(bytes, nullptr, kOpenToWrite, nullptr, 0, &storage));
+    return storage;
+}
+
 Record StreamIn(IStorage* storage, const wchar_t* name) { return ReadAllBytes(OpenSubStream(storage, name)); }
 
 void PutStream(IStorage* storage, const wchar_t* name, const Record& content) {

@@ -45,6 +45,8 @@ Record Stored(auto&& write) {
 }
 
 ComPtr<IStorage> NewStorage();
+// The platform's own storage on the compound file that the block holds: what a test changes there goes into the block.
+ComPtr<IStorage> EditDocfile(HGLOBAL block);
 Record StreamIn(IStorage* storage, const wchar_t* name);
 void PutStream(IStorage* storage, const wchar_t* name, const Record& content);
 Record ContentOf(IStream* stream);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "foundation/arrays/byte_order.h"
@@ -107,6 +109,12 @@ public:
         return bytes;
     }
 
+    // Bytes from `offset` in the file, which must lie in its sectors; zeros past its end.
+    void ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const {
+        const std::size_t count = read_(offset, into);
+        std::ranges::fill(into.subspan(std::min(count, into.size())), 0);
+    }
+
 private:
     const ReadFileBytes& read_;
     std::uint32_t size_, count_;
@@ -159,6 +167,13 @@ public:
 
     std::uint32_t Next(std::uint32_t sector) const { return next_[sector]; }
     std::uint32_t Reached() const noexcept { return taken_.Reached(); }
+    bool IsEntry(std::uint32_t sector) const noexcept { return sector < next_.size(); }
+
+    // Calls `visit` with each of the first `count` sectors of the chain, or fewer where it ends first.
+    template <class Visit>
+    void ForEachSector(std::uint32_t first, std::uint64_t count, Visit&& visit) const {
+        for (std::uint32_t at = first; count > 0 && IsEntry(at); at = next_[at], --count) visit(at);
+    }
 
     Run Take(std::uint32_t first) {
         Run run{0, true, false};
@@ -191,8 +206,6 @@ public:
     }
 
 private:
-    bool IsEntry(std::uint32_t sector) const noexcept { return sector < next_.size(); }
-
     std::vector<std::uint32_t> next_;
     std::uint64_t inside_;
     Taken taken_;
@@ -206,6 +219,7 @@ enum EntryField : std::size_t {
     kLeftAt = 68,
     kRightAt = 72,
     kChildAt = 76,
+    kClassIdAt = 80,
     kStartAt = 116,
     kSizeAt = 120,
 };
@@ -320,9 +334,9 @@ public:
 
     // Answers how many bytes of the file its structures reach.
     std::uint64_t Check() {
-        const auto directory = ReadChain(header_.firstDirectorySector);
-        const std::uint32_t entries = static_cast<std::uint32_t>(directory.size() / kEntrySize);
-        const Entry root(directory, 0, header_.wideSizes);
+        directory_ = ReadChain(header_.firstDirectorySector);
+        const std::uint32_t entries = static_cast<std::uint32_t>(directory_.size() / kEntrySize);
+        const Entry root(directory_, 0, header_.wideSizes);
         Expect(root.type == kRoot && root.HasName());
         CheckSize(root);
         // The platform follows the mini stream's chain as it opens the file, whatever the root's size; an empty one
@@ -332,12 +346,28 @@ public:
         } else {
             fat_.TakeStream(root.start, root.size, sectors_.Size());
         }
+        ReadMiniStreamSectors(root);
         auto miniFat = ReadMiniFat();
         const std::size_t miniSectors = miniFat.size();
-        Table mini(std::move(miniFat), CeilDiv(root.size, kMiniSectorSize), Taken(miniSectors, 0),
-                   Table::Walk::kAsFarAsTheSize);
-        CheckTree(directory, entries, root.child, mini);
+        mini_.emplace(std::move(miniFat), CeilDiv(root.size, kMiniSectorSize), Taken(miniSectors, 0),
+                      Table::Walk::kAsFarAsTheSize);
+        CheckTree(entries, root.child);
         return (fat_.Reached() + std::uint64_t{1}) * sectors_.Size();
+    }
+
+    // Hands out every element that the checked file's trees link, as its entries give them.
+    void HandOut(const TakeElement& take) const {
+        for (const Found& found : found_) {
+            const Entry entry(directory_, found.id, header_.wideSizes);
+            const bool isStream = entry.type == kStream;
+            CompoundElement element{found.storage,
+                                    NameOf(entry),
+                                    !isStream,
+                                    ClassIdOf(found.id),
+                                    isStream ? entry.size : 0,
+                                    isStream ? RunsOf(entry) : std::vector<CompoundRun>{}};
+            take(element, [&](std::span<std::uint8_t> into) { return ReadStream(entry, into); });
+        }
     }
 
 private:
@@ -400,46 +430,152 @@ private:
     // proportion to that. No stream of a file holds more than the file.
     void CheckSize(const Entry& stream) const { Expect(stream.size <= fileSize_); }
 
+    // The sectors of the mini stream, in order, as far as the root's size and its chain in the file go. A mini sector
+    // never straddles two of them.
+    void ReadMiniStreamSectors(const Entry& root) {
+        bool inside = true;
+        fat_.ForEachSector(root.start, CeilDiv(root.size, sectors_.Size()), [&](std::uint32_t sector) {
+            inside = inside && sectors_.Has(sector);
+            if (inside) miniStream_.push_back(sector);
+        });
+        miniStreamSize_ = std::min<std::uint64_t>(root.size, std::uint64_t{sectors_.Size()} * miniStream_.size());
+    }
+
+    // Each byte of a stream in the mini stream, up to its size, lies within the root's size: the platform reads the
+    // mini stream only as far as that, and a read of the sector it ends inside comes back short and carries on from
+    // where it stopped, so every later byte would be read from one sector on.
+    void CheckWithinMiniStream(const Entry& stream) const {
+        std::uint64_t left = stream.size;
+        mini_->ForEachSector(stream.start, CeilDiv(stream.size, kMiniSectorSize), [&](std::uint32_t sector) {
+            const std::uint64_t used = std::min<std::uint64_t>(left, kMiniSectorSize);
+            Expect(std::uint64_t{sector} * kMiniSectorSize + used <= miniStreamSize_);
+            left -= used;
+        });
+    }
+
     // Walked without recursion, so that no depth of tree can exhaust our own stack.
-    void CheckTree(Bytes directory, std::uint32_t entries, std::uint32_t first, Table& mini) {
+    void CheckTree(std::uint32_t entries, std::uint32_t first) {
         struct Link {
             std::uint32_t id, depth;
             Tree::Place place;
+            std::size_t storage;  // the element that the entry belongs to, or kUnheld below a stream
         };
         Tree tree(entries);
         DirectoryWork work;
-        std::vector<Link> pending{{first, 1, {}}};
+        found_.push_back({0, 0});
+        std::vector<Link> pending{{first, 1, {}, 0}};
         while (!pending.empty()) {
-            const auto [id, depth, place] = pending.back();
+            const auto [id, depth, place, storage] = pending.back();
             pending.pop_back();
             if (id == kNoEntry) continue;
             Expect(id < entries && depth <= kDeepestDirectoryEntry);
             tree.Reach(id, place);
             work.Add(depth);
-            const Entry entry(directory, id, header_.wideSizes);
+            const Entry entry(directory_, id, header_.wideSizes);
             Expect((entry.type == kStorage || entry.type == kStream) && entry.HasName());
+            const std::size_t element = storage == kUnheld ? kUnheld : found_.size();
+            if (element != kUnheld) found_.push_back({id, storage});
             // A stream has no children, but the platform's transacted open follows its child link all the same.
-            pending.insert(pending.end(), {{entry.left, depth + 1, {id, Side::kLeft}},
-                                           {entry.right, depth + 1, {id, Side::kRight}},
-                                           {entry.child, depth + 1, {}}});
+            pending.insert(pending.end(), {{entry.left, depth + 1, {id, Side::kLeft}, storage},
+                                           {entry.right, depth + 1, {id, Side::kRight}, storage},
+                                           {entry.child, depth + 1, {}, entry.type == kStorage ? element : kUnheld}});
             if (entry.type == kStorage) continue;
             CheckSize(entry);
             // A stream of no bytes needs no sector, whatever its start says.
             if (entry.size == 0) continue;
-            if (entry.size < kMiniStreamCutoff) {
-                mini.TakeStream(entry.start, entry.size, kMiniSectorSize);
+            if (IsInMiniStream(entry)) {
+                mini_->TakeStream(entry.start, entry.size, kMiniSectorSize);
+                CheckWithinMiniStream(entry);
             } else {
                 fat_.TakeStream(entry.start, entry.size, sectors_.Size());
             }
         }
         Expect(work.IsWithinBound());
-        tree.CheckOrder([&](std::uint32_t id) { return Entry(directory, id, header_.wideSizes); });
+        tree.CheckOrder([&](std::uint32_t id) { return Entry(directory_, id, header_.wideSizes); });
     }
+
+    static bool IsInMiniStream(const Entry& stream) noexcept { return stream.size < kMiniStreamCutoff; }
+
+    static std::wstring NameOf(const Entry& entry) {
+        std::wstring name(entry.nameUnits, L'\0');
+        for (std::uint32_t at = 0; at < entry.nameUnits; ++at) name[at] = static_cast<wchar_t>(entry.Unit(at));
+        return name;
+    }
+
+    CLSID ClassIdOf(std::uint32_t id) const {
+        CLSID classId;
+        const Bytes bytes = Bytes(directory_).subspan(id * kEntrySize + kClassIdAt, sizeof classId);
+        std::memcpy(&classId, bytes.data(), sizeof classId);
+        return classId;
+    }
+
+    // Hands `visit` the bytes of the stream's chain up to `size` as runs that lie one after another in the file: their
+    // offset in the file, their offset in the stream and their length. Answers how many bytes the chain holds.
+    template <class Visit>
+    std::size_t ForEachRun(const Entry& stream, std::size_t size, Visit&& visit) const {
+        std::size_t done = 0, runLength = 0;
+        std::uint64_t runAt = 0;
+        const auto add = [&](std::uint64_t at, std::size_t length) {
+            if (runLength > 0 && runAt + runLength != at) {
+                visit(runAt, done - runLength, runLength);
+                runLength = 0;
+            }
+            if (runLength == 0) runAt = at;
+            runLength += length;
+            done += length;
+        };
+        const std::uint32_t sectorSize = sectors_.Size();
+        if (size == 0) return 0;
+        if (IsInMiniStream(stream)) {
+            mini_->ForEachSector(stream.start, CeilDiv(size, kMiniSectorSize), [&](std::uint32_t sector) {
+                const std::uint64_t at = std::uint64_t{sector} * kMiniSectorSize;
+                add((miniStream_[at / sectorSize] + std::uint64_t{1}) * sectorSize + at % sectorSize,
+                    std::min<std::size_t>(size - done, kMiniSectorSize));
+            });
+        } else {
+            fat_.ForEachSector(stream.start, CeilDiv(size, sectorSize), [&](std::uint32_t sector) {
+                add((sector + std::uint64_t{1}) * sectorSize, std::min<std::size_t>(size - done, sectorSize));
+            });
+        }
+        if (runLength > 0) visit(runAt, done - runLength, runLength);
+        return done;
+    }
+
+    std::size_t ReadStream(const Entry& stream, std::span<std::uint8_t> into) const {
+        return ForEachRun(stream, into.size(), [&](std::uint64_t at, std::size_t from, std::size_t length) {
+            sectors_.ReadAt(at, into.subspan(from, length));
+        });
+    }
+
+    // Where the stream's bytes lie in the file, run by run, when all of them lie inside it; else none.
+    std::vector<CompoundRun> RunsOf(const Entry& stream) const {
+        std::vector<CompoundRun> runs;
+        const auto size = static_cast<std::size_t>(stream.size);
+        const std::size_t held = ForEachRun(stream, size, [&](std::uint64_t at, std::size_t from, std::size_t length) {
+            runs.push_back({at, from, length});
+        });
+        const bool inside =
+            std::ranges::all_of(runs, [&](const CompoundRun& run) { return run.inFile + run.length <= fileSize_; });
+        if (held != size || !inside) runs.clear();
+        return runs;
+    }
+
+    // An entry that a storage's tree links, and the element of the storage that holds it.
+    struct Found {
+        std::uint32_t id;
+        std::size_t storage;
+    };
+    static constexpr std::size_t kUnheld = ~std::size_t{0};
 
     Header header_;
     std::uint64_t fileSize_;
     Sectors sectors_;
     Table fat_;
+    std::vector<std::uint8_t> directory_;
+    std::vector<std::uint32_t> miniStream_;
+    std::uint64_t miniStreamSize_ = 0;  // bytes, within the root's size
+    std::optional<Table> mini_;
+    std::vector<Found> found_;  // the root first, each storage before its elements
 };
 
 ReadFileBytes ReaderOf(Bytes file) {
@@ -462,6 +598,21 @@ std::uint64_t CheckCompoundFile(std::uint64_t size, const ReadFileBytes& read) {
     std::array<std::uint8_t, kHeaderSize> header{};
     Expect(size >= kHeaderSize && read(0, header) == kHeaderSize);
     return Checker(size, read, header).Check();
+}
+
+std::uint64_t ReadCompoundFile(std::uint64_t size, const ReadFileBytes& read, std::uint64_t largestReach,
+                               const TakeElement& take) {
+    std::array<std::uint8_t, kHeaderSize> header{};
+    Expect(size >= kHeaderSize && read(0, header) == kHeaderSize);
+    Checker checker(size, read, header);
+    const std::uint64_t reach = checker.Check();
+    Expect(reach <= largestReach);
+    checker.HandOut(take);
+    return reach;
+}
+
+std::uint64_t ReadCompoundFile(Bytes file, std::uint64_t largestReach, const TakeElement& take) {
+    return ReadCompoundFile(file.size(), ReaderOf(file), largestReach, take);
 }
 
 std::uint64_t CheckCompoundFile(Bytes file) { return CheckCompoundFile(file.size(), ReaderOf(file)); }

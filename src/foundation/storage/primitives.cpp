@@ -1,11 +1,11 @@
 #include "foundation/storage/primitives.h"
 
 #include <cstring>
-#include <optional>
 
 #include "foundation/storage/compound_check.h"
 #include "foundation/storage/growing_lock_bytes.h"
 #include "foundation/storage/part_damage.h"
+#include "foundation/storage/read_storage.h"
 #include "foundation/text/strings.h"
 
 namespace fixtara {
@@ -124,52 +124,21 @@ void LoadObjectFromStream(IStream* stream, IUnknown* object) {
 
 namespace {
 
-// Null when the block holds just what its structures reach.
-std::optional<GlobalBlock> FitToReach(HGLOBAL block) {
-    const LockedBytes locked(block);
-    const Bytes file = locked.Get();
-    const std::size_t reach = CheckMemoryDocfile(file);
-    if (reach == file.size()) return std::nullopt;
-    return ZeroPaddedBlock(reach, std::min(reach, file.size()), [&](std::span<std::uint8_t> into) {
-        std::ranges::copy(file.first(into.size()), into.begin());
-    });
-}
-
 ComPtr<ILockBytes> LockBytesOn(HGLOBAL block, bool deleteOnRelease) {
     ComPtr<ILockBytes> bytes;
     Check(CreateILockBytesOnHGlobal(block, deleteOnRelease, &bytes));
     return bytes;
 }
 
-ComPtr<IStorage> OpenOn(ILockBytes* bytes) {
-    ComPtr<IStorage> storage;
-    Check(StgOpenStorageOnILockBytes(bytes, nullptr, kOpenToWrite, nullptr, 0, &storage));
-    return storage;
-}
-
-ComPtr<IStorage> OpenOwnedBlock(GlobalBlock block) {
-    const auto bytes = LockBytesOn(block.Get(), true);
-    static_cast<void>(block.Detach());  // the bytes own it now
-    return OpenOn(bytes);
-}
-
 }  // namespace
 
 ComPtr<IStorage> CreateMemoryDocfile(HGLOBAL block, bool deleteOnRelease) {
-    if (block && GlobalSize(block) != 0) {
-        if (auto fitted = FitToReach(block)) return OpenOwnedBlock(std::move(*fitted));
-        return OpenOn(LockBytesOn(block, false));
-    }
+    if (block && GlobalSize(block) != 0) return ReadStorage(block);
     if (!block) return CreateDocfileOn(Make<GrowingLockBytes>());
     const auto bytes = LockBytesOn(block, deleteOnRelease);
     const auto storage = CreateDocfileOn(bytes);
     Check(bytes->Flush());
     return storage;
-}
-
-ComPtr<IStorage> OpenMemoryDocfile(GlobalBlock block) {
-    if (auto fitted = FitToReach(block.Get())) block = std::move(*fitted);
-    return OpenOwnedBlock(std::move(block));
 }
 
 ComPtr<IStream> CreateMemoryStream(Bytes content) {

@@ -99,23 +99,10 @@ ComPtr<I> CreateObjectFromStream(IStream* stream) {
 
 inline ComPtr<IPhotometricObj> CreatePhotometricObj() { return CreateInstance<PhotometricObj, IPhotometricObj>(); }
 
-// A new compound file in memory of its own for a null block, in the block for an empty one, else the one that the block
-// holds, once its structure has passed the check of compound_check.h. Only a new one may go with the storage: a block
-// that holds a file stays its owner's.
+// A new compound file in memory of its own for a null block, in the block for an empty one; else the elements of the
+// one that the block holds, read by the library itself (read_storage.h): the block stays its owner's, must outlive
+// the storage, and nothing written to the storage reaches it.
 ComPtr<IStorage> CreateMemoryDocfile(HGLOBAL block, bool deleteOnRelease);
-
-// `size` bytes, of which `fill` is handed the first `count` and the rest are zeros: the platform's reader in memory
-// fails a read cut short by the end of its block, and then works on with what it had, where a file cut short inside
-// its last sector is read as zeros.
-template <class Fill>
-GlobalBlock ZeroPaddedBlock(std::size_t size, std::size_t count, Fill&& fill) {
-    GlobalBlock block(Allocated(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size)));
-    fill(LockedBytes(block.Get()).Get().first(count));
-    return block;
-}
-
-// The compound file that the block holds, which goes with the storage, once its structure has passed the check.
-ComPtr<IStorage> OpenMemoryDocfile(GlobalBlock block);
 
 // A stream that owns its memory, positioned at its start.
 ComPtr<IStream> CreateMemoryStream(Bytes content = {});
