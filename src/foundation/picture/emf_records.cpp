@@ -1,7 +1,7 @@
 // What GDI's player reads of each record of an enhanced metafile, and GDI+ when it plays the metafile through it.
-// Every record is at least 8 bytes, a multiple of 4, inside the file (CheckEnhancedMetafile); the objects that records
-// name and the bitmaps that they carry are checked there too. Here each record the player reads holds its fixed
-// fields, and every array that a count or an offset gives lies inside it.
+// Every record is at least 8 bytes, a multiple of 4, inside the file (CheckEnhancedMetafile). Here each record the
+// player reads holds its fixed fields, every array that a count or an offset gives lies inside it, the objects it names
+// are in the metafile's table, and the bitmaps it carries are whole. One row says all of that for one kind of record.
 //
 // Decided harmless, read by the player not at all or only within the record's fixed fields, which is at least 8 bytes:
 // the paths (59 to 68 but those of 24 bytes, below), SETMETARGN (28), SAVEDC (33), REALIZEPALETTE (52), and the records
@@ -35,110 +35,125 @@ enum class Layout : std::uint8_t {
     kCurve,           // a box at 8; with `unit` 1 a centre and a radius, with 2 the corners' size behind the box
 };
 
-struct EmfDrawing {
+// Where a record gives a bitmap: the offset of its header, the header's size, the offset of its bits and their size
+// stand from `fieldsAt` on, and its kind of colours at `usageAt`.
+struct EmfBitmapFields {
+    std::uint8_t fieldsAt = 0, usageAt = 0;
+};
+
+// All that the checks know of one kind of record.
+struct EmfRecord {
     std::uint32_t type;
     std::uint32_t shortest;  // bytes of the fixed fields that the player reads
     Layout layout = Layout::kFixed;
     std::uint8_t unit = 0;
+    // Where it names an object by its place in the metafile's table of objects: the player looks the place up without
+    // a look at the table's size. Selecting one of the platform's own objects sets the high bit instead.
+    std::uint8_t objectAt = 0;
+    bool orStock = false;
+    EmfBitmapFields bitmap = {}, mask = {};
+    bool blit = false;         // an offset of 0 gives a blit of a pattern or a colour alone, without a bitmap
+    std::uint8_t scansAt = 0;  // where the count of rows that it brings stands, if not all of them
 };
 
-constexpr EmfDrawing kEmfDrawings[] = {
-    {2, 28, Layout::kPoints, 8},        // POLYBEZIER
-    {3, 28, Layout::kPoints, 8},        // POLYGON
-    {4, 28, Layout::kPoints, 8},        // POLYLINE
-    {5, 28, Layout::kPoints, 8},        // POLYBEZIERTO
-    {6, 28, Layout::kPoints, 8},        // POLYLINETO
-    {7, 32, Layout::kPolyPoints, 8},    // POLYPOLYLINE
-    {8, 32, Layout::kPolyPoints, 8},    // POLYPOLYGON
-    {9, 16},                            // SETWINDOWEXTEX
-    {10, 16},                           // SETWINDOWORGEX
-    {11, 16},                           // SETVIEWPORTEXTEX
-    {12, 16},                           // SETVIEWPORTORGEX
-    {13, 16},                           // SETBRUSHORGEX
-    {14, 20, Layout::kEnd},             // EOF
-    {15, 20},                           // SETPIXELV
-    {16, 12},                           // SETMAPPERFLAGS
-    {17, 12},                           // SETMAPMODE
-    {18, 12},                           // SETBKMODE
-    {19, 12},                           // SETPOLYFILLMODE
-    {20, 12},                           // SETROP2
-    {21, 12},                           // SETSTRETCHBLTMODE
-    {22, 12},                           // SETTEXTALIGN
-    {23, 32},                           // SETCOLORADJUSTMENT
-    {24, 12},                           // SETTEXTCOLOR
-    {25, 12},                           // SETBKCOLOR
-    {26, 16},                           // OFFSETCLIPRGN
-    {27, 16},                           // MOVETOEX
-    {29, 24},                           // EXCLUDECLIPRECT
-    {30, 24},                           // INTERSECTCLIPRECT
-    {31, 24},                           // SCALEVIEWPORTEXTEX
-    {32, 24},                           // SCALEWINDOWEXTEX
-    {34, 12},                           // RESTOREDC
-    {35, 32},                           // SETWORLDTRANSFORM
-    {36, 36},                           // MODIFYWORLDTRANSFORM
-    {37, 12},                           // SELECTOBJECT
-    {38, 28},                           // CREATEPEN
-    {39, 24},                           // CREATEBRUSHINDIRECT
-    {40, 12},                           // DELETEOBJECT
-    {41, 28, Layout::kCurve, 1},        // ANGLEARC
-    {42, 24, Layout::kCurve},           // ELLIPSE
-    {43, 24},                           // RECTANGLE
-    {44, 32, Layout::kCurve, 2},        // ROUNDRECT
-    {45, 40, Layout::kCurve},           // ARC
-    {46, 40, Layout::kCurve},           // CHORD
-    {47, 40, Layout::kCurve},           // PIE
-    {48, 12},                           // SELECTPALETTE
-    {49, 16, Layout::kPalette},         // CREATEPALETTE
-    {50, 20, Layout::kPaletteEntries},  // SETPALETTEENTRIES
-    {51, 16},                           // RESIZEPALETTE
-    {53, 24},                           // EXTFLOODFILL
-    {54, 16},                           // LINETO
-    {55, 40, Layout::kCurve},           // ARCTO
-    {56, 28, Layout::kPolyDraw, 8},     // POLYDRAW
-    {57, 12},                           // SETARCDIRECTION
-    {58, 12},                           // SETMITERLIMIT
-    {62, 24},                           // FILLPATH
-    {63, 24},                           // STROKEANDFILLPATH
-    {64, 24},                           // STROKEPATH
-    {67, 12},                           // SELECTCLIPPATH
-    {70, 12, Layout::kComment},         // GDICOMMENT
-    {71, 32, Layout::kRegion, 32},      // FILLRGN
-    {72, 40, Layout::kRegion, 40},      // FRAMERGN
-    {73, 28, Layout::kRegion, 28},      // INVERTRGN
-    {74, 28, Layout::kRegion, 28},      // PAINTRGN
-    {75, 16, Layout::kClipRegion},      // EXTSELECTCLIPRGN
-    {76, 100},                          // BITBLT
-    {77, 108},                          // STRETCHBLT
-    {78, 128},                          // MASKBLT
-    {79, 140},                          // PLGBLT
-    {80, 76},                           // SETDIBITSTODEVICE
-    {81, 80},                           // STRETCHDIBITS
-    {82, 104},                          // EXTCREATEFONTINDIRECTW, as far as the face name
-    {83, 76, Layout::kText, 1},         // EXTTEXTOUTA
-    {84, 76, Layout::kText, 2},         // EXTTEXTOUTW
-    {85, 28, Layout::kPoints, 4},       // POLYBEZIER16
-    {86, 28, Layout::kPoints, 4},       // POLYGON16
-    {87, 28, Layout::kPoints, 4},       // POLYLINE16
-    {88, 28, Layout::kPoints, 4},       // POLYBEZIERTO16
-    {89, 28, Layout::kPoints, 4},       // POLYLINETO16
-    {90, 32, Layout::kPolyPoints, 4},   // POLYPOLYLINE16
-    {91, 32, Layout::kPolyPoints, 4},   // POLYPOLYGON16
-    {92, 28, Layout::kPolyDraw, 4},     // POLYDRAW16
-    {93, 32},                           // CREATEMONOBRUSH
-    {94, 32},                           // CREATEDIBPATTERNBRUSHPT
-    {95, 52, Layout::kPenStyles},       // EXTCREATEPEN
-    {96, 40, Layout::kPolyText, 1},     // POLYTEXTOUTA
-    {97, 40, Layout::kPolyText, 2},     // POLYTEXTOUTW
-    {98, 12},                           // SETICMMODE
-    {99, 340},                          // CREATECOLORSPACE, its whole logical colour space
-    {100, 12},                          // SETCOLORSPACE
-    {101, 12},                          // DELETECOLORSPACE
-    {104, 48},                          // PIXELFORMAT
-    {114, 108},                         // ALPHABLEND
-    {115, 12},                          // SETLAYOUT
-    {116, 108},                         // TRANSPARENTBLT
-    {118, 36, Layout::kGradient},       // GRADIENTFILL
-    {120, 16},                          // SETTEXTJUSTIFICATION
+constexpr EmfRecord kEmfRecords[] = {
+    {.type = 2, .shortest = 28, .layout = Layout::kPoints, .unit = 8},                    // POLYBEZIER
+    {.type = 3, .shortest = 28, .layout = Layout::kPoints, .unit = 8},                    // POLYGON
+    {.type = 4, .shortest = 28, .layout = Layout::kPoints, .unit = 8},                    // POLYLINE
+    {.type = 5, .shortest = 28, .layout = Layout::kPoints, .unit = 8},                    // POLYBEZIERTO
+    {.type = 6, .shortest = 28, .layout = Layout::kPoints, .unit = 8},                    // POLYLINETO
+    {.type = 7, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 8},                // POLYPOLYLINE
+    {.type = 8, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 8},                // POLYPOLYGON
+    {.type = 9, .shortest = 16},                                                          // SETWINDOWEXTEX
+    {.type = 10, .shortest = 16},                                                         // SETWINDOWORGEX
+    {.type = 11, .shortest = 16},                                                         // SETVIEWPORTEXTEX
+    {.type = 12, .shortest = 16},                                                         // SETVIEWPORTORGEX
+    {.type = 13, .shortest = 16},                                                         // SETBRUSHORGEX
+    {.type = 14, .shortest = 20, .layout = Layout::kEnd},                                 // EOF
+    {.type = 15, .shortest = 20},                                                         // SETPIXELV
+    {.type = 16, .shortest = 12},                                                         // SETMAPPERFLAGS
+    {.type = 17, .shortest = 12},                                                         // SETMAPMODE
+    {.type = 18, .shortest = 12},                                                         // SETBKMODE
+    {.type = 19, .shortest = 12},                                                         // SETPOLYFILLMODE
+    {.type = 20, .shortest = 12},                                                         // SETROP2
+    {.type = 21, .shortest = 12},                                                         // SETSTRETCHBLTMODE
+    {.type = 22, .shortest = 12},                                                         // SETTEXTALIGN
+    {.type = 23, .shortest = 32},                                                         // SETCOLORADJUSTMENT
+    {.type = 24, .shortest = 12},                                                         // SETTEXTCOLOR
+    {.type = 25, .shortest = 12},                                                         // SETBKCOLOR
+    {.type = 26, .shortest = 16},                                                         // OFFSETCLIPRGN
+    {.type = 27, .shortest = 16},                                                         // MOVETOEX
+    {.type = 29, .shortest = 24},                                                         // EXCLUDECLIPRECT
+    {.type = 30, .shortest = 24},                                                         // INTERSECTCLIPRECT
+    {.type = 31, .shortest = 24},                                                         // SCALEVIEWPORTEXTEX
+    {.type = 32, .shortest = 24},                                                         // SCALEWINDOWEXTEX
+    {.type = 34, .shortest = 12},                                                         // RESTOREDC
+    {.type = 35, .shortest = 32},                                                         // SETWORLDTRANSFORM
+    {.type = 36, .shortest = 36},                                                         // MODIFYWORLDTRANSFORM
+    {.type = 37, .shortest = 12, .objectAt = 8, .orStock = true},                         // SELECTOBJECT
+    {.type = 38, .shortest = 28, .objectAt = 8},                                          // CREATEPEN
+    {.type = 39, .shortest = 24, .objectAt = 8},                                          // CREATEBRUSHINDIRECT
+    {.type = 40, .shortest = 12, .objectAt = 8},                                          // DELETEOBJECT
+    {.type = 41, .shortest = 28, .layout = Layout::kCurve, .unit = 1},                    // ANGLEARC
+    {.type = 42, .shortest = 24, .layout = Layout::kCurve},                               // ELLIPSE
+    {.type = 43, .shortest = 24},                                                         // RECTANGLE
+    {.type = 44, .shortest = 32, .layout = Layout::kCurve, .unit = 2},                    // ROUNDRECT
+    {.type = 45, .shortest = 40, .layout = Layout::kCurve},                               // ARC
+    {.type = 46, .shortest = 40, .layout = Layout::kCurve},                               // CHORD
+    {.type = 47, .shortest = 40, .layout = Layout::kCurve},                               // PIE
+    {.type = 48, .shortest = 12, .objectAt = 8, .orStock = true},                         // SELECTPALETTE
+    {.type = 49, .shortest = 16, .layout = Layout::kPalette, .objectAt = 8},              // CREATEPALETTE
+    {.type = 50, .shortest = 20, .layout = Layout::kPaletteEntries, .objectAt = 8},       // SETPALETTEENTRIES
+    {.type = 51, .shortest = 16, .objectAt = 8},                                          // RESIZEPALETTE
+    {.type = 53, .shortest = 24},                                                         // EXTFLOODFILL
+    {.type = 54, .shortest = 16},                                                         // LINETO
+    {.type = 55, .shortest = 40, .layout = Layout::kCurve},                               // ARCTO
+    {.type = 56, .shortest = 28, .layout = Layout::kPolyDraw, .unit = 8},                 // POLYDRAW
+    {.type = 57, .shortest = 12},                                                         // SETARCDIRECTION
+    {.type = 58, .shortest = 12},                                                         // SETMITERLIMIT
+    {.type = 62, .shortest = 24},                                                         // FILLPATH
+    {.type = 63, .shortest = 24},                                                         // STROKEANDFILLPATH
+    {.type = 64, .shortest = 24},                                                         // STROKEPATH
+    {.type = 67, .shortest = 12},                                                         // SELECTCLIPPATH
+    {.type = 70, .shortest = 12, .layout = Layout::kComment},                             // GDICOMMENT
+    {.type = 71, .shortest = 32, .layout = Layout::kRegion, .unit = 32, .objectAt = 28},  // FILLRGN
+    {.type = 72, .shortest = 40, .layout = Layout::kRegion, .unit = 40, .objectAt = 28},  // FRAMERGN
+    {.type = 73, .shortest = 28, .layout = Layout::kRegion, .unit = 28},                  // INVERTRGN
+    {.type = 74, .shortest = 28, .layout = Layout::kRegion, .unit = 28},                  // PAINTRGN
+    {.type = 75, .shortest = 16, .layout = Layout::kClipRegion},                          // EXTSELECTCLIPRGN
+    {.type = 76, .shortest = 100, .bitmap = {84, 80}, .blit = true},                      // BITBLT
+    {.type = 77, .shortest = 108, .bitmap = {84, 80}, .blit = true},                      // STRETCHBLT
+    {.type = 78, .shortest = 128, .bitmap = {84, 80}, .mask = {112, 108}, .blit = true},  // MASKBLT
+    {.type = 79, .shortest = 140, .bitmap = {96, 92}, .mask = {124, 120}, .blit = true},  // PLGBLT
+    {.type = 80, .shortest = 76, .bitmap = {48, 64}, .scansAt = 72},                      // SETDIBITSTODEVICE
+    {.type = 81, .shortest = 80, .bitmap = {48, 64}},                                     // STRETCHDIBITS
+    {.type = 82, .shortest = 104, .objectAt = 8},  // EXTCREATEFONTINDIRECTW, as far as the face name
+    {.type = 83, .shortest = 76, .layout = Layout::kText, .unit = 1},           // EXTTEXTOUTA
+    {.type = 84, .shortest = 76, .layout = Layout::kText, .unit = 2},           // EXTTEXTOUTW
+    {.type = 85, .shortest = 28, .layout = Layout::kPoints, .unit = 4},         // POLYBEZIER16
+    {.type = 86, .shortest = 28, .layout = Layout::kPoints, .unit = 4},         // POLYGON16
+    {.type = 87, .shortest = 28, .layout = Layout::kPoints, .unit = 4},         // POLYLINE16
+    {.type = 88, .shortest = 28, .layout = Layout::kPoints, .unit = 4},         // POLYBEZIERTO16
+    {.type = 89, .shortest = 28, .layout = Layout::kPoints, .unit = 4},         // POLYLINETO16
+    {.type = 90, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 4},     // POLYPOLYLINE16
+    {.type = 91, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 4},     // POLYPOLYGON16
+    {.type = 92, .shortest = 28, .layout = Layout::kPolyDraw, .unit = 4},       // POLYDRAW16
+    {.type = 93, .shortest = 32, .objectAt = 8, .bitmap = {16, 12}},            // CREATEMONOBRUSH
+    {.type = 94, .shortest = 32, .objectAt = 8, .bitmap = {16, 12}},            // CREATEDIBPATTERNBRUSHPT
+    {.type = 95, .shortest = 52, .layout = Layout::kPenStyles, .objectAt = 8},  // EXTCREATEPEN
+    {.type = 96, .shortest = 40, .layout = Layout::kPolyText, .unit = 1},       // POLYTEXTOUTA
+    {.type = 97, .shortest = 40, .layout = Layout::kPolyText, .unit = 2},       // POLYTEXTOUTW
+    {.type = 98, .shortest = 12},                                               // SETICMMODE
+    {.type = 99, .shortest = 340, .objectAt = 8},  // CREATECOLORSPACE, its whole logical colour space
+    {.type = 100, .shortest = 12, .objectAt = 8},  // SETCOLORSPACE
+    {.type = 101, .shortest = 12, .objectAt = 8},  // DELETECOLORSPACE
+    {.type = 104, .shortest = 48},                 // PIXELFORMAT
+    {.type = 114, .shortest = 108, .bitmap = {84, 80}, .blit = true},  // ALPHABLEND
+    {.type = 115, .shortest = 12},                                     // SETLAYOUT
+    {.type = 116, .shortest = 108, .bitmap = {84, 80}, .blit = true},  // TRANSPARENTBLT
+    {.type = 118, .shortest = 36, .layout = Layout::kGradient},        // GRADIENTFILL
+    {.type = 120, .shortest = 16},                                     // SETTEXTJUSTIFICATION
+    {.type = 122, .shortest = 12, .objectAt = 8},                      // CREATECOLORSPACEW, whose record is passed over
 };
 
 void RequireArray(const PictureFields& record, std::uint64_t at, std::uint64_t count, std::uint64_t size) {
@@ -189,7 +204,7 @@ void CheckCurve(const PictureFields& record, std::uint8_t shape) {
     for (std::uint64_t at = 8; at < (shape == 2 ? 32 : 24); at += 4) Expect(inReach(at));
 }
 
-void CheckArrays(const PictureFields& record, const EmfDrawing& kind) {
+void CheckArrays(const PictureFields& record, const EmfRecord& kind) {
     switch (kind.layout) {
         case Layout::kFixed: return;
         case Layout::kPoints: return RequireArray(record, 28, record.U32(24), kind.unit);
@@ -222,11 +237,21 @@ void CheckArrays(const PictureFields& record, const EmfDrawing& kind) {
 
 }  // namespace
 
-void CheckEmfDrawing(const PictureFields& record, std::uint32_t type) {
-    for (const EmfDrawing& kind : kEmfDrawings) {
+void CheckEmfRecord(const PictureFields& record, std::uint32_t type, std::uint16_t objects) {
+    constexpr std::uint32_t kStock = 0x80000000;
+    for (const EmfRecord& kind : kEmfRecords) {
         if (kind.type != type) continue;
         Expect(record.size() >= kind.shortest);
-        return CheckArrays(record, kind);
+        CheckArrays(record, kind);
+        if (kind.objectAt != 0) {
+            const std::uint32_t object = record.U32(kind.objectAt);
+            Expect(object < objects || (kind.orStock && (object & kStock) != 0));
+        }
+        const std::uint64_t rows = kind.scansAt != 0 ? record.U32(kind.scansAt) : UINT64_MAX;
+        if (kind.bitmap.fieldsAt != 0)
+            CheckEmfBitmap(record, kind.bitmap.fieldsAt, kind.bitmap.usageAt, kind.blit, rows);
+        if (kind.mask.fieldsAt != 0) CheckEmfBitmap(record, kind.mask.fieldsAt, kind.mask.usageAt, true, rows);
+        return;
     }
 }
 

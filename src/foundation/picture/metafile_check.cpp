@@ -25,45 +25,18 @@ std::uint64_t ColorsEnd(const DibHeader& header, std::uint16_t usage) {
     return header.TableEnd(usage == kDibPalColors ? 2 : header.headerSize == 12 ? 3 : 4);
 }
 
+}  // namespace
+
 // A bitmap whose header, colours and rows all lie in `dib`. `rows` limits the rows that the record brings.
-void CheckDibWithBits(Bytes dib, std::uint16_t usage, std::uint64_t rows = UINT64_MAX) {
+void CheckWmfDib(Bytes dib, std::uint16_t usage, std::uint64_t rows) {
     const DibHeader header = ReadDibHeader(dib);
     const std::uint64_t tableEnd = ColorsEnd(header, usage);
     Expect(tableEnd <= dib.size());
     CheckDibBits(header, dib.subspan(tableEnd), rows);
 }
 
-// The bitmap records of a metafile, with the places in bytes of the bitmap and of its kind of colours.
-struct WmfBitmapRecord {
-    std::uint16_t function;
-    std::uint64_t dibAt, usageAt;
-    bool blit;  // without a bitmap, as long as its function's high byte counts words, plus three
-};
-
-// The player reads DIBSTRETCHBLT's bitmap wherever its record ends, so it must have one; DIBCREATEPATTERNBRUSH's is a
-// device-independent one whatever its style says.
-constexpr WmfBitmapRecord kWmfBitmapRecords[] = {
-    {0x0F43, 28, 10, false},  // StretchDIB
-    {0x0B41, 26, 0, false},   // DIBStretchBlt
-    {0x0940, 22, 0, true},    // DIBBitBlt
-    {0x0D33, 24, 6, false},   // SetDIBitsToDevice, whose scans are counted at 8
-    {0x0142, 10, 8, false},   // DIBCreatePatternBrush
-};
-
-// The records that carry a device-dependent bitmap: where its width, height, planes, bits a pixel and rows stand. The
-// player makes a bitmap of them, each row a whole number of words.
-struct WmfDeviceBitmapRecord {
-    std::uint16_t function;
-    std::uint64_t widthAt, heightAt, planesAt, bitCountAt, bitsAt;
-};
-
-constexpr WmfDeviceBitmapRecord kWmfDeviceBitmapRecords[] = {
-    {0x0922, 20, 22, 26, 28, 30},  // BitBlt
-    {0x0B23, 26, 28, 32, 34, 36},  // StretchBlt
-};
-
-void CheckDeviceBitmap(const PictureFields& record, std::int64_t width, std::int64_t height, std::uint64_t planes,
-                       std::uint64_t bitCount, std::uint64_t bitsAt) {
+void CheckWmfDeviceBitmap(const PictureFields& record, std::int64_t width, std::int64_t height, std::uint64_t planes,
+                          std::uint64_t bitCount, std::uint64_t bitsAt) {
     Expect(width >= 0 && height >= 0 && (width == 0 || height <= kMostPicturePixels / width));
     const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bitCount + 15) / 16 * 2;
     Expect(record.Holds(bitsAt, rowBytes * static_cast<std::uint64_t>(height) * planes));
@@ -71,136 +44,25 @@ void CheckDeviceBitmap(const PictureFields& record, std::int64_t width, std::int
 
 // A pattern brush of the oldest kind: its style, its kind of colours, then a bitmap's header and bits, device-dependent
 // for a pattern and independent for a DIB pattern.
-void CheckPatternBrush(const PictureFields& record) {
+void CheckWmfPatternBrush(const PictureFields& record) {
     constexpr std::uint16_t kPattern = 3, kDibPattern = 5;
     const std::uint16_t style = record.U16(6);
     if (style == kPattern)
-        CheckDeviceBitmap(record, record.I32(14), record.I32(18), record.U16(22), record.U16(24), 54);
-    if (style == kDibPattern) CheckDibWithBits(record.From(10), record.U16(8));
+        CheckWmfDeviceBitmap(record, record.I32(14), record.I32(18), record.U16(22), record.U16(24), 54);
+    if (style == kDibPattern) CheckWmfDib(record.From(10), record.U16(8));
 }
 
-// The records that name objects by their places in the metafile's table of objects: the player looks each place up
-// without a look at the table's size. SELECTCLIPREGION takes place 0 for no region.
-struct WmfObjectRecord {
-    std::uint16_t function;
-    std::uint64_t firstAt, places;
-};
-
-constexpr WmfObjectRecord kWmfObjectRecords[] = {
-    {0x012D, 6, 1},   // SelectObject
-    {0x01F0, 6, 1},   // DeleteObject
-    {0x0234, 6, 1},   // SelectPalette
-    {0x012C, 6, 1},   // SelectClipRegion
-    {0x012A, 6, 1},   // InvertRegion
-    {0x012B, 6, 1},   // PaintRegion
-    {0x0228, 6, 2},   // FillRegion, the brush and the region
-    {0x0429, 10, 2},  // FrameRegion, behind the stroke's size: the brush and the region
-};
-
-void CheckWmfRecord(const PictureFields& record, std::uint16_t function, std::uint16_t objects) {
-    constexpr std::uint16_t kSetDibToDevice = 0x0D33, kSelectClipRegion = 0x012C, kPatternBrush = 0x01F9;
-    CheckWmfDrawing(record, function);
-    for (const WmfObjectRecord& kind : kWmfObjectRecords) {
-        if (kind.function != function) continue;
-        for (std::uint64_t i = 0; i < kind.places; ++i) {
-            const std::uint16_t place = record.U16(kind.firstAt + 2 * i);
-            Expect(place < objects || (function == kSelectClipRegion && place == 0));
-        }
-    }
-    if (function == kPatternBrush) return CheckPatternBrush(record);
-    for (const WmfDeviceBitmapRecord& kind : kWmfDeviceBitmapRecords) {
-        if (kind.function != function) continue;
-        return CheckDeviceBitmap(record, record.U16(kind.widthAt), record.U16(kind.heightAt), record.U16(kind.planesAt),
-                                 record.U16(kind.bitCountAt), kind.bitsAt);
-    }
-    for (const WmfBitmapRecord& kind : kWmfBitmapRecords) {
-        if (kind.function != function) continue;
-        if (kind.blit && record.size() == 2 * ((function >> 8) + 3u)) return;
-        const std::uint16_t usage = kind.usageAt ? record.U16(kind.usageAt) : 0;
-        const std::uint64_t rows = function == kSetDibToDevice ? record.U16(8) : UINT64_MAX;
-        return CheckDibWithBits(record.From(kind.dibAt), usage, rows);
-    }
-}
-
-// An EMF record that carries bitmaps: where each bitmap's offset, its size, the bits' offset and their size stand, and
-// where its kind of colours does. The player takes a blit whose offset is 0 for one without a bitmap.
-struct EmfBitmap {
-    std::uint64_t fieldsAt, usageAt;
-};
-
-struct EmfBitmapRecord {
-    std::uint32_t type;
-    EmfBitmap bitmap, mask;
-    bool blit;
-};
-
-constexpr EmfBitmapRecord kEmfBitmapRecords[] = {
-    {76, {84, 80}, {}, true},          // BitBlt
-    {77, {84, 80}, {}, true},          // StretchBlt
-    {78, {84, 80}, {112, 108}, true},  // MaskBlt
-    {79, {96, 92}, {124, 120}, true},  // PlgBlt
-    {80, {48, 64}, {}, false},         // SetDIBitsToDevice, whose scans are counted at 72
-    {81, {48, 64}, {}, false},         // StretchDIBits
-    {93, {16, 12}, {}, false},         // CreateMonoBrush
-    {94, {16, 12}, {}, false},         // CreateDIBPatternBrushPt
-    {114, {84, 80}, {}, true},         // AlphaBlend
-    {116, {84, 80}, {}, true},         // TransparentBlt
-};
-
-void CheckEmfBitmap(const PictureFields& record, EmfBitmap bitmap, bool blit, std::uint64_t rows) {
-    const std::uint32_t headerAt = record.U32(bitmap.fieldsAt), headerSize = record.U32(bitmap.fieldsAt + 4);
-    const std::uint32_t bitsAt = record.U32(bitmap.fieldsAt + 8), bitsSize = record.U32(bitmap.fieldsAt + 12);
+void CheckEmfBitmap(const PictureFields& record, std::uint64_t fieldsAt, std::uint64_t usageAt, bool blit,
+                    std::uint64_t rows) {
+    const std::uint32_t headerAt = record.U32(fieldsAt), headerSize = record.U32(fieldsAt + 4);
+    const std::uint32_t bitsAt = record.U32(fieldsAt + 8), bitsSize = record.U32(fieldsAt + 12);
     if (blit && headerAt == 0) return;  // a blit of a pattern or a colour alone
     const DibHeader header = ReadDibHeader(record.Span(headerAt, headerSize));
-    Expect(ColorsEnd(header, record.U16(bitmap.usageAt)) <= headerSize);
+    Expect(ColorsEnd(header, record.U16(usageAt)) <= headerSize);
     CheckDibBits(header, record.Span(bitsAt, bitsSize), rows);
 }
 
-// The records that name an object by its place in the metafile's table of objects, at 8: the player looks the place
-// up without a look at the table's size. Selecting one of the platform's own objects sets the high bit instead.
-struct EmfObjectRecord {
-    std::uint32_t type;
-    bool mayBeStock;
-    std::uint64_t at = 8;
-};
-
-constexpr EmfObjectRecord kEmfObjectRecords[] = {
-    {37, true},       // SelectObject
-    {38, false},      // CreatePen
-    {39, false},      // CreateBrushIndirect
-    {40, false},      // DeleteObject
-    {48, true},       // SelectPalette
-    {49, false},      // CreatePalette
-    {50, false},      // SetPaletteEntries
-    {51, false},      // ResizePalette
-    {82, false},      // ExtCreateFontIndirectW
-    {93, false},      // CreateMonoBrush
-    {94, false},      // CreateDIBPatternBrushPt
-    {95, false},      // ExtCreatePen
-    {99, false},      // CreateColorSpace
-    {100, false},     // SetColorSpace
-    {101, false},     // DeleteColorSpace
-    {122, false},     // CreateColorSpaceW
-    {71, false, 28},  // FillRgn, its brush
-    {72, false, 28},  // FrameRgn, its brush
-};
-
-void CheckEmfRecord(const PictureFields& record, std::uint32_t type, std::uint16_t objects) {
-    constexpr std::uint32_t kSetDibitsToDevice = 80, kStock = 0x80000000;
-    constexpr std::uint64_t kScansAt = 72;
-    CheckEmfDrawing(record, type);
-    for (const EmfObjectRecord& kind : kEmfObjectRecords) {
-        if (kind.type != type) continue;
-        const std::uint32_t object = record.U32(kind.at);
-        Expect(object < objects || (kind.mayBeStock && (object & kStock) != 0));
-    }
-    for (const EmfBitmapRecord& kind : kEmfBitmapRecords) {
-        if (kind.type != type) continue;
-        const std::uint64_t rows = type == kSetDibitsToDevice ? record.U32(kScansAt) : UINT64_MAX;
-        CheckEmfBitmap(record, kind.bitmap, kind.blit, rows);
-        if (kind.mask.fieldsAt) CheckEmfBitmap(record, kind.mask, true, rows);
-    }
-}
+namespace {
 
 // An enhanced metafile that its conversion to the old kind kept in comments at the front, in chunks. GDI+ draws a
 // metafile of the old kind from that one, when it is there: it allocates its size, copies each chunk's count of bytes

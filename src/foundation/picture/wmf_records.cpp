@@ -1,8 +1,8 @@
 // What GDI's player reads of each record of a metafile of the old kind; GDI+ plays one through the same player, as it
 // turns it into an enhanced metafile. A record is its size in words, its function, and its parameters, words from 6
-// on. Every record is at least 3 words and inside the file (CheckWindowsMetafile), and the objects that records name
-// and the bitmaps that they carry are checked there. Here each record the player reads holds the parameters it reads,
-// and every array that a count gives lies inside it.
+// on. Every record is at least 3 words and inside the file (CheckWindowsMetafile). Here each record the player reads
+// holds the parameters it reads, every array that a count gives lies inside it, the objects it names are in the
+// metafile's table, and the bitmaps it carries are whole. One row says all of that for one kind of record.
 //
 // Decided harmless: SAVEDC (0x001E), REALIZEPALETTE (0x0035) and SETRELABS (0x0105) read no parameter; the player
 // passes over DRAWTEXT, ANIMATEPALETTE, SETPALENTRIES, RESIZEPALETTE, RESETDC, STARTDOC, STARTPAGE, ENDPAGE, ABORTDOC,
@@ -24,74 +24,95 @@ enum class Layout : std::uint8_t {
     kRegion,       // 11 words, then the bands that the sixth counts
 };
 
-struct WmfDrawing {
+// The bitmap that a record carries: none, a device-independent one (whose kind of colours stands at the second of
+// `bitmapAt`, or is 0 where that is 0), the same or none at all in a blit whose size counts no bitmap, a
+// device-dependent one (its width, height, planes, bits a pixel and rows at `bitmapAt`), or a pattern brush's, whose
+// style says which.
+enum class Bitmap : std::uint8_t { kNone, kIndependent, kBlitMayLack, kDevice, kPatternBrush };
+
+// All that the checks know of one kind of record. Places are in bytes from the record's start.
+struct WmfRecord {
     std::uint16_t function, parameters;  // the words that the player reads at least
     Layout layout = Layout::kFixed;
+    // The places in the metafile's table of objects that it names, one word each from `objectsAt`: the player looks
+    // each up without a look at the table's size. With `orNone`, place 0 is no object.
+    std::uint8_t objectsAt = 0, objects = 1;
+    bool orNone = false;
+    Bitmap bitmap = Bitmap::kNone;
+    std::uint8_t bitmapAt[5] = {};
+    std::uint8_t scansAt = 0;  // where the count of rows that it brings stands, if not all of them
 };
 
-constexpr WmfDrawing kWmfDrawings[] = {
-    {0x01F0, 1},                        // DELETEOBJECT
-    {0x0201, 2},                        // SETBKCOLOR
-    {0x0102, 1},                        // SETBKMODE
-    {0x0103, 1},                        // SETMAPMODE
-    {0x0104, 1},                        // SETROP2
-    {0x0106, 1},                        // SETPOLYFILLMODE
-    {0x0107, 1},                        // SETSTRETCHBLTMODE
-    {0x0108, 1},                        // SETTEXTCHAREXTRA
-    {0x0209, 2},                        // SETTEXTCOLOR
-    {0x020A, 2},                        // SETTEXTJUSTIFICATION
-    {0x020B, 2},                        // SETWINDOWORG
-    {0x020C, 2},                        // SETWINDOWEXT
-    {0x020D, 2},                        // SETVIEWPORTORG
-    {0x020E, 2},                        // SETVIEWPORTEXT
-    {0x020F, 2},                        // OFFSETWINDOWORG
-    {0x0410, 4},                        // SCALEWINDOWEXT
-    {0x0211, 2},                        // OFFSETVIEWPORTORG
-    {0x0412, 4},                        // SCALEVIEWPORTEXT
-    {0x0213, 2},                        // LINETO
-    {0x0214, 2},                        // MOVETO
-    {0x0415, 4},                        // EXCLUDECLIPRECT
-    {0x0416, 4},                        // INTERSECTCLIPRECT
-    {0x0817, 8},                        // ARC
-    {0x0418, 4},                        // ELLIPSE
-    {0x0419, 4},                        // FLOODFILL
-    {0x081A, 8},                        // PIE
-    {0x041B, 4},                        // RECTANGLE
-    {0x061C, 6},                        // ROUNDRECT
-    {0x061D, 6},                        // PATBLT
-    {0x041F, 4},                        // SETPIXEL
-    {0x0220, 2},                        // OFFSETCLIPRGN
-    {0x0521, 1, Layout::kTextOut},      // TEXTOUT
-    {0x0324, 1, Layout::kPoints},       // POLYGON
-    {0x0538, 1, Layout::kPolyPolygon},  // POLYPOLYGON
-    {0x0325, 1, Layout::kPoints},       // POLYLINE
-    {0x0127, 1},                        // RESTOREDC
-    {0x012D, 1},                        // SELECTOBJECT
-    {0x0830, 8},                        // CHORD
-    {0x01F9, 2},                        // CREATEPATTERNBRUSH
-    {0x02FA, 5},                        // CREATEPENINDIRECT
-    {0x02FB, 9},                        // CREATEFONTINDIRECT
-    {0x02FC, 4},                        // CREATEBRUSHINDIRECT
-    {0x00F7, 2, Layout::kPalette},      // CREATEPALETTE
-    {0x012E, 1},                        // SETTEXTALIGN
-    {0x0234, 1},                        // SELECTPALETTE
-    {0x0231, 2},                        // SETMAPPERFLAGS
-    {0x0626, 2, Layout::kEscape},       // ESCAPE
-    {0x0A32, 4, Layout::kExtTextOut},   // EXTTEXTOUT
-    {0x0F43, 11},                       // STRETCHDIB
-    {0x0B41, 10},                       // DIBSTRETCHBLT
-    {0x0B23, 15},                       // STRETCHBLT
-    {0x0922, 12},                       // BITBLT
-    {0x06FF, 11, Layout::kRegion},      // CREATEREGION
-    {0x0228, 2},                        // FILLREGION
-    {0x0429, 4},                        // FRAMEREGION
-    {0x012A, 1},                        // INVERTREGION
-    {0x012B, 1},                        // PAINTREGION
-    {0x012C, 1},                        // SELECTCLIPREGION
-    {0x0142, 2},                        // DIBCREATEPATTERNBRUSH
-    {0x0940, 9},                        // DIBBITBLT
-    {0x0548, 5},                        // EXTFLOODFILL
-    {0x0D33, 9},                        // SETDIBTODEV
+constexpr WmfRecord kWmfRecords[] = {
+    {.function = 0x01F0, .parameters = 1, .objectsAt = 6},                   // DELETEOBJECT
+    {.function = 0x0201, .parameters = 2},                                   // SETBKCOLOR
+    {.function = 0x0102, .parameters = 1},                                   // SETBKMODE
+    {.function = 0x0103, .parameters = 1},                                   // SETMAPMODE
+    {.function = 0x0104, .parameters = 1},                                   // SETROP2
+    {.function = 0x0106, .parameters = 1},                                   // SETPOLYFILLMODE
+    {.function = 0x0107, .parameters = 1},                                   // SETSTRETCHBLTMODE
+    {.function = 0x0108, .parameters = 1},                                   // SETTEXTCHAREXTRA
+    {.function = 0x0209, .parameters = 2},                                   // SETTEXTCOLOR
+    {.function = 0x020A, .parameters = 2},                                   // SETTEXTJUSTIFICATION
+    {.function = 0x020B, .parameters = 2},                                   // SETWINDOWORG
+    {.function = 0x020C, .parameters = 2},                                   // SETWINDOWEXT
+    {.function = 0x020D, .parameters = 2},                                   // SETVIEWPORTORG
+    {.function = 0x020E, .parameters = 2},                                   // SETVIEWPORTEXT
+    {.function = 0x020F, .parameters = 2},                                   // OFFSETWINDOWORG
+    {.function = 0x0410, .parameters = 4},                                   // SCALEWINDOWEXT
+    {.function = 0x0211, .parameters = 2},                                   // OFFSETVIEWPORTORG
+    {.function = 0x0412, .parameters = 4},                                   // SCALEVIEWPORTEXT
+    {.function = 0x0213, .parameters = 2},                                   // LINETO
+    {.function = 0x0214, .parameters = 2},                                   // MOVETO
+    {.function = 0x0415, .parameters = 4},                                   // EXCLUDECLIPRECT
+    {.function = 0x0416, .parameters = 4},                                   // INTERSECTCLIPRECT
+    {.function = 0x0817, .parameters = 8},                                   // ARC
+    {.function = 0x0418, .parameters = 4},                                   // ELLIPSE
+    {.function = 0x0419, .parameters = 4},                                   // FLOODFILL
+    {.function = 0x081A, .parameters = 8},                                   // PIE
+    {.function = 0x041B, .parameters = 4},                                   // RECTANGLE
+    {.function = 0x061C, .parameters = 6},                                   // ROUNDRECT
+    {.function = 0x061D, .parameters = 6},                                   // PATBLT
+    {.function = 0x041F, .parameters = 4},                                   // SETPIXEL
+    {.function = 0x0220, .parameters = 2},                                   // OFFSETCLIPRGN
+    {.function = 0x0521, .parameters = 1, .layout = Layout::kTextOut},       // TEXTOUT
+    {.function = 0x0324, .parameters = 1, .layout = Layout::kPoints},        // POLYGON
+    {.function = 0x0538, .parameters = 1, .layout = Layout::kPolyPolygon},   // POLYPOLYGON
+    {.function = 0x0325, .parameters = 1, .layout = Layout::kPoints},        // POLYLINE
+    {.function = 0x0127, .parameters = 1},                                   // RESTOREDC
+    {.function = 0x012D, .parameters = 1, .objectsAt = 6},                   // SELECTOBJECT
+    {.function = 0x0830, .parameters = 8},                                   // CHORD
+    {.function = 0x01F9, .parameters = 2, .bitmap = Bitmap::kPatternBrush},  // CREATEPATTERNBRUSH
+    {.function = 0x02FA, .parameters = 5},                                   // CREATEPENINDIRECT
+    {.function = 0x02FB, .parameters = 9},                                   // CREATEFONTINDIRECT
+    {.function = 0x02FC, .parameters = 4},                                   // CREATEBRUSHINDIRECT
+    {.function = 0x00F7, .parameters = 2, .layout = Layout::kPalette},       // CREATEPALETTE
+    {.function = 0x012E, .parameters = 1},                                   // SETTEXTALIGN
+    {.function = 0x0234, .parameters = 1, .objectsAt = 6},                   // SELECTPALETTE
+    {.function = 0x0231, .parameters = 2},                                   // SETMAPPERFLAGS
+    {.function = 0x0626, .parameters = 2, .layout = Layout::kEscape},        // ESCAPE
+    {.function = 0x0A32, .parameters = 4, .layout = Layout::kExtTextOut},    // EXTTEXTOUT
+    {.function = 0x0F43, .parameters = 11, .bitmap = Bitmap::kIndependent, .bitmapAt = {28, 10}},  // STRETCHDIB
+    {.function = 0x0B41, .parameters = 10, .bitmap = Bitmap::kIndependent, .bitmapAt = {26}},      // DIBSTRETCHBLT
+    {.function = 0x0B23, .parameters = 15, .bitmap = Bitmap::kDevice, .bitmapAt = {26, 28, 32, 34, 36}},  // STRETCHBLT
+    {.function = 0x0922, .parameters = 12, .bitmap = Bitmap::kDevice, .bitmapAt = {20, 22, 26, 28, 30}},  // BITBLT
+    {.function = 0x06FF, .parameters = 11, .layout = Layout::kRegion},      // CREATEREGION
+    {.function = 0x0228, .parameters = 2, .objectsAt = 6, .objects = 2},    // FILLREGION
+    {.function = 0x0429, .parameters = 4, .objectsAt = 10, .objects = 2},   // FRAMEREGION
+    {.function = 0x012A, .parameters = 1, .objectsAt = 6},                  // INVERTREGION
+    {.function = 0x012B, .parameters = 1, .objectsAt = 6},                  // PAINTREGION
+    {.function = 0x012C, .parameters = 1, .objectsAt = 6, .orNone = true},  // SELECTCLIPREGION
+    {.function = 0x0142,
+     .parameters = 2,
+     .bitmap = Bitmap::kIndependent,
+     .bitmapAt = {10, 8}},                                                                    // DIBCREATEPATTERNBRUSH
+    {.function = 0x0940, .parameters = 9, .bitmap = Bitmap::kBlitMayLack, .bitmapAt = {22}},  // DIBBITBLT
+    {.function = 0x0548, .parameters = 5},                                                    // EXTFLOODFILL
+    {.function = 0x0D33,
+     .parameters = 9,
+     .bitmap = Bitmap::kIndependent,
+     .bitmapAt = {24, 6},
+     .scansAt = 8},  // SETDIBTODEV
 };
 
 constexpr std::uint64_t kParametersAt = 6;
@@ -143,13 +164,38 @@ void CheckArrays(const PictureFields& record, Layout layout) {
     }
 }
 
+void CheckBitmap(const PictureFields& record, const WmfRecord& kind) {
+    const auto at = [&](int field) { return std::uint64_t{kind.bitmapAt[field]}; };
+    switch (kind.bitmap) {
+        case Bitmap::kNone: return;
+        case Bitmap::kPatternBrush: return CheckWmfPatternBrush(record);
+        case Bitmap::kDevice:
+            return CheckWmfDeviceBitmap(record, record.U16(at(0)), record.U16(at(1)), record.U16(at(2)),
+                                        record.U16(at(3)), at(4));
+        case Bitmap::kBlitMayLack:
+            // Its function's high byte counts its words without a bitmap, less three.
+            if (record.size() == 2 * ((kind.function >> 8) + 3u)) return;
+            [[fallthrough]];
+        case Bitmap::kIndependent: {
+            const std::uint16_t usage = at(1) != 0 ? record.U16(at(1)) : 0;
+            const std::uint64_t rows = kind.scansAt != 0 ? record.U16(kind.scansAt) : UINT64_MAX;
+            return CheckWmfDib(record.From(at(0)), usage, rows);
+        }
+    }
+}
+
 }  // namespace
 
-void CheckWmfDrawing(const PictureFields& record, std::uint16_t function) {
-    for (const WmfDrawing& kind : kWmfDrawings) {
+void CheckWmfRecord(const PictureFields& record, std::uint16_t function, std::uint16_t objects) {
+    for (const WmfRecord& kind : kWmfRecords) {
         if (kind.function != function) continue;
         Expect(record.size() >= kParametersAt + 2 * std::uint64_t{kind.parameters});
-        return CheckArrays(record, kind.layout);
+        CheckArrays(record, kind.layout);
+        for (std::uint64_t i = 0; kind.objectsAt != 0 && i < kind.objects; ++i) {
+            const std::uint16_t place = record.U16(kind.objectsAt + 2 * i);
+            Expect(place < objects || (kind.orNone && place == 0));
+        }
+        return CheckBitmap(record, kind);
     }
 }
 
