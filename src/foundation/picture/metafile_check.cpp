@@ -13,6 +13,7 @@ constexpr std::uint32_t kEmfHeader = 1, kEmfEnd = 14;
 constexpr std::uint64_t kShortestEmfHeader = 88;  // up to the device's size in millimetres
 constexpr std::uint64_t kShortestEmfRecord = 8;
 constexpr std::uint16_t kDibPalColors = 1;  // colours given as 16-bit indices into the palette
+constexpr std::uint16_t kDibPalMono = 2;    // a monochrome bitmap with no colours behind its header
 
 void RequireDrawableHimetric(std::int64_t width, std::int64_t height) {
     Expect(width > 0 && height > 0 && width <= INT32_MAX && height <= INT32_MAX);
@@ -58,7 +59,16 @@ void CheckEmfBitmap(const PictureFields& record, std::uint64_t fieldsAt, std::ui
     const std::uint32_t bitsAt = record.U32(fieldsAt + 8), bitsSize = record.U32(fieldsAt + 12);
     if (blit && headerAt == 0) return;  // a blit of a pattern or a colour alone
     const DibHeader header = ReadDibHeader(record.Span(headerAt, headerSize));
-    Expect(ColorsEnd(header, record.U16(usageAt)) <= headerSize);
+    if (record.U16(usageAt) == kDibPalMono) {
+        // GDI writes it for the patterns of monochrome brushes and for masks, uncompressed, with no colours. The
+        // player makes a brush's bitmap of the rows as they stand; it hands a mask on with this kind of colours, and
+        // the platform reads colours of 4 bytes behind the header before it refuses them. They lie in the record or in
+        // the end record, which follows every record.
+        constexpr std::uint64_t kShortestEnd = 20;
+        Expect(header.IsUncompressed() && headerAt + header.TableEnd(4) <= record.size() + kShortestEnd);
+    } else {
+        Expect(ColorsEnd(header, record.U16(usageAt)) <= headerSize);
+    }
     CheckDibBits(header, record.Span(bitsAt, bitsSize), rows);
 }
 
