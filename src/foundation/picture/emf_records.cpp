@@ -4,14 +4,26 @@
 // are in the metafile's table, and the bitmaps it carries are whole. One row says all of that for one kind of record.
 //
 // Decided harmless, read by the player not at all or only within the record's fixed fields, which is at least 8 bytes:
-// the paths (59 to 68 but those of 24 bytes, below), SETMETARGN (28), SAVEDC (33), REALIZEPALETTE (52), and the records
+// the paths (59 to 68 but those of 24 bytes, below), SETMETARGN (28), REALIZEPALETTE (52), and the records
 // the player passes over: GLSRECORD (102), GLSBOUNDEDRECORD (103), DRAWESCAPE (105), EXTESCAPE (106), SMALLTEXTOUT
 // (108), FORCEUFIMAPPING (109), NAMEDESCAPE (110), COLORCORRECTPALETTE (111), SETICMPROFILEA and W (112, 113),
 // SETLINKEDUFIS (119), COLORMATCHTOTARGETW (121), CREATECOLORSPACEW (122), and any number it does not know. The brush
 // bitmap of EXTCREATEPEN (95) is never read. The header's description and pixel format are read only when a caller asks
 // for them, which neither the loader nor GDI+ does. A comment (70) holds its data; what GDI+ would read inside one that
 // begins "EMF+" never reaches it (WithoutEmfPlus).
-#include "foundation/picture/picture_fields.h"
+//
+// The sizes at which records draw are bounded on the device (MetafilePlayback), through the mapping that the records
+// before them set up: the boxes of curves (ANGLEARC, ELLIPSE, ROUNDRECT and its corners, ARC, CHORD, PIE, ARCTO), the
+// width of the pen at its selection and at every line, the height of the font at its selection and at every text, with
+// its characters, the destinations of STRETCHBLT, MASKBLT and PLGBLT, and the patterns that fills convert. Decided
+// harmless in size: the points of lines, polygons and Béziers, which the device clips as it draws them; RECTANGLE,
+// drawn as a polygon; BITBLT, STRETCHDIBITS, SETDIBITSTODEVICE, ALPHABLEND and TRANSPARENTBLT, which the device clips
+// to itself (a STRETCHBLT to 30,000 by 30,000 pixels took 3 ms there); a region's rectangles, made in the platform's
+// own coordinates of 32 bits; EXTFLOODFILL and SETPIXELV, which touch pixels of the device only.
+#include "foundation/picture/metafile_playback.h"
+
+#include <cmath>
+#include <cstring>
 
 namespace fixtara {
 namespace {
@@ -32,7 +44,6 @@ enum class Layout : std::uint8_t {
     kPenStyles,       // count at 48, entries at 52
     kComment,         // byte count at 8, data at 12
     kEnd,             // palette entries counted at 8, their offset at 12
-    kCurve,           // a box at 8; with `unit` 1 a centre and a radius, with 2 the corners' size behind the box
 };
 
 // Where a record gives a bitmap: the offset of its header, the header's size, the offset of its bits and their size
@@ -54,96 +65,334 @@ struct EmfRecord {
     EmfBitmapFields bitmap = {}, mask = {};
     bool blit = false;         // an offset of 0 gives a blit of a pattern or a colour alone, without a bitmap
     std::uint8_t scansAt = 0;  // where the count of rows that it brings stands, if not all of them
+    // What it does to the mapping and the objects, and the sizes at which it draws.
+    void (*play)(const PictureFields& record, MetafilePlayback& playback) = nullptr;
 };
 
+// The records that the player follows, as it follows them.
+
+double Float(const PictureFields& record, std::uint64_t at) {
+    const std::uint32_t bits = record.U32(at);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// As MulDiv, which answers -1 when the result leaves 32 bits.
+double Scaled(double value, double numerator, double denominator) {
+    const double result = std::round(value * numerator / denominator);
+    return std::abs(result) > INT32_MAX ? -1 : result;
+}
+
+Transform TransformAt(const PictureFields& record, std::uint64_t at) {
+    const Transform transform{Float(record, at),      Float(record, at + 4),  Float(record, at + 8),
+                              Float(record, at + 12), Float(record, at + 16), Float(record, at + 20)};
+    Expect(transform.IsFinite());
+    return transform;
+}
+
+void SetWindowExtent(const PictureFields& record, MetafilePlayback& playback) {
+    Page& page = playback.page();
+    if (!page.TakesExtents()) return;
+    page.windowExtX = record.I32(8), page.windowExtY = record.I32(12);
+    playback.Mapped();
+}
+
+void SetViewportExtent(const PictureFields& record, MetafilePlayback& playback) {
+    Page& page = playback.page();
+    if (!page.TakesExtents()) return;
+    page.viewportExtX = record.I32(8), page.viewportExtY = record.I32(12);
+    playback.Mapped();
+}
+
+void SetWindowOrigin(const PictureFields& record, MetafilePlayback& playback) {
+    playback.page().windowOrgX = record.I32(8), playback.page().windowOrgY = record.I32(12);
+    playback.Mapped();
+}
+
+void SetViewportOrigin(const PictureFields& record, MetafilePlayback& playback) {
+    playback.page().viewportOrgX = record.I32(8), playback.page().viewportOrgY = record.I32(12);
+    playback.Mapped();
+}
+
+// Setting the isotropic or anisotropic mode again keeps the extents.
+void SetMapMode(const PictureFields& record, MetafilePlayback& playback) {
+    Page& page = playback.page();
+    const std::int32_t mode = record.I32(8);
+    if (mode == page.mode && page.TakesExtents()) return;
+    page.SetMode(mode);
+    playback.Mapped();
+}
+
+// Numerators and denominators at 8, 12, 16 and 20; an extent that comes to 0 is 1.
+void ScaleExtents(const PictureFields& record, MetafilePlayback& playback, double Page::*x, double Page::*y) {
+    Page& page = playback.page();
+    if (!page.TakesExtents()) return;
+    const std::int32_t xNum = record.I32(8), xDenom = record.I32(12), yNum = record.I32(16), yDenom = record.I32(20);
+    if (xNum == 0 || xDenom == 0 || yNum == 0 || yDenom == 0) return;
+    page.*x = Scaled(page.*x, xNum, xDenom);
+    page.*y = Scaled(page.*y, yNum, yDenom);
+    if (page.*x == 0) page.*x = 1;
+    if (page.*y == 0) page.*y = 1;
+    playback.Mapped();
+}
+
+void ScaleViewportExtent(const PictureFields& record, MetafilePlayback& playback) {
+    ScaleExtents(record, playback, &Page::viewportExtX, &Page::viewportExtY);
+}
+
+void ScaleWindowExtent(const PictureFields& record, MetafilePlayback& playback) {
+    ScaleExtents(record, playback, &Page::windowExtX, &Page::windowExtY);
+}
+
+void SaveState(const PictureFields&, MetafilePlayback& playback) { playback.Save(); }
+
+void RestoreState(const PictureFields& record, MetafilePlayback& playback) { playback.Restore(record.I32(8)); }
+
+void SetWorldTransform(const PictureFields& record, MetafilePlayback& playback) {
+    playback.page().world = TransformAt(record, 8);
+    playback.Mapped();
+}
+
+// The mode at 32: the identity, the transform before the world's, or after it.
+void ModifyWorldTransform(const PictureFields& record, MetafilePlayback& playback) {
+    enum : std::uint32_t { kIdentity = 1, kLeft = 2, kRight = 3 };
+    const Transform transform = TransformAt(record, 8);
+    Transform& world = playback.page().world;
+    switch (record.U32(32)) {
+        case kIdentity: world = {}; break;
+        case kLeft: world = transform.Then(world); break;
+        case kRight: world = world.Then(transform); break;
+        default: return;
+    }
+    playback.Mapped();
+}
+
+// The platform's own objects by their numbers, with the high bit set.
+void SelectObject(const PictureFields& record, MetafilePlayback& playback) {
+    constexpr std::uint32_t kStock = 0x80000000;
+    const std::uint32_t object = record.U32(8);
+    if ((object & kStock) == 0) return playback.Select(object);
+    const std::uint32_t stock = object & ~kStock;
+    using Kind = DrawingObject::Kind;
+    playback.SelectStock(stock <= 5 || stock == 18                   ? Kind::kBrush
+                         : (stock >= 6 && stock <= 8) || stock == 19 ? Kind::kPen
+                         : stock >= 10 && stock <= 17 && stock != 15 ? Kind::kFont
+                                                                     : Kind::kOther);
+}
+
+void DeleteObject(const PictureFields& record, MetafilePlayback& playback) { playback.Delete(record.U32(8)); }
+
+void CreatePen(const PictureFields& record, MetafilePlayback& playback) {
+    playback.Create(record.U32(8), DrawingObject::Pen(record.I32(16)));
+}
+
+// A geometric pen is as wide as it says, a cosmetic one a pixel.
+void CreateExtendedPen(const PictureFields& record, MetafilePlayback& playback) {
+    constexpr std::uint32_t kGeometric = 0x00010000;
+    const bool geometric = (record.U32(28) & kGeometric) != 0;
+    playback.Create(record.U32(8), DrawingObject::Pen(geometric ? record.U32(32) : 1));
+}
+
+void CreateBrush(const PictureFields& record, MetafilePlayback& playback) {
+    playback.Create(record.U32(8), DrawingObject::Brush(0));
+}
+
+std::uint64_t PatternPixels(const PictureFields& record) {
+    const DibHeader header = ReadDibHeader(record.Span(record.U32(16), record.U32(20)));
+    return static_cast<std::uint64_t>(header.width * header.height);
+}
+
+void CreateMonochromeBrush(const PictureFields& record, MetafilePlayback& playback) {
+    playback.Create(record.U32(8), DrawingObject::Brush(PatternPixels(record)));
+}
+
+// A pattern of palette indices, or of one bit a pixel, is converted at every fill.
+void CreatePatternBrush(const PictureFields& record, MetafilePlayback& playback) {
+    constexpr std::uint32_t kPaletteIndices = 1;
+    const DibHeader header = ReadDibHeader(record.Span(record.U32(16), record.U32(20)));
+    const bool again = record.U32(12) == kPaletteIndices || header.bitCount == 1;
+    playback.Create(record.U32(8), DrawingObject::Brush(again ? PatternPixels(record) : 0));
+}
+
+// Its height at 12 and its width at 16, the larger of them.
+void CreateFont(const PictureFields& record, MetafilePlayback& playback) {
+    const double height = std::abs(record.I32(12) * 1.0), width = std::abs(record.I32(16) * 1.0);
+    playback.Create(record.U32(8), DrawingObject::Font(std::max(height, width)));
+}
+
+void Stroke(const PictureFields&, MetafilePlayback& playback) { playback.Stroke(); }
+
+void Fill(const PictureFields&, MetafilePlayback& playback) { playback.Fill(); }
+
+void FillStroke(const PictureFields&, MetafilePlayback& playback) {
+    playback.Fill();
+    playback.Stroke();
+}
+
+// Its own brush at 28.
+void FillRegion(const PictureFields& record, MetafilePlayback& playback) { playback.FillWith(record.U32(28)); }
+
+// The count of characters of its text at 44, or of each of the texts counted at 36, 40 bytes from 40 on.
+void Text(const PictureFields& record, MetafilePlayback& playback) { playback.Text(record.U32(44)); }
+
+void Texts(const PictureFields& record, MetafilePlayback& playback) {
+    for (std::uint64_t i = 0; i < record.U32(36); ++i) playback.Text(record.U32(40 + 40 * i + 8));
+}
+
+// The box of a curve at 8.
+void Curve(const PictureFields& record, MetafilePlayback& playback) {
+    playback.Curve(record.I32(8), record.I32(12), record.I32(16), record.I32(20));
+}
+
+void FilledCurve(const PictureFields& record, MetafilePlayback& playback) {
+    Curve(record, playback);
+    playback.Fill();
+}
+
+// Its corners are ellipses of the size behind the box.
+void RoundRectangle(const PictureFields& record, MetafilePlayback& playback) {
+    FilledCurve(record, playback);
+    playback.Curve(0, 0, record.I32(24), record.I32(28));
+}
+
+// A centre and a radius.
+void AngleArc(const PictureFields& record, MetafilePlayback& playback) {
+    const double x = record.I32(8), y = record.I32(12), radius = record.U32(16);
+    playback.Curve(x - radius, y - radius, x + radius, y + radius);
+}
+
+// The destination's corner at 24 and its size at 32; a brush may fill it.
+void Blit(const PictureFields& record, MetafilePlayback& playback) {
+    const double x = record.I32(24), y = record.I32(28);
+    playback.Blit(x, y, x + record.I32(32), y + record.I32(36));
+    playback.Fill();
+}
+
+void PatternBlit(const PictureFields&, MetafilePlayback& playback) { playback.Fill(); }
+
+// Three corners of the destination at 24; the fourth completes the parallelogram.
+void ParallelogramBlit(const PictureFields& record, MetafilePlayback& playback) {
+    double lowX = INFINITY, lowY = INFINITY, highX = -INFINITY, highY = -INFINITY;
+    const double x0 = record.I32(24), y0 = record.I32(28), x1 = record.I32(32), y1 = record.I32(36);
+    const double x2 = record.I32(40), y2 = record.I32(44);
+    for (const auto& [x, y] : {std::pair(x0, y0), {x1, y1}, {x2, y2}, {x1 + x2 - x0, y1 + y2 - y0}}) {
+        lowX = std::min(lowX, x), highX = std::max(highX, x);
+        lowY = std::min(lowY, y), highY = std::max(highY, y);
+    }
+    playback.Blit(lowX, lowY, highX, highY);
+}
+
 constexpr EmfRecord kEmfRecords[] = {
-    {.type = 2, .shortest = 28, .layout = Layout::kPoints, .unit = 8},                    // POLYBEZIER
-    {.type = 3, .shortest = 28, .layout = Layout::kPoints, .unit = 8},                    // POLYGON
-    {.type = 4, .shortest = 28, .layout = Layout::kPoints, .unit = 8},                    // POLYLINE
-    {.type = 5, .shortest = 28, .layout = Layout::kPoints, .unit = 8},                    // POLYBEZIERTO
-    {.type = 6, .shortest = 28, .layout = Layout::kPoints, .unit = 8},                    // POLYLINETO
-    {.type = 7, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 8},                // POLYPOLYLINE
-    {.type = 8, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 8},                // POLYPOLYGON
-    {.type = 9, .shortest = 16},                                                          // SETWINDOWEXTEX
-    {.type = 10, .shortest = 16},                                                         // SETWINDOWORGEX
-    {.type = 11, .shortest = 16},                                                         // SETVIEWPORTEXTEX
-    {.type = 12, .shortest = 16},                                                         // SETVIEWPORTORGEX
-    {.type = 13, .shortest = 16},                                                         // SETBRUSHORGEX
-    {.type = 14, .shortest = 20, .layout = Layout::kEnd},                                 // EOF
-    {.type = 15, .shortest = 20},                                                         // SETPIXELV
-    {.type = 16, .shortest = 12},                                                         // SETMAPPERFLAGS
-    {.type = 17, .shortest = 12},                                                         // SETMAPMODE
-    {.type = 18, .shortest = 12},                                                         // SETBKMODE
-    {.type = 19, .shortest = 12},                                                         // SETPOLYFILLMODE
-    {.type = 20, .shortest = 12},                                                         // SETROP2
-    {.type = 21, .shortest = 12},                                                         // SETSTRETCHBLTMODE
-    {.type = 22, .shortest = 12},                                                         // SETTEXTALIGN
-    {.type = 23, .shortest = 32},                                                         // SETCOLORADJUSTMENT
-    {.type = 24, .shortest = 12},                                                         // SETTEXTCOLOR
-    {.type = 25, .shortest = 12},                                                         // SETBKCOLOR
-    {.type = 26, .shortest = 16},                                                         // OFFSETCLIPRGN
-    {.type = 27, .shortest = 16},                                                         // MOVETOEX
-    {.type = 29, .shortest = 24},                                                         // EXCLUDECLIPRECT
-    {.type = 30, .shortest = 24},                                                         // INTERSECTCLIPRECT
-    {.type = 31, .shortest = 24},                                                         // SCALEVIEWPORTEXTEX
-    {.type = 32, .shortest = 24},                                                         // SCALEWINDOWEXTEX
-    {.type = 34, .shortest = 12},                                                         // RESTOREDC
-    {.type = 35, .shortest = 32},                                                         // SETWORLDTRANSFORM
-    {.type = 36, .shortest = 36},                                                         // MODIFYWORLDTRANSFORM
-    {.type = 37, .shortest = 12, .objectAt = 8, .orStock = true},                         // SELECTOBJECT
-    {.type = 38, .shortest = 28, .objectAt = 8},                                          // CREATEPEN
-    {.type = 39, .shortest = 24, .objectAt = 8},                                          // CREATEBRUSHINDIRECT
-    {.type = 40, .shortest = 12, .objectAt = 8},                                          // DELETEOBJECT
-    {.type = 41, .shortest = 28, .layout = Layout::kCurve, .unit = 1},                    // ANGLEARC
-    {.type = 42, .shortest = 24, .layout = Layout::kCurve},                               // ELLIPSE
-    {.type = 43, .shortest = 24},                                                         // RECTANGLE
-    {.type = 44, .shortest = 32, .layout = Layout::kCurve, .unit = 2},                    // ROUNDRECT
-    {.type = 45, .shortest = 40, .layout = Layout::kCurve},                               // ARC
-    {.type = 46, .shortest = 40, .layout = Layout::kCurve},                               // CHORD
-    {.type = 47, .shortest = 40, .layout = Layout::kCurve},                               // PIE
-    {.type = 48, .shortest = 12, .objectAt = 8, .orStock = true},                         // SELECTPALETTE
-    {.type = 49, .shortest = 16, .layout = Layout::kPalette, .objectAt = 8},              // CREATEPALETTE
-    {.type = 50, .shortest = 20, .layout = Layout::kPaletteEntries, .objectAt = 8},       // SETPALETTEENTRIES
-    {.type = 51, .shortest = 16, .objectAt = 8},                                          // RESIZEPALETTE
-    {.type = 53, .shortest = 24},                                                         // EXTFLOODFILL
-    {.type = 54, .shortest = 16},                                                         // LINETO
-    {.type = 55, .shortest = 40, .layout = Layout::kCurve},                               // ARCTO
-    {.type = 56, .shortest = 28, .layout = Layout::kPolyDraw, .unit = 8},                 // POLYDRAW
-    {.type = 57, .shortest = 12},                                                         // SETARCDIRECTION
-    {.type = 58, .shortest = 12},                                                         // SETMITERLIMIT
-    {.type = 62, .shortest = 24},                                                         // FILLPATH
-    {.type = 63, .shortest = 24},                                                         // STROKEANDFILLPATH
-    {.type = 64, .shortest = 24},                                                         // STROKEPATH
-    {.type = 67, .shortest = 12},                                                         // SELECTCLIPPATH
-    {.type = 70, .shortest = 12, .layout = Layout::kComment},                             // GDICOMMENT
-    {.type = 71, .shortest = 32, .layout = Layout::kRegion, .unit = 32, .objectAt = 28},  // FILLRGN
-    {.type = 72, .shortest = 40, .layout = Layout::kRegion, .unit = 40, .objectAt = 28},  // FRAMERGN
-    {.type = 73, .shortest = 28, .layout = Layout::kRegion, .unit = 28},                  // INVERTRGN
-    {.type = 74, .shortest = 28, .layout = Layout::kRegion, .unit = 28},                  // PAINTRGN
-    {.type = 75, .shortest = 16, .layout = Layout::kClipRegion},                          // EXTSELECTCLIPRGN
-    {.type = 76, .shortest = 100, .bitmap = {84, 80}, .blit = true},                      // BITBLT
-    {.type = 77, .shortest = 108, .bitmap = {84, 80}, .blit = true},                      // STRETCHBLT
-    {.type = 78, .shortest = 128, .bitmap = {84, 80}, .mask = {112, 108}, .blit = true},  // MASKBLT
-    {.type = 79, .shortest = 140, .bitmap = {96, 92}, .mask = {124, 120}, .blit = true},  // PLGBLT
-    {.type = 80, .shortest = 76, .bitmap = {48, 64}, .scansAt = 72},                      // SETDIBITSTODEVICE
-    {.type = 81, .shortest = 80, .bitmap = {48, 64}},                                     // STRETCHDIBITS
-    {.type = 82, .shortest = 104, .objectAt = 8},  // EXTCREATEFONTINDIRECTW, as far as the face name
-    {.type = 83, .shortest = 76, .layout = Layout::kText, .unit = 1},           // EXTTEXTOUTA
-    {.type = 84, .shortest = 76, .layout = Layout::kText, .unit = 2},           // EXTTEXTOUTW
-    {.type = 85, .shortest = 28, .layout = Layout::kPoints, .unit = 4},         // POLYBEZIER16
-    {.type = 86, .shortest = 28, .layout = Layout::kPoints, .unit = 4},         // POLYGON16
-    {.type = 87, .shortest = 28, .layout = Layout::kPoints, .unit = 4},         // POLYLINE16
-    {.type = 88, .shortest = 28, .layout = Layout::kPoints, .unit = 4},         // POLYBEZIERTO16
-    {.type = 89, .shortest = 28, .layout = Layout::kPoints, .unit = 4},         // POLYLINETO16
-    {.type = 90, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 4},     // POLYPOLYLINE16
-    {.type = 91, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 4},     // POLYPOLYGON16
-    {.type = 92, .shortest = 28, .layout = Layout::kPolyDraw, .unit = 4},       // POLYDRAW16
-    {.type = 93, .shortest = 32, .objectAt = 8, .bitmap = {16, 12}},            // CREATEMONOBRUSH
-    {.type = 94, .shortest = 32, .objectAt = 8, .bitmap = {16, 12}},            // CREATEDIBPATTERNBRUSHPT
-    {.type = 95, .shortest = 52, .layout = Layout::kPenStyles, .objectAt = 8},  // EXTCREATEPEN
-    {.type = 96, .shortest = 40, .layout = Layout::kPolyText, .unit = 1},       // POLYTEXTOUTA
-    {.type = 97, .shortest = 40, .layout = Layout::kPolyText, .unit = 2},       // POLYTEXTOUTW
-    {.type = 98, .shortest = 12},                                               // SETICMMODE
+    {.type = 2, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = Stroke},          // POLYBEZIER
+    {.type = 3, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = FillStroke},      // POLYGON
+    {.type = 4, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = Stroke},          // POLYLINE
+    {.type = 5, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = Stroke},          // POLYBEZIERTO
+    {.type = 6, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = Stroke},          // POLYLINETO
+    {.type = 7, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 8, .play = Stroke},      // POLYPOLYLINE
+    {.type = 8, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 8, .play = FillStroke},  // POLYPOLYGON
+    {.type = 9, .shortest = 16, .play = SetWindowExtent},                                       // SETWINDOWEXTEX
+    {.type = 10, .shortest = 16, .play = SetWindowOrigin},                                      // SETWINDOWORGEX
+    {.type = 11, .shortest = 16, .play = SetViewportExtent},                                    // SETVIEWPORTEXTEX
+    {.type = 12, .shortest = 16, .play = SetViewportOrigin},                                    // SETVIEWPORTORGEX
+    {.type = 13, .shortest = 16},                                                               // SETBRUSHORGEX
+    {.type = 14, .shortest = 20, .layout = Layout::kEnd},                                       // EOF
+    {.type = 15, .shortest = 20},                                                               // SETPIXELV
+    {.type = 16, .shortest = 12},                                                               // SETMAPPERFLAGS
+    {.type = 17, .shortest = 12, .play = SetMapMode},                                           // SETMAPMODE
+    {.type = 18, .shortest = 12},                                                               // SETBKMODE
+    {.type = 19, .shortest = 12},                                                               // SETPOLYFILLMODE
+    {.type = 20, .shortest = 12},                                                               // SETROP2
+    {.type = 21, .shortest = 12},                                                               // SETSTRETCHBLTMODE
+    {.type = 22, .shortest = 12},                                                               // SETTEXTALIGN
+    {.type = 23, .shortest = 32},                                                               // SETCOLORADJUSTMENT
+    {.type = 24, .shortest = 12},                                                               // SETTEXTCOLOR
+    {.type = 25, .shortest = 12},                                                               // SETBKCOLOR
+    {.type = 26, .shortest = 16},                                                               // OFFSETCLIPRGN
+    {.type = 27, .shortest = 16},                                                               // MOVETOEX
+    {.type = 29, .shortest = 24},                                                               // EXCLUDECLIPRECT
+    {.type = 30, .shortest = 24},                                                               // INTERSECTCLIPRECT
+    {.type = 31, .shortest = 24, .play = ScaleViewportExtent},                                  // SCALEVIEWPORTEXTEX
+    {.type = 32, .shortest = 24, .play = ScaleWindowExtent},                                    // SCALEWINDOWEXTEX
+    {.type = 33, .shortest = 8, .play = SaveState},                                             // SAVEDC
+    {.type = 34, .shortest = 12, .play = RestoreState},                                         // RESTOREDC
+    {.type = 35, .shortest = 32, .play = SetWorldTransform},                                    // SETWORLDTRANSFORM
+    {.type = 36, .shortest = 36, .play = ModifyWorldTransform},                                 // MODIFYWORLDTRANSFORM
+    {.type = 37, .shortest = 12, .objectAt = 8, .orStock = true, .play = SelectObject},         // SELECTOBJECT
+    {.type = 38, .shortest = 28, .objectAt = 8, .play = CreatePen},                             // CREATEPEN
+    {.type = 39, .shortest = 24, .objectAt = 8, .play = CreateBrush},                           // CREATEBRUSHINDIRECT
+    {.type = 40, .shortest = 12, .objectAt = 8, .play = DeleteObject},                          // DELETEOBJECT
+    {.type = 41, .shortest = 28, .play = AngleArc},                                             // ANGLEARC
+    {.type = 42, .shortest = 24, .play = FilledCurve},                                          // ELLIPSE
+    {.type = 43, .shortest = 24, .play = FillStroke},                                           // RECTANGLE
+    {.type = 44, .shortest = 32, .play = RoundRectangle},                                       // ROUNDRECT
+    {.type = 45, .shortest = 40, .play = Curve},                                                // ARC
+    {.type = 46, .shortest = 40, .play = FilledCurve},                                          // CHORD
+    {.type = 47, .shortest = 40, .play = FilledCurve},                                          // PIE
+    {.type = 48, .shortest = 12, .objectAt = 8, .orStock = true},                               // SELECTPALETTE
+    {.type = 49, .shortest = 16, .layout = Layout::kPalette, .objectAt = 8},                    // CREATEPALETTE
+    {.type = 50, .shortest = 20, .layout = Layout::kPaletteEntries, .objectAt = 8},             // SETPALETTEENTRIES
+    {.type = 51, .shortest = 16, .objectAt = 8},                                                // RESIZEPALETTE
+    {.type = 53, .shortest = 24, .play = Fill},                                                 // EXTFLOODFILL
+    {.type = 54, .shortest = 16, .play = Stroke},                                               // LINETO
+    {.type = 55, .shortest = 40, .play = Curve},                                                // ARCTO
+    {.type = 56, .shortest = 28, .layout = Layout::kPolyDraw, .unit = 8, .play = Stroke},       // POLYDRAW
+    {.type = 57, .shortest = 12},                                                               // SETARCDIRECTION
+    {.type = 58, .shortest = 12},                                                               // SETMITERLIMIT
+    {.type = 62, .shortest = 24, .play = Fill},                                                 // FILLPATH
+    {.type = 63, .shortest = 24, .play = FillStroke},                                           // STROKEANDFILLPATH
+    {.type = 64, .shortest = 24, .play = Stroke},                                               // STROKEPATH
+    {.type = 67, .shortest = 12},                                                               // SELECTCLIPPATH
+    {.type = 70, .shortest = 12, .layout = Layout::kComment},                                   // GDICOMMENT
+    {.type = 71, .shortest = 32, .layout = Layout::kRegion, .unit = 32, .objectAt = 28, .play = FillRegion},  // FILLRGN
+    {.type = 72,
+     .shortest = 40,
+     .layout = Layout::kRegion,
+     .unit = 40,
+     .objectAt = 28,
+     .play = FillRegion},                                                                  // FRAMERGN
+    {.type = 73, .shortest = 28, .layout = Layout::kRegion, .unit = 28},                   // INVERTRGN
+    {.type = 74, .shortest = 28, .layout = Layout::kRegion, .unit = 28, .play = Fill},     // PAINTRGN
+    {.type = 75, .shortest = 16, .layout = Layout::kClipRegion},                           // EXTSELECTCLIPRGN
+    {.type = 76, .shortest = 100, .bitmap = {84, 80}, .blit = true, .play = PatternBlit},  // BITBLT
+    {.type = 77, .shortest = 108, .bitmap = {84, 80}, .blit = true, .play = Blit},         // STRETCHBLT
+    {.type = 78, .shortest = 128, .bitmap = {84, 80}, .mask = {112, 108}, .blit = true, .play = Blit},  // MASKBLT
+    {.type = 79,
+     .shortest = 140,
+     .bitmap = {96, 92},
+     .mask = {124, 120},
+     .blit = true,
+     .play = ParallelogramBlit},                                      // PLGBLT
+    {.type = 80, .shortest = 76, .bitmap = {48, 64}, .scansAt = 72},  // SETDIBITSTODEVICE
+    {.type = 81, .shortest = 80, .bitmap = {48, 64}},                 // STRETCHDIBITS
+    {.type = 82,
+     .shortest = 104,
+     .objectAt = 8,
+     .play = CreateFont},  // EXTCREATEFONTINDIRECTW, as far as the face name
+    {.type = 83, .shortest = 76, .layout = Layout::kText, .unit = 1, .play = Text},                  // EXTTEXTOUTA
+    {.type = 84, .shortest = 76, .layout = Layout::kText, .unit = 2, .play = Text},                  // EXTTEXTOUTW
+    {.type = 85, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = Stroke},              // POLYBEZIER16
+    {.type = 86, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = FillStroke},          // POLYGON16
+    {.type = 87, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = Stroke},              // POLYLINE16
+    {.type = 88, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = Stroke},              // POLYBEZIERTO16
+    {.type = 89, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = Stroke},              // POLYLINETO16
+    {.type = 90, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 4, .play = Stroke},          // POLYPOLYLINE16
+    {.type = 91, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 4, .play = FillStroke},      // POLYPOLYGON16
+    {.type = 92, .shortest = 28, .layout = Layout::kPolyDraw, .unit = 4, .play = Stroke},            // POLYDRAW16
+    {.type = 93, .shortest = 32, .objectAt = 8, .bitmap = {16, 12}, .play = CreateMonochromeBrush},  // CREATEMONOBRUSH
+    {.type = 94,
+     .shortest = 32,
+     .objectAt = 8,
+     .bitmap = {16, 12},
+     .play = CreatePatternBrush},  // CREATEDIBPATTERNBRUSHPT
+    {.type = 95,
+     .shortest = 52,
+     .layout = Layout::kPenStyles,
+     .objectAt = 8,
+     .play = CreateExtendedPen},                                                          // EXTCREATEPEN
+    {.type = 96, .shortest = 40, .layout = Layout::kPolyText, .unit = 1, .play = Texts},  // POLYTEXTOUTA
+    {.type = 97, .shortest = 40, .layout = Layout::kPolyText, .unit = 2, .play = Texts},  // POLYTEXTOUTW
+    {.type = 98, .shortest = 12},                                                         // SETICMMODE
     {.type = 99, .shortest = 340, .objectAt = 8},  // CREATECOLORSPACE, its whole logical colour space
     {.type = 100, .shortest = 12, .objectAt = 8},  // SETCOLORSPACE
     {.type = 101, .shortest = 12, .objectAt = 8},  // DELETECOLORSPACE
@@ -191,19 +440,6 @@ void CheckGradient(const PictureFields& record) {
     RequireArray(record, 36 + 16 * std::uint64_t{vertices}, gradients, mode == kTriangles ? 12 : 8);
 }
 
-// GDI draws an ellipse, an arc, a chord or a pie from as many points as its box is wide on the device, inside the
-// drawing or not: a box of 2^28 units took 14 s and 5 GB a conversion, one of 2^31 ended the host, one of 2^22 takes
-// 0.2 s and 100 MB. So no corner of the box, nor the corners' size of a rounded rectangle, lies farther from 0 than
-// kFarthestCurve. The window, the viewport and the transform that earlier records set are not followed, and may still
-// magnify a box.
-constexpr std::int64_t kFarthestCurve = std::int64_t{1} << 22;
-
-void CheckCurve(const PictureFields& record, std::uint8_t shape) {
-    const auto inReach = [&](std::uint64_t at) { return std::abs(std::int64_t{record.I32(at)}) <= kFarthestCurve; };
-    if (shape == 1) return Expect(inReach(8) && inReach(12) && record.U32(16) <= kFarthestCurve);
-    for (std::uint64_t at = 8; at < (shape == 2 ? 32 : 24); at += 4) Expect(inReach(at));
-}
-
 void CheckArrays(const PictureFields& record, const EmfRecord& kind) {
     switch (kind.layout) {
         case Layout::kFixed: return;
@@ -227,7 +463,6 @@ void CheckArrays(const PictureFields& record, const EmfRecord& kind) {
         case Layout::kGradient: return CheckGradient(record);
         case Layout::kPenStyles: return RequireArray(record, 52, record.U32(48), 4);
         case Layout::kComment: return RequireArray(record, 12, record.U32(8), 1);
-        case Layout::kCurve: return CheckCurve(record, kind.unit);
         case Layout::kEnd:
             if (const std::uint32_t entries = record.U32(8); entries != 0)
                 RequireArray(record, record.U32(12), entries, 4);
@@ -237,7 +472,7 @@ void CheckArrays(const PictureFields& record, const EmfRecord& kind) {
 
 }  // namespace
 
-void CheckEmfRecord(const PictureFields& record, std::uint32_t type, std::uint16_t objects) {
+void CheckEmfRecord(const PictureFields& record, std::uint32_t type, MetafilePlayback& playback) {
     constexpr std::uint32_t kStock = 0x80000000;
     for (const EmfRecord& kind : kEmfRecords) {
         if (kind.type != type) continue;
@@ -245,12 +480,13 @@ void CheckEmfRecord(const PictureFields& record, std::uint32_t type, std::uint16
         CheckArrays(record, kind);
         if (kind.objectAt != 0) {
             const std::uint32_t object = record.U32(kind.objectAt);
-            Expect(object < objects || (kind.orStock && (object & kStock) != 0));
+            Expect(object < playback.objects() || (kind.orStock && (object & kStock) != 0));
         }
         const std::uint64_t rows = kind.scansAt != 0 ? record.U32(kind.scansAt) : UINT64_MAX;
         if (kind.bitmap.fieldsAt != 0)
             CheckEmfBitmap(record, kind.bitmap.fieldsAt, kind.bitmap.usageAt, kind.blit, rows);
         if (kind.mask.fieldsAt != 0) CheckEmfBitmap(record, kind.mask.fieldsAt, kind.mask.usageAt, true, rows);
+        if (kind.play != nullptr) kind.play(record, playback);
         return;
     }
 }

@@ -1,5 +1,5 @@
 #include "foundation/picture/gdi.h"
-#include "foundation/picture/picture_fields.h"
+#include "foundation/picture/metafile_playback.h"
 
 namespace fixtara {
 namespace {
@@ -123,6 +123,26 @@ bool IsEmfPlusComment(const PictureFields& record) {
     return record.U32(0) == kComment && record.size() >= 16 && record.U32(8) >= 4 && record.U32(12) == kMark;
 }
 
+constexpr std::uint64_t kWmfObjectsAt = 10;
+
+// Every record of at least three words and inside the file, up to the end record or the end of the file.
+void CheckWmfRecords(Bytes file, MetafilePlayback& playback) {
+    const PictureFields fields(file);
+    Expect(fields.U16(2) == kMetaHeaderSize / 2 && 2 * std::uint64_t{fields.U32(6)} <= file.size());
+    EmbeddedEmf embedded(file.size());
+    bool embedding = true;
+    for (std::uint64_t at = kMetaHeaderSize; at < file.size();) {
+        const std::uint64_t size = 2 * std::uint64_t{fields.U32(at)};
+        const std::uint16_t function = fields.U16(at + 4);
+        Expect(size >= kShortestRecord && fields.Holds(at, size));
+        if (function == 0) return;
+        const PictureFields record(fields.Span(at, size));
+        embedding = embedding && embedded.Add(record);
+        CheckWmfRecord(record, function, playback);
+        at += size;
+    }
+}
+
 }  // namespace
 
 // Units an inch and a box of positive size, at most kMostPicturePixels on the screen.
@@ -133,27 +153,15 @@ void CheckPlaceableMetafile(Bytes file) {
     Expect(inch > 0 && right > left && bottom > top);
     RequireDrawableHimetric(std::int64_t{right - left} * kHimetricPerInch / inch,
                             std::int64_t{bottom - top} * kHimetricPerInch / inch);
-    CheckWindowsMetafile(fields.From(kPlaceableHeaderSize));
+    const Bytes records = fields.From(kPlaceableHeaderSize);
+    MetafilePlayback playback = WmfPlayback(left, top, right, bottom, inch, PictureFields(records).U16(kWmfObjectsAt));
+    CheckWmfRecords(records, playback);
 }
 
-// Every record of at least three words and inside the file, up to the end record or the end of the file.
+// A metafile with no header of its own plays at its own units.
 void CheckWindowsMetafile(Bytes file) {
-    constexpr std::uint64_t kObjectsAt = 10;
-    const PictureFields fields(file);
-    Expect(fields.U16(2) == kMetaHeaderSize / 2 && 2 * std::uint64_t{fields.U32(6)} <= file.size());
-    const std::uint16_t objects = fields.U16(kObjectsAt);
-    EmbeddedEmf embedded(file.size());
-    bool embedding = true;
-    for (std::uint64_t at = kMetaHeaderSize; at < file.size();) {
-        const std::uint64_t size = 2 * std::uint64_t{fields.U32(at)};
-        const std::uint16_t function = fields.U16(at + 4);
-        Expect(size >= kShortestRecord && fields.Holds(at, size));
-        if (function == 0) return;
-        const PictureFields record(fields.Span(at, size));
-        embedding = embedding && embedded.Add(record);
-        CheckWmfRecord(record, function, objects);
-        at += size;
-    }
+    MetafilePlayback playback({}, PictureFields(file).U16(kWmfObjectsAt));
+    CheckWmfRecords(file, playback);
 }
 
 // A frame of positive size, and records of at least 8 bytes, each a multiple of 4, walked within the header's count of
@@ -162,16 +170,16 @@ void CheckEnhancedMetafile(Bytes file) {
     const PictureFields fields(file);
     constexpr std::uint64_t kObjectsAt = 56;
     const std::uint64_t headerSize = fields.U32(4), fileSize = fields.U32(48);
-    const std::uint16_t objects = fields.U16(kObjectsAt);
     Expect(headerSize >= kShortestEmfHeader && headerSize % 4 == 0 && fileSize <= file.size());
     RequireDrawableHimetric(std::int64_t{fields.I32(32)} - fields.I32(24),
                             std::int64_t{fields.I32(36)} - fields.I32(28));
+    MetafilePlayback playback = EmfPlayback(fields, fields.U16(kObjectsAt));
     for (std::uint64_t at = 0; at < fileSize;) {
         const std::uint32_t type = fields.U32(at);
         const std::uint64_t size = fields.U32(at + 4);
         Expect(size >= kShortestEmfRecord && size % 4 == 0 && size <= fileSize - at);
         Expect((at == 0) == (type == kEmfHeader));
-        CheckEmfRecord(PictureFields(fields.Span(at, size)), type, objects);
+        CheckEmfRecord(PictureFields(fields.Span(at, size)), type, playback);
         if (type == kEmfEnd) return Expect(at + size == fileSize);
         at += size;
     }

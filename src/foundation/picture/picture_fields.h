@@ -55,11 +55,6 @@ DibHeader ReadDibHeader(Bytes dib);
 // codes of a compressed one, which stay inside the bitmap.
 void CheckDibBits(const DibHeader& header, Bytes bits, std::uint64_t rows = UINT64_MAX);
 
-// Each record of a metafile as its player reads it: its fields, its arrays, the objects it names among `objects`, and
-// the bitmaps it carries.
-void CheckEmfRecord(const PictureFields& record, std::uint32_t type, std::uint16_t objects);
-void CheckWmfRecord(const PictureFields& record, std::uint16_t function, std::uint16_t objects);
-
 // The bitmaps inside metafile records. An EMF record gives a bitmap's header offset, header size, bits offset and bits
 // size from `fieldsAt` on and its kind of colours at `usageAt`; a blit may have none. A WMF record carries its bitmap
 // whole, from its header on, or as a device-dependent one of `width` by `height`, bits from `bitsAt`. `rows` limits the
