@@ -92,6 +92,9 @@ TEST(MetafileCheck, BoundsEachSizeWhereItLandsOnTheDevice) {
     constexpr std::int32_t kSide = 1 << 17, kPen = 1 << 12;
     const auto past = [](const Record& file) { return std::pair(file, CTL_E_INVALIDPICTURE); };
     const auto within = [](const Record& file) { return std::pair(file, S_OK); };
+    // Two pens of a unit, the first deleted, and one of 41 units, which takes its place.
+    const auto pen = [](std::uint16_t width) { return Record().I32(8).U16(0x02FA, 0, width, 0, 0, 0); };
+    const Record wmfPens = pen(1).Add(pen(1)).I32(4).U16(0x01F0, 0).Add(pen(41));
     const std::pair<Record, HRESULT> cases[] = {
         within(InchEmf(Ellipse(kSide))),
         past(InchEmf(Ellipse(kSide + 1))),
@@ -132,6 +135,9 @@ TEST(MetafileCheck, BoundsEachSizeWhereItLandsOnTheDevice) {
         within(MagnifiedWmf(Record().I32(8).U16(0x02FA, 0, 40, 0, 0, 0).I32(4).U16(0x012D, 0))),
         past(MagnifiedWmf(Record().I32(8).U16(0x02FA, 0, 41, 0, 0, 0).I32(4).U16(0x012D, 0))),
         past(MagnifiedWmf(Record().I32(12).U16(0x02FB, 41, 0, 0, 0, 400, 0, 0, 0, 0).I32(4).U16(0x012D, 0))),
+        // a new object takes the first free place
+        past(MagnifiedWmf(Record(wmfPens).I32(4).U16(0x012D, 0))),
+        within(MagnifiedWmf(Record(wmfPens).I32(4).U16(0x012D, 1))),
     };
     for (const auto& entry : cases) EXPECT_EQ(CODE_OF(CheckPictureFile(entry.first)), entry.second) << &entry - cases;
 }

@@ -8,11 +8,11 @@ namespace fixtara {
 namespace {
 
 // GDI draws an ellipse, and every curve, rounded corner and round end of a wide pen, from points that it computes in
-// 64 bits from the cube of the box's side on the device: past about 1.3 million pixels they overflow, and a filled one
-// spins for ever while a hollow one writes past its points. Inside that, the points and the time grow with the side:
-// a box of 2^18 pixels costs 0.1 s. So a curve's box is at most kMostCurveSide on the device, 32 times the longest
-// side that the library draws a picture at, and lies within kFarthestOnDevice of its origin, where the platform's
-// 32-bit device coordinates hold it.
+// 64 bits from the cube of the box's side on the device: a filled ellipse of 2^20 pixels ended the host, one of 2^22
+// spun for ever, and a hollow one, a pie or an arc of 2^22 wrote past its points. Below that the points and the time
+// grow with the side: an ellipse of 2^18 pixels took 30 ms a conversion. So a curve's box is at most kMostCurveSide
+// on the device, 8 times inside the first failure and 16 times the longest side of a picture of kMostPicturePixels,
+// and lies within kFarthestOnDevice of the device's origin, where the platform's 32-bit device coordinates hold it.
 constexpr double kMostCurveSide = 1 << 17;
 constexpr double kFarthestOnDevice = 1 << 27;
 
@@ -113,16 +113,23 @@ void MetafilePlayback::Create(std::uint32_t place, const DrawingObject& object) 
     if (place < objects_.size()) objects_[place] = object;
 }
 
+// The free places are kept in order, so that a table of many places full to its end costs no walk at each object.
 void MetafilePlayback::CreateInFreePlace(const DrawingObject& object) {
-    for (DrawingObject& free : objects_) {
-        if (free.kind != DrawingObject::Kind::kNone) continue;
-        free = object;
-        return;
+    if (!freeKept_) {
+        for (std::uint32_t place = 0; place < objects_.size(); ++place) {
+            if (objects_[place].kind == DrawingObject::Kind::kNone) free_.insert(place);
+        }
+        freeKept_ = true;
     }
+    if (free_.empty()) return;
+    objects_[*free_.begin()] = object;
+    free_.erase(free_.begin());
 }
 
 void MetafilePlayback::Delete(std::uint32_t place) {
-    if (place < objects_.size()) objects_[place] = {};
+    if (place >= objects_.size()) return;
+    objects_[place] = {};
+    if (freeKept_) free_.insert(place);
 }
 
 void MetafilePlayback::Select(std::uint32_t place) {

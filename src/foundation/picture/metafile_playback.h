@@ -2,6 +2,7 @@
 // that the library draws on, the objects they select, and the sizes at which each drawing lands there.
 #pragma once
 
+#include <set>
 #include <vector>
 
 #include "foundation/picture/picture_fields.h"
@@ -88,6 +89,8 @@ private:
     Page page_;
     std::vector<Page> saved_;
     std::vector<DrawingObject> objects_;
+    std::set<std::uint32_t> free_;  // the places of the table without an object, once a WMF creates one
+    bool freeKept_ = false;
     DrawingObject pen_, brush_, font_;
     std::uint64_t fillWork_ = 0;
     double glyphArea_ = 0;
