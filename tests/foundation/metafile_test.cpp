@@ -95,6 +95,10 @@ TEST(MetafileCheck, BoundsEachSizeWhereItLandsOnTheDevice) {
     // Two pens of a unit, the first deleted, and one of 41 units, which takes its place.
     const auto pen = [](std::uint16_t width) { return Record().I32(8).U16(0x02FA, 0, width, 0, 0, 0); };
     const Record wmfPens = pen(1).Add(pen(1)).I32(4).U16(0x01F0, 0).Add(pen(41));
+    // A triangle from `height` above 0 to as far below it, twice `height` high.
+    const auto polygon = [](std::int32_t height) {
+        return Record().I32(3, 52, 0, 0, 0, 0, 3, 0, -height, 1, height, 2, 0);
+    };
     const std::pair<Record, HRESULT> cases[] = {
         within(InchEmf(Ellipse(kSide))),
         past(InchEmf(Ellipse(kSide + 1))),
@@ -128,6 +132,9 @@ TEST(MetafileCheck, BoundsEachSizeWhereItLandsOnTheDevice) {
         past(InchEmf(MaskedBlit(4096, 4097, true))),
         within(InchEmf(PatternFills(64))),
         past(InchEmf(PatternFills(65))),
+        // polygons, filled over all their height on the device
+        within(InchEmf(polygon(1 << 25).Add(polygon(1 << 24)).Add(polygon(1 << 24)))),
+        past(InchEmf(polygon(1 << 25).Add(polygon(1 << 24)).Add(polygon((1 << 24) + 1)))),
         // and in a WMF
         within(MagnifiedWmf(Record().I32(7).U16(0x0418, 1310, 1310, 0, 0))),
         past(MagnifiedWmf(Record().I32(7).U16(0x0418, 1311, 1310, 0, 0))),

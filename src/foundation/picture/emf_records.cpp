@@ -14,12 +14,12 @@
 //
 // The sizes at which records draw are bounded on the device (MetafilePlayback), through the mapping that the records
 // before them set up: the boxes of curves (ANGLEARC, ELLIPSE, ROUNDRECT and its corners, ARC, CHORD, PIE, ARCTO), the
-// width of the pen at its selection and at every line, the height of the font at its selection and at every text, with
-// its characters, the destinations of STRETCHBLT, MASKBLT and PLGBLT, and the patterns that fills convert. Decided
-// harmless in size: the points of lines, polygons and Béziers, which the device clips as it draws them; RECTANGLE,
-// drawn as a polygon; BITBLT, STRETCHDIBITS, SETDIBITSTODEVICE, ALPHABLEND and TRANSPARENTBLT, which the device clips
-// to itself (a STRETCHBLT to 30,000 by 30,000 pixels took 3 ms there); a region's rectangles, made in the platform's
-// own coordinates of 32 bits; EXTFLOODFILL and SETPIXELV, which touch pixels of the device only.
+// rows that polygons fill, the width of the pen at its selection and at every line, the height of the font at its
+// selection and at every text, with its characters, the destinations of STRETCHBLT, MASKBLT and PLGBLT, and the
+// patterns that fills convert. Decided harmless in size: the points of lines and Béziers, which the device clips as it
+// draws them; RECTANGLE, which it clips to itself (one of 2^27 pixels took 4 ms), and so BITBLT, STRETCHDIBITS,
+// SETDIBITSTODEVICE, ALPHABLEND and TRANSPARENTBLT; a region's rectangles, made in the platform's own coordinates of
+// 32 bits; EXTFLOODFILL and SETPIXELV, which touch pixels of the device only.
 #include "foundation/picture/metafile_playback.h"
 
 #include <cmath>
@@ -223,12 +223,38 @@ void CreateFont(const PictureFields& record, MetafilePlayback& playback) {
 
 void Stroke(const PictureFields&, MetafilePlayback& playback) { playback.Stroke(); }
 
-void Fill(const PictureFields&, MetafilePlayback& playback) { playback.Fill(); }
-
 void FillStroke(const PictureFields&, MetafilePlayback& playback) {
     playback.Fill();
     playback.Stroke();
 }
+
+// The box of `count` points from `at`, each two numbers of `unit` bytes.
+void PolygonOf(const PictureFields& record, MetafilePlayback& playback, std::uint64_t at, std::uint64_t count,
+               std::uint8_t unit) {
+    if (count == 0) return;
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint64_t point = at + 2 * unit * i;
+        const double x = unit == 4 ? record.I32(point) : record.I16(point);
+        const double y = unit == 4 ? record.I32(point + 4) : record.I16(point + 2);
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    playback.Polygon(left, top, right, bottom);
+}
+
+// The points counted at 24 from 28, of 8 bytes or 4.
+void FilledPolygon(const PictureFields& record, MetafilePlayback& playback) {
+    PolygonOf(record, playback, 28, record.U32(24), record.U32(0) == 3 ? 4 : 2);
+    FillStroke(record, playback);
+}
+
+// The figures counted at 24 and the points at 28, behind the figures' counts.
+void FilledPolygons(const PictureFields& record, MetafilePlayback& playback) {
+    PolygonOf(record, playback, 32 + 4 * std::uint64_t{record.U32(24)}, record.U32(28), record.U32(0) == 8 ? 4 : 2);
+    FillStroke(record, playback);
+}
+
+void Fill(const PictureFields&, MetafilePlayback& playback) { playback.Fill(); }
 
 // Its own brush at 28.
 void FillRegion(const PictureFields& record, MetafilePlayback& playback) { playback.FillWith(record.U32(28)); }
@@ -284,66 +310,66 @@ void ParallelogramBlit(const PictureFields& record, MetafilePlayback& playback) 
 }
 
 constexpr EmfRecord kEmfRecords[] = {
-    {.type = 2, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = Stroke},          // POLYBEZIER
-    {.type = 3, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = FillStroke},      // POLYGON
-    {.type = 4, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = Stroke},          // POLYLINE
-    {.type = 5, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = Stroke},          // POLYBEZIERTO
-    {.type = 6, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = Stroke},          // POLYLINETO
-    {.type = 7, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 8, .play = Stroke},      // POLYPOLYLINE
-    {.type = 8, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 8, .play = FillStroke},  // POLYPOLYGON
-    {.type = 9, .shortest = 16, .play = SetWindowExtent},                                       // SETWINDOWEXTEX
-    {.type = 10, .shortest = 16, .play = SetWindowOrigin},                                      // SETWINDOWORGEX
-    {.type = 11, .shortest = 16, .play = SetViewportExtent},                                    // SETVIEWPORTEXTEX
-    {.type = 12, .shortest = 16, .play = SetViewportOrigin},                                    // SETVIEWPORTORGEX
-    {.type = 13, .shortest = 16},                                                               // SETBRUSHORGEX
-    {.type = 14, .shortest = 20, .layout = Layout::kEnd},                                       // EOF
-    {.type = 15, .shortest = 20},                                                               // SETPIXELV
-    {.type = 16, .shortest = 12},                                                               // SETMAPPERFLAGS
-    {.type = 17, .shortest = 12, .play = SetMapMode},                                           // SETMAPMODE
-    {.type = 18, .shortest = 12},                                                               // SETBKMODE
-    {.type = 19, .shortest = 12},                                                               // SETPOLYFILLMODE
-    {.type = 20, .shortest = 12},                                                               // SETROP2
-    {.type = 21, .shortest = 12},                                                               // SETSTRETCHBLTMODE
-    {.type = 22, .shortest = 12},                                                               // SETTEXTALIGN
-    {.type = 23, .shortest = 32},                                                               // SETCOLORADJUSTMENT
-    {.type = 24, .shortest = 12},                                                               // SETTEXTCOLOR
-    {.type = 25, .shortest = 12},                                                               // SETBKCOLOR
-    {.type = 26, .shortest = 16},                                                               // OFFSETCLIPRGN
-    {.type = 27, .shortest = 16},                                                               // MOVETOEX
-    {.type = 29, .shortest = 24},                                                               // EXCLUDECLIPRECT
-    {.type = 30, .shortest = 24},                                                               // INTERSECTCLIPRECT
-    {.type = 31, .shortest = 24, .play = ScaleViewportExtent},                                  // SCALEVIEWPORTEXTEX
-    {.type = 32, .shortest = 24, .play = ScaleWindowExtent},                                    // SCALEWINDOWEXTEX
-    {.type = 33, .shortest = 8, .play = SaveState},                                             // SAVEDC
-    {.type = 34, .shortest = 12, .play = RestoreState},                                         // RESTOREDC
-    {.type = 35, .shortest = 32, .play = SetWorldTransform},                                    // SETWORLDTRANSFORM
-    {.type = 36, .shortest = 36, .play = ModifyWorldTransform},                                 // MODIFYWORLDTRANSFORM
-    {.type = 37, .shortest = 12, .objectAt = 8, .orStock = true, .play = SelectObject},         // SELECTOBJECT
-    {.type = 38, .shortest = 28, .objectAt = 8, .play = CreatePen},                             // CREATEPEN
-    {.type = 39, .shortest = 24, .objectAt = 8, .play = CreateBrush},                           // CREATEBRUSHINDIRECT
-    {.type = 40, .shortest = 12, .objectAt = 8, .play = DeleteObject},                          // DELETEOBJECT
-    {.type = 41, .shortest = 28, .play = AngleArc},                                             // ANGLEARC
-    {.type = 42, .shortest = 24, .play = FilledCurve},                                          // ELLIPSE
-    {.type = 43, .shortest = 24, .play = FillStroke},                                           // RECTANGLE
-    {.type = 44, .shortest = 32, .play = RoundRectangle},                                       // ROUNDRECT
-    {.type = 45, .shortest = 40, .play = Curve},                                                // ARC
-    {.type = 46, .shortest = 40, .play = FilledCurve},                                          // CHORD
-    {.type = 47, .shortest = 40, .play = FilledCurve},                                          // PIE
-    {.type = 48, .shortest = 12, .objectAt = 8, .orStock = true},                               // SELECTPALETTE
-    {.type = 49, .shortest = 16, .layout = Layout::kPalette, .objectAt = 8},                    // CREATEPALETTE
-    {.type = 50, .shortest = 20, .layout = Layout::kPaletteEntries, .objectAt = 8},             // SETPALETTEENTRIES
-    {.type = 51, .shortest = 16, .objectAt = 8},                                                // RESIZEPALETTE
-    {.type = 53, .shortest = 24, .play = Fill},                                                 // EXTFLOODFILL
-    {.type = 54, .shortest = 16, .play = Stroke},                                               // LINETO
-    {.type = 55, .shortest = 40, .play = Curve},                                                // ARCTO
-    {.type = 56, .shortest = 28, .layout = Layout::kPolyDraw, .unit = 8, .play = Stroke},       // POLYDRAW
-    {.type = 57, .shortest = 12},                                                               // SETARCDIRECTION
-    {.type = 58, .shortest = 12},                                                               // SETMITERLIMIT
-    {.type = 62, .shortest = 24, .play = Fill},                                                 // FILLPATH
-    {.type = 63, .shortest = 24, .play = FillStroke},                                           // STROKEANDFILLPATH
-    {.type = 64, .shortest = 24, .play = Stroke},                                               // STROKEPATH
-    {.type = 67, .shortest = 12},                                                               // SELECTCLIPPATH
-    {.type = 70, .shortest = 12, .layout = Layout::kComment},                                   // GDICOMMENT
+    {.type = 2, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = Stroke},              // POLYBEZIER
+    {.type = 3, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = FilledPolygon},       // POLYGON
+    {.type = 4, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = Stroke},              // POLYLINE
+    {.type = 5, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = Stroke},              // POLYBEZIERTO
+    {.type = 6, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = Stroke},              // POLYLINETO
+    {.type = 7, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 8, .play = Stroke},          // POLYPOLYLINE
+    {.type = 8, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 8, .play = FilledPolygons},  // POLYPOLYGON
+    {.type = 9, .shortest = 16, .play = SetWindowExtent},                                           // SETWINDOWEXTEX
+    {.type = 10, .shortest = 16, .play = SetWindowOrigin},                                          // SETWINDOWORGEX
+    {.type = 11, .shortest = 16, .play = SetViewportExtent},                                        // SETVIEWPORTEXTEX
+    {.type = 12, .shortest = 16, .play = SetViewportOrigin},                                        // SETVIEWPORTORGEX
+    {.type = 13, .shortest = 16},                                                                   // SETBRUSHORGEX
+    {.type = 14, .shortest = 20, .layout = Layout::kEnd},                                           // EOF
+    {.type = 15, .shortest = 20},                                                                   // SETPIXELV
+    {.type = 16, .shortest = 12},                                                                   // SETMAPPERFLAGS
+    {.type = 17, .shortest = 12, .play = SetMapMode},                                               // SETMAPMODE
+    {.type = 18, .shortest = 12},                                                                   // SETBKMODE
+    {.type = 19, .shortest = 12},                                                                   // SETPOLYFILLMODE
+    {.type = 20, .shortest = 12},                                                                   // SETROP2
+    {.type = 21, .shortest = 12},                                                                   // SETSTRETCHBLTMODE
+    {.type = 22, .shortest = 12},                                                                   // SETTEXTALIGN
+    {.type = 23, .shortest = 32},                                                          // SETCOLORADJUSTMENT
+    {.type = 24, .shortest = 12},                                                          // SETTEXTCOLOR
+    {.type = 25, .shortest = 12},                                                          // SETBKCOLOR
+    {.type = 26, .shortest = 16},                                                          // OFFSETCLIPRGN
+    {.type = 27, .shortest = 16},                                                          // MOVETOEX
+    {.type = 29, .shortest = 24},                                                          // EXCLUDECLIPRECT
+    {.type = 30, .shortest = 24},                                                          // INTERSECTCLIPRECT
+    {.type = 31, .shortest = 24, .play = ScaleViewportExtent},                             // SCALEVIEWPORTEXTEX
+    {.type = 32, .shortest = 24, .play = ScaleWindowExtent},                               // SCALEWINDOWEXTEX
+    {.type = 33, .shortest = 8, .play = SaveState},                                        // SAVEDC
+    {.type = 34, .shortest = 12, .play = RestoreState},                                    // RESTOREDC
+    {.type = 35, .shortest = 32, .play = SetWorldTransform},                               // SETWORLDTRANSFORM
+    {.type = 36, .shortest = 36, .play = ModifyWorldTransform},                            // MODIFYWORLDTRANSFORM
+    {.type = 37, .shortest = 12, .objectAt = 8, .orStock = true, .play = SelectObject},    // SELECTOBJECT
+    {.type = 38, .shortest = 28, .objectAt = 8, .play = CreatePen},                        // CREATEPEN
+    {.type = 39, .shortest = 24, .objectAt = 8, .play = CreateBrush},                      // CREATEBRUSHINDIRECT
+    {.type = 40, .shortest = 12, .objectAt = 8, .play = DeleteObject},                     // DELETEOBJECT
+    {.type = 41, .shortest = 28, .play = AngleArc},                                        // ANGLEARC
+    {.type = 42, .shortest = 24, .play = FilledCurve},                                     // ELLIPSE
+    {.type = 43, .shortest = 24, .play = FillStroke},                                      // RECTANGLE
+    {.type = 44, .shortest = 32, .play = RoundRectangle},                                  // ROUNDRECT
+    {.type = 45, .shortest = 40, .play = Curve},                                           // ARC
+    {.type = 46, .shortest = 40, .play = FilledCurve},                                     // CHORD
+    {.type = 47, .shortest = 40, .play = FilledCurve},                                     // PIE
+    {.type = 48, .shortest = 12, .objectAt = 8, .orStock = true},                          // SELECTPALETTE
+    {.type = 49, .shortest = 16, .layout = Layout::kPalette, .objectAt = 8},               // CREATEPALETTE
+    {.type = 50, .shortest = 20, .layout = Layout::kPaletteEntries, .objectAt = 8},        // SETPALETTEENTRIES
+    {.type = 51, .shortest = 16, .objectAt = 8},                                           // RESIZEPALETTE
+    {.type = 53, .shortest = 24, .play = Fill},                                            // EXTFLOODFILL
+    {.type = 54, .shortest = 16, .play = Stroke},                                          // LINETO
+    {.type = 55, .shortest = 40, .play = Curve},                                           // ARCTO
+    {.type = 56, .shortest = 28, .layout = Layout::kPolyDraw, .unit = 8, .play = Stroke},  // POLYDRAW
+    {.type = 57, .shortest = 12},                                                          // SETARCDIRECTION
+    {.type = 58, .shortest = 12},                                                          // SETMITERLIMIT
+    {.type = 62, .shortest = 24, .play = Fill},                                            // FILLPATH
+    {.type = 63, .shortest = 24, .play = FillStroke},                                      // STROKEANDFILLPATH
+    {.type = 64, .shortest = 24, .play = Stroke},                                          // STROKEPATH
+    {.type = 67, .shortest = 12},                                                          // SELECTCLIPPATH
+    {.type = 70, .shortest = 12, .layout = Layout::kComment},                              // GDICOMMENT
     {.type = 71, .shortest = 32, .layout = Layout::kRegion, .unit = 32, .objectAt = 28, .play = FillRegion},  // FILLRGN
     {.type = 72,
      .shortest = 40,
@@ -372,12 +398,12 @@ constexpr EmfRecord kEmfRecords[] = {
     {.type = 83, .shortest = 76, .layout = Layout::kText, .unit = 1, .play = Text},                  // EXTTEXTOUTA
     {.type = 84, .shortest = 76, .layout = Layout::kText, .unit = 2, .play = Text},                  // EXTTEXTOUTW
     {.type = 85, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = Stroke},              // POLYBEZIER16
-    {.type = 86, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = FillStroke},          // POLYGON16
+    {.type = 86, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = FilledPolygon},       // POLYGON16
     {.type = 87, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = Stroke},              // POLYLINE16
     {.type = 88, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = Stroke},              // POLYBEZIERTO16
     {.type = 89, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = Stroke},              // POLYLINETO16
     {.type = 90, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 4, .play = Stroke},          // POLYPOLYLINE16
-    {.type = 91, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 4, .play = FillStroke},      // POLYPOLYGON16
+    {.type = 91, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 4, .play = FilledPolygons},  // POLYPOLYGON16
     {.type = 92, .shortest = 28, .layout = Layout::kPolyDraw, .unit = 4, .play = Stroke},            // POLYDRAW16
     {.type = 93, .shortest = 32, .objectAt = 8, .bitmap = {16, 12}, .play = CreateMonochromeBrush},  // CREATEMONOBRUSH
     {.type = 94,

@@ -33,6 +33,10 @@ constexpr double kMostBlitPixels = 1 << 24;
 // metafile together convert at most 2^26 of their pixels, as many as the largest picture has.
 constexpr std::uint64_t kMostFillWork = std::uint64_t{1} << 26;
 
+// The platform fills a polygon row by row over the whole of its height on the device, clipped or not: one of 2^27
+// rows took 0.4 s a conversion. All the polygons of a metafile together fill at most 2^27 rows.
+constexpr double kMostPolygonRows = 1 << 27;
+
 // The fixed map modes give at most this many device units to a logical one, at any resolution of up to 508 pixels an
 // inch (MM_LOENGLISH, a hundredth of an inch, is the coarsest).
 constexpr double kFixedModeScale = 5.08;
@@ -169,6 +173,11 @@ void MetafilePlayback::Curve(double left, double top, double right, double botto
     const Extent extent = OnDevice(left, top, right, bottom);
     Expect(extent.width <= kMostCurveSide && extent.height <= kMostCurveSide);
     Stroke();
+}
+
+void MetafilePlayback::Polygon(double left, double top, double right, double bottom) {
+    polygonRows_ += OnDevice(left, top, right, bottom).height;
+    Expect(polygonRows_ <= kMostPolygonRows);
 }
 
 void MetafilePlayback::Blit(double left, double top, double right, double bottom) const {

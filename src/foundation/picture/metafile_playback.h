@@ -71,6 +71,8 @@ public:
     // Each a check of what a drawing record costs on the device.
     void Curve(double left, double top, double right, double bottom) const;
     void Blit(double left, double top, double right, double bottom) const;
+    // A polygon filled within that box.
+    void Polygon(double left, double top, double right, double bottom);
     void Stroke() const;
     void Text(std::uint64_t characters);
     void Fill() { FillWith(brush_); }
@@ -93,7 +95,7 @@ private:
     bool freeKept_ = false;
     DrawingObject pen_, brush_, font_;
     std::uint64_t fillWork_ = 0;
-    double glyphArea_ = 0;
+    double glyphArea_ = 0, polygonRows_ = 0;
 };
 
 // The playback of an EMF of that header, and of a placeable WMF of a box of `right` - `left` by `bottom` - `top` units,

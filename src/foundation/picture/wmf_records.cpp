@@ -11,9 +11,10 @@
 //
 // The sizes at which records draw are bounded on the device as for an EMF (MetafilePlayback), through the map mode,
 // window and viewport that the records before them set up: the boxes of ARC, ELLIPSE, PIE, CHORD and ROUNDRECT with
-// its corners, pens, fonts and their characters, the destinations of STRETCHBLT, DIBSTRETCHBLT and STRETCHDIB, and the
-// patterns that fills convert. Decided harmless in size, for the reasons given there: the points of lines and
-// polygons, RECTANGLE, PATBLT, BITBLT, DIBBITBLT, SETDIBTODEV, FLOODFILL, EXTFLOODFILL, SETPIXEL and regions.
+// its corners, the rows that POLYGON and POLYPOLYGON fill, pens, fonts and their characters, the destinations of
+// STRETCHBLT, DIBSTRETCHBLT and STRETCHDIB, and the patterns that fills convert. Decided harmless in size, for the
+// reasons given there: the points of lines, RECTANGLE, PATBLT, BITBLT, DIBBITBLT, SETDIBTODEV, FLOODFILL, EXTFLOODFILL,
+// SETPIXEL and regions.
 #include "foundation/picture/metafile_playback.h"
 
 #include <cmath>
@@ -180,6 +181,32 @@ void FillStroke(const PictureFields&, MetafilePlayback& playback) {
     playback.Stroke();
 }
 
+// The box of the points, two words each, from `at`.
+void PolygonOf(const PictureFields& record, MetafilePlayback& playback, std::uint64_t at, std::uint64_t count) {
+    if (count == 0) return;
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (std::uint64_t point = at; point < at + 4 * count; point += 4) {
+        const double x = Word(record, point), y = Word(record, point + 2);
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    playback.Polygon(left, top, right, bottom);
+}
+
+// A count of points, then the points.
+void FilledPolygon(const PictureFields& record, MetafilePlayback& playback) {
+    PolygonOf(record, playback, 8, record.U16(6));
+    FillStroke(record, playback);
+}
+
+// The count of figures, each figure's count, then all the points.
+void FilledPolygons(const PictureFields& record, MetafilePlayback& playback) {
+    const std::uint64_t figures = record.U16(6);
+    std::uint64_t points = 0;
+    for (std::uint64_t i = 0; i < figures; ++i) points += static_cast<std::uint64_t>(record.I16(8 + 2 * i));
+    PolygonOf(record, playback, 8 + 2 * figures, points);
+    FillStroke(record, playback);
+}
+
 // Its own brush, then the region.
 void FillRegion(const PictureFields& record, MetafilePlayback& playback) { playback.FillWith(record.U16(6)); }
 
@@ -232,45 +259,45 @@ void StretchedBlit(const PictureFields& record, MetafilePlayback& playback) { Bl
 void StretchedDib(const PictureFields& record, MetafilePlayback& playback) { BlitAt(record, playback, 20); }
 
 constexpr WmfRecord kWmfRecords[] = {
-    {.function = 0x001E, .parameters = 0, .play = SaveState},                                   // SAVEDC
-    {.function = 0x01F0, .parameters = 1, .objectsAt = 6, .play = DeleteObject},                // DELETEOBJECT
-    {.function = 0x0201, .parameters = 2},                                                      // SETBKCOLOR
-    {.function = 0x0102, .parameters = 1},                                                      // SETBKMODE
-    {.function = 0x0103, .parameters = 1, .play = SetMapMode},                                  // SETMAPMODE
-    {.function = 0x0104, .parameters = 1},                                                      // SETROP2
-    {.function = 0x0106, .parameters = 1},                                                      // SETPOLYFILLMODE
-    {.function = 0x0107, .parameters = 1},                                                      // SETSTRETCHBLTMODE
-    {.function = 0x0108, .parameters = 1},                                                      // SETTEXTCHAREXTRA
-    {.function = 0x0209, .parameters = 2},                                                      // SETTEXTCOLOR
-    {.function = 0x020A, .parameters = 2},                                                      // SETTEXTJUSTIFICATION
-    {.function = 0x020B, .parameters = 2, .play = SetWindowOrigin},                             // SETWINDOWORG
-    {.function = 0x020C, .parameters = 2, .play = SetWindowExtent},                             // SETWINDOWEXT
-    {.function = 0x020D, .parameters = 2, .play = SetViewportOrigin},                           // SETVIEWPORTORG
-    {.function = 0x020E, .parameters = 2, .play = SetViewportExtent},                           // SETVIEWPORTEXT
-    {.function = 0x020F, .parameters = 2, .play = OffsetWindowOrigin},                          // OFFSETWINDOWORG
-    {.function = 0x0410, .parameters = 4, .play = ScaleWindowExtent},                           // SCALEWINDOWEXT
-    {.function = 0x0211, .parameters = 2, .play = OffsetViewportOrigin},                        // OFFSETVIEWPORTORG
-    {.function = 0x0412, .parameters = 4, .play = ScaleViewportExtent},                         // SCALEVIEWPORTEXT
-    {.function = 0x0213, .parameters = 2, .play = Stroke},                                      // LINETO
-    {.function = 0x0214, .parameters = 2},                                                      // MOVETO
-    {.function = 0x0415, .parameters = 4},                                                      // EXCLUDECLIPRECT
-    {.function = 0x0416, .parameters = 4},                                                      // INTERSECTCLIPRECT
-    {.function = 0x0817, .parameters = 8, .play = Arc},                                         // ARC
-    {.function = 0x0418, .parameters = 4, .play = FilledEllipse},                               // ELLIPSE
-    {.function = 0x0419, .parameters = 4, .play = Fill},                                        // FLOODFILL
-    {.function = 0x081A, .parameters = 8, .play = FilledArc},                                   // PIE
-    {.function = 0x041B, .parameters = 4, .play = FillStroke},                                  // RECTANGLE
-    {.function = 0x061C, .parameters = 6, .play = RoundRectangle},                              // ROUNDRECT
-    {.function = 0x061D, .parameters = 6, .play = PatternBlit},                                 // PATBLT
-    {.function = 0x041F, .parameters = 4},                                                      // SETPIXEL
-    {.function = 0x0220, .parameters = 2},                                                      // OFFSETCLIPRGN
-    {.function = 0x0521, .parameters = 1, .layout = Layout::kTextOut, .play = TextOut},         // TEXTOUT
-    {.function = 0x0324, .parameters = 1, .layout = Layout::kPoints, .play = FillStroke},       // POLYGON
-    {.function = 0x0538, .parameters = 1, .layout = Layout::kPolyPolygon, .play = FillStroke},  // POLYPOLYGON
-    {.function = 0x0325, .parameters = 1, .layout = Layout::kPoints, .play = Stroke},           // POLYLINE
-    {.function = 0x0127, .parameters = 1, .play = RestoreState},                                // RESTOREDC
-    {.function = 0x012D, .parameters = 1, .objectsAt = 6, .play = SelectObject},                // SELECTOBJECT
-    {.function = 0x0830, .parameters = 8, .play = FilledArc},                                   // CHORD
+    {.function = 0x001E, .parameters = 0, .play = SaveState},                                 // SAVEDC
+    {.function = 0x01F0, .parameters = 1, .objectsAt = 6, .play = DeleteObject},              // DELETEOBJECT
+    {.function = 0x0201, .parameters = 2},                                                    // SETBKCOLOR
+    {.function = 0x0102, .parameters = 1},                                                    // SETBKMODE
+    {.function = 0x0103, .parameters = 1, .play = SetMapMode},                                // SETMAPMODE
+    {.function = 0x0104, .parameters = 1},                                                    // SETROP2
+    {.function = 0x0106, .parameters = 1},                                                    // SETPOLYFILLMODE
+    {.function = 0x0107, .parameters = 1},                                                    // SETSTRETCHBLTMODE
+    {.function = 0x0108, .parameters = 1},                                                    // SETTEXTCHAREXTRA
+    {.function = 0x0209, .parameters = 2},                                                    // SETTEXTCOLOR
+    {.function = 0x020A, .parameters = 2},                                                    // SETTEXTJUSTIFICATION
+    {.function = 0x020B, .parameters = 2, .play = SetWindowOrigin},                           // SETWINDOWORG
+    {.function = 0x020C, .parameters = 2, .play = SetWindowExtent},                           // SETWINDOWEXT
+    {.function = 0x020D, .parameters = 2, .play = SetViewportOrigin},                         // SETVIEWPORTORG
+    {.function = 0x020E, .parameters = 2, .play = SetViewportExtent},                         // SETVIEWPORTEXT
+    {.function = 0x020F, .parameters = 2, .play = OffsetWindowOrigin},                        // OFFSETWINDOWORG
+    {.function = 0x0410, .parameters = 4, .play = ScaleWindowExtent},                         // SCALEWINDOWEXT
+    {.function = 0x0211, .parameters = 2, .play = OffsetViewportOrigin},                      // OFFSETVIEWPORTORG
+    {.function = 0x0412, .parameters = 4, .play = ScaleViewportExtent},                       // SCALEVIEWPORTEXT
+    {.function = 0x0213, .parameters = 2, .play = Stroke},                                    // LINETO
+    {.function = 0x0214, .parameters = 2},                                                    // MOVETO
+    {.function = 0x0415, .parameters = 4},                                                    // EXCLUDECLIPRECT
+    {.function = 0x0416, .parameters = 4},                                                    // INTERSECTCLIPRECT
+    {.function = 0x0817, .parameters = 8, .play = Arc},                                       // ARC
+    {.function = 0x0418, .parameters = 4, .play = FilledEllipse},                             // ELLIPSE
+    {.function = 0x0419, .parameters = 4, .play = Fill},                                      // FLOODFILL
+    {.function = 0x081A, .parameters = 8, .play = FilledArc},                                 // PIE
+    {.function = 0x041B, .parameters = 4, .play = FillStroke},                                // RECTANGLE
+    {.function = 0x061C, .parameters = 6, .play = RoundRectangle},                            // ROUNDRECT
+    {.function = 0x061D, .parameters = 6, .play = PatternBlit},                               // PATBLT
+    {.function = 0x041F, .parameters = 4},                                                    // SETPIXEL
+    {.function = 0x0220, .parameters = 2},                                                    // OFFSETCLIPRGN
+    {.function = 0x0521, .parameters = 1, .layout = Layout::kTextOut, .play = TextOut},       // TEXTOUT
+    {.function = 0x0324, .parameters = 1, .layout = Layout::kPoints, .play = FilledPolygon},  // POLYGON
+    {.function = 0x0538, .parameters = 1, .layout = Layout::kPolyPolygon, .play = FilledPolygons},  // POLYPOLYGON
+    {.function = 0x0325, .parameters = 1, .layout = Layout::kPoints, .play = Stroke},               // POLYLINE
+    {.function = 0x0127, .parameters = 1, .play = RestoreState},                                    // RESTOREDC
+    {.function = 0x012D, .parameters = 1, .objectsAt = 6, .play = SelectObject},                    // SELECTOBJECT
+    {.function = 0x0830, .parameters = 8, .play = FilledArc},                                       // CHORD
     {.function = 0x01F9,
      .parameters = 2,
      .bitmap = Bitmap::kPatternBrush,
