@@ -99,6 +99,13 @@ TEST(MetafileCheck, BoundsEachSizeWhereItLandsOnTheDevice) {
     const auto polygon = [](std::int32_t height) {
         return Record().I32(3, 52, 0, 0, 0, 0, 3, 0, -height, 1, height, 2, 0);
     };
+    // A pen of 4,096 pixels drawing a line of that many points.
+    const auto widePolyline = [](std::uint32_t points) {
+        Record line =
+            Record().I32(38, 28, 1, 0, kPen, 0, 0).I32(37, 12, 1).I32(87, 28 + 4 * points, 0, 0, 0, 0, points);
+        for (std::uint32_t i = 0; i < points; ++i) line.U16(i % 2, 0);
+        return line;
+    };
     const std::pair<Record, HRESULT> cases[] = {
         within(InchEmf(Ellipse(kSide))),
         past(InchEmf(Ellipse(kSide + 1))),
@@ -122,6 +129,8 @@ TEST(MetafileCheck, BoundsEachSizeWhereItLandsOnTheDevice) {
         within(InchEmf(Pen(kPen))),
         past(InchEmf(Pen(kPen + 1))),
         past(InchEmf(World(2).Add(Pen(kPen / 2 + 1)))),
+        within(InchEmf(widePolyline(kPen))),
+        past(InchEmf(widePolyline(kPen + 1))),
         within(InchEmf(Font(-kPen, 16))),
         past(InchEmf(Font(-kPen - 1, 1))),
         past(InchEmf(Font(-kPen, 17))),

@@ -223,9 +223,14 @@ void CreateFont(const PictureFields& record, MetafilePlayback& playback) {
 
 void Stroke(const PictureFields&, MetafilePlayback& playback) { playback.Stroke(); }
 
+// The points counted at 24, or at 28 behind the figures.
+void StrokePoints(const PictureFields& record, MetafilePlayback& playback) { playback.Stroke(record.U32(24)); }
+void StrokeFigures(const PictureFields& record, MetafilePlayback& playback) { playback.Stroke(record.U32(28)); }
+
+// A rectangle's or a path's outline, at least.
 void FillStroke(const PictureFields&, MetafilePlayback& playback) {
     playback.Fill();
-    playback.Stroke();
+    playback.Stroke(5);
 }
 
 // The box of `count` points from `at`, each two numbers of `unit` bytes.
@@ -245,13 +250,15 @@ void PolygonOf(const PictureFields& record, MetafilePlayback& playback, std::uin
 // The points counted at 24 from 28, of 8 bytes or 4.
 void FilledPolygon(const PictureFields& record, MetafilePlayback& playback) {
     PolygonOf(record, playback, 28, record.U32(24), record.U32(0) == 3 ? 4 : 2);
-    FillStroke(record, playback);
+    playback.Fill();
+    StrokePoints(record, playback);
 }
 
 // The figures counted at 24 and the points at 28, behind the figures' counts.
 void FilledPolygons(const PictureFields& record, MetafilePlayback& playback) {
     PolygonOf(record, playback, 32 + 4 * std::uint64_t{record.U32(24)}, record.U32(28), record.U32(0) == 8 ? 4 : 2);
-    FillStroke(record, playback);
+    playback.Fill();
+    StrokeFigures(record, playback);
 }
 
 void Fill(const PictureFields&, MetafilePlayback& playback) { playback.Fill(); }
@@ -310,12 +317,12 @@ void ParallelogramBlit(const PictureFields& record, MetafilePlayback& playback) 
 }
 
 constexpr EmfRecord kEmfRecords[] = {
-    {.type = 2, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = Stroke},              // POLYBEZIER
+    {.type = 2, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = StrokePoints},        // POLYBEZIER
     {.type = 3, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = FilledPolygon},       // POLYGON
-    {.type = 4, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = Stroke},              // POLYLINE
-    {.type = 5, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = Stroke},              // POLYBEZIERTO
-    {.type = 6, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = Stroke},              // POLYLINETO
-    {.type = 7, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 8, .play = Stroke},          // POLYPOLYLINE
+    {.type = 4, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = StrokePoints},        // POLYLINE
+    {.type = 5, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = StrokePoints},        // POLYBEZIERTO
+    {.type = 6, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = StrokePoints},        // POLYLINETO
+    {.type = 7, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 8, .play = StrokeFigures},   // POLYPOLYLINE
     {.type = 8, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 8, .play = FilledPolygons},  // POLYPOLYGON
     {.type = 9, .shortest = 16, .play = SetWindowExtent},                                           // SETWINDOWEXTEX
     {.type = 10, .shortest = 16, .play = SetWindowOrigin},                                          // SETWINDOWORGEX
@@ -331,45 +338,45 @@ constexpr EmfRecord kEmfRecords[] = {
     {.type = 20, .shortest = 12},                                                                   // SETROP2
     {.type = 21, .shortest = 12},                                                                   // SETSTRETCHBLTMODE
     {.type = 22, .shortest = 12},                                                                   // SETTEXTALIGN
-    {.type = 23, .shortest = 32},                                                          // SETCOLORADJUSTMENT
-    {.type = 24, .shortest = 12},                                                          // SETTEXTCOLOR
-    {.type = 25, .shortest = 12},                                                          // SETBKCOLOR
-    {.type = 26, .shortest = 16},                                                          // OFFSETCLIPRGN
-    {.type = 27, .shortest = 16},                                                          // MOVETOEX
-    {.type = 29, .shortest = 24},                                                          // EXCLUDECLIPRECT
-    {.type = 30, .shortest = 24},                                                          // INTERSECTCLIPRECT
-    {.type = 31, .shortest = 24, .play = ScaleViewportExtent},                             // SCALEVIEWPORTEXTEX
-    {.type = 32, .shortest = 24, .play = ScaleWindowExtent},                               // SCALEWINDOWEXTEX
-    {.type = 33, .shortest = 8, .play = SaveState},                                        // SAVEDC
-    {.type = 34, .shortest = 12, .play = RestoreState},                                    // RESTOREDC
-    {.type = 35, .shortest = 32, .play = SetWorldTransform},                               // SETWORLDTRANSFORM
-    {.type = 36, .shortest = 36, .play = ModifyWorldTransform},                            // MODIFYWORLDTRANSFORM
-    {.type = 37, .shortest = 12, .objectAt = 8, .orStock = true, .play = SelectObject},    // SELECTOBJECT
-    {.type = 38, .shortest = 28, .objectAt = 8, .play = CreatePen},                        // CREATEPEN
-    {.type = 39, .shortest = 24, .objectAt = 8, .play = CreateBrush},                      // CREATEBRUSHINDIRECT
-    {.type = 40, .shortest = 12, .objectAt = 8, .play = DeleteObject},                     // DELETEOBJECT
-    {.type = 41, .shortest = 28, .play = AngleArc},                                        // ANGLEARC
-    {.type = 42, .shortest = 24, .play = FilledCurve},                                     // ELLIPSE
-    {.type = 43, .shortest = 24, .play = FillStroke},                                      // RECTANGLE
-    {.type = 44, .shortest = 32, .play = RoundRectangle},                                  // ROUNDRECT
-    {.type = 45, .shortest = 40, .play = Curve},                                           // ARC
-    {.type = 46, .shortest = 40, .play = FilledCurve},                                     // CHORD
-    {.type = 47, .shortest = 40, .play = FilledCurve},                                     // PIE
-    {.type = 48, .shortest = 12, .objectAt = 8, .orStock = true},                          // SELECTPALETTE
-    {.type = 49, .shortest = 16, .layout = Layout::kPalette, .objectAt = 8},               // CREATEPALETTE
-    {.type = 50, .shortest = 20, .layout = Layout::kPaletteEntries, .objectAt = 8},        // SETPALETTEENTRIES
-    {.type = 51, .shortest = 16, .objectAt = 8},                                           // RESIZEPALETTE
-    {.type = 53, .shortest = 24, .play = Fill},                                            // EXTFLOODFILL
-    {.type = 54, .shortest = 16, .play = Stroke},                                          // LINETO
-    {.type = 55, .shortest = 40, .play = Curve},                                           // ARCTO
-    {.type = 56, .shortest = 28, .layout = Layout::kPolyDraw, .unit = 8, .play = Stroke},  // POLYDRAW
-    {.type = 57, .shortest = 12},                                                          // SETARCDIRECTION
-    {.type = 58, .shortest = 12},                                                          // SETMITERLIMIT
-    {.type = 62, .shortest = 24, .play = Fill},                                            // FILLPATH
-    {.type = 63, .shortest = 24, .play = FillStroke},                                      // STROKEANDFILLPATH
-    {.type = 64, .shortest = 24, .play = Stroke},                                          // STROKEPATH
-    {.type = 67, .shortest = 12},                                                          // SELECTCLIPPATH
-    {.type = 70, .shortest = 12, .layout = Layout::kComment},                              // GDICOMMENT
+    {.type = 23, .shortest = 32},                                                                // SETCOLORADJUSTMENT
+    {.type = 24, .shortest = 12},                                                                // SETTEXTCOLOR
+    {.type = 25, .shortest = 12},                                                                // SETBKCOLOR
+    {.type = 26, .shortest = 16},                                                                // OFFSETCLIPRGN
+    {.type = 27, .shortest = 16},                                                                // MOVETOEX
+    {.type = 29, .shortest = 24},                                                                // EXCLUDECLIPRECT
+    {.type = 30, .shortest = 24},                                                                // INTERSECTCLIPRECT
+    {.type = 31, .shortest = 24, .play = ScaleViewportExtent},                                   // SCALEVIEWPORTEXTEX
+    {.type = 32, .shortest = 24, .play = ScaleWindowExtent},                                     // SCALEWINDOWEXTEX
+    {.type = 33, .shortest = 8, .play = SaveState},                                              // SAVEDC
+    {.type = 34, .shortest = 12, .play = RestoreState},                                          // RESTOREDC
+    {.type = 35, .shortest = 32, .play = SetWorldTransform},                                     // SETWORLDTRANSFORM
+    {.type = 36, .shortest = 36, .play = ModifyWorldTransform},                                  // MODIFYWORLDTRANSFORM
+    {.type = 37, .shortest = 12, .objectAt = 8, .orStock = true, .play = SelectObject},          // SELECTOBJECT
+    {.type = 38, .shortest = 28, .objectAt = 8, .play = CreatePen},                              // CREATEPEN
+    {.type = 39, .shortest = 24, .objectAt = 8, .play = CreateBrush},                            // CREATEBRUSHINDIRECT
+    {.type = 40, .shortest = 12, .objectAt = 8, .play = DeleteObject},                           // DELETEOBJECT
+    {.type = 41, .shortest = 28, .play = AngleArc},                                              // ANGLEARC
+    {.type = 42, .shortest = 24, .play = FilledCurve},                                           // ELLIPSE
+    {.type = 43, .shortest = 24, .play = FillStroke},                                            // RECTANGLE
+    {.type = 44, .shortest = 32, .play = RoundRectangle},                                        // ROUNDRECT
+    {.type = 45, .shortest = 40, .play = Curve},                                                 // ARC
+    {.type = 46, .shortest = 40, .play = FilledCurve},                                           // CHORD
+    {.type = 47, .shortest = 40, .play = FilledCurve},                                           // PIE
+    {.type = 48, .shortest = 12, .objectAt = 8, .orStock = true},                                // SELECTPALETTE
+    {.type = 49, .shortest = 16, .layout = Layout::kPalette, .objectAt = 8},                     // CREATEPALETTE
+    {.type = 50, .shortest = 20, .layout = Layout::kPaletteEntries, .objectAt = 8},              // SETPALETTEENTRIES
+    {.type = 51, .shortest = 16, .objectAt = 8},                                                 // RESIZEPALETTE
+    {.type = 53, .shortest = 24, .play = Fill},                                                  // EXTFLOODFILL
+    {.type = 54, .shortest = 16, .play = Stroke},                                                // LINETO
+    {.type = 55, .shortest = 40, .play = Curve},                                                 // ARCTO
+    {.type = 56, .shortest = 28, .layout = Layout::kPolyDraw, .unit = 8, .play = StrokePoints},  // POLYDRAW
+    {.type = 57, .shortest = 12},                                                                // SETARCDIRECTION
+    {.type = 58, .shortest = 12},                                                                // SETMITERLIMIT
+    {.type = 62, .shortest = 24, .play = Fill},                                                  // FILLPATH
+    {.type = 63, .shortest = 24, .play = FillStroke},                                            // STROKEANDFILLPATH
+    {.type = 64, .shortest = 24, .play = Stroke},                                                // STROKEPATH
+    {.type = 67, .shortest = 12},                                                                // SELECTCLIPPATH
+    {.type = 70, .shortest = 12, .layout = Layout::kComment},                                    // GDICOMMENT
     {.type = 71, .shortest = 32, .layout = Layout::kRegion, .unit = 32, .objectAt = 28, .play = FillRegion},  // FILLRGN
     {.type = 72,
      .shortest = 40,
@@ -397,14 +404,14 @@ constexpr EmfRecord kEmfRecords[] = {
      .play = CreateFont},  // EXTCREATEFONTINDIRECTW, as far as the face name
     {.type = 83, .shortest = 76, .layout = Layout::kText, .unit = 1, .play = Text},                  // EXTTEXTOUTA
     {.type = 84, .shortest = 76, .layout = Layout::kText, .unit = 2, .play = Text},                  // EXTTEXTOUTW
-    {.type = 85, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = Stroke},              // POLYBEZIER16
+    {.type = 85, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = StrokePoints},        // POLYBEZIER16
     {.type = 86, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = FilledPolygon},       // POLYGON16
-    {.type = 87, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = Stroke},              // POLYLINE16
-    {.type = 88, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = Stroke},              // POLYBEZIERTO16
-    {.type = 89, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = Stroke},              // POLYLINETO16
-    {.type = 90, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 4, .play = Stroke},          // POLYPOLYLINE16
+    {.type = 87, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = StrokePoints},        // POLYLINE16
+    {.type = 88, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = StrokePoints},        // POLYBEZIERTO16
+    {.type = 89, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = StrokePoints},        // POLYLINETO16
+    {.type = 90, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 4, .play = StrokeFigures},   // POLYPOLYLINE16
     {.type = 91, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 4, .play = FilledPolygons},  // POLYPOLYGON16
-    {.type = 92, .shortest = 28, .layout = Layout::kPolyDraw, .unit = 4, .play = Stroke},            // POLYDRAW16
+    {.type = 92, .shortest = 28, .layout = Layout::kPolyDraw, .unit = 4, .play = StrokePoints},      // POLYDRAW16
     {.type = 93, .shortest = 32, .objectAt = 8, .bitmap = {16, 12}, .play = CreateMonochromeBrush},  // CREATEMONOBRUSH
     {.type = 94,
      .shortest = 32,

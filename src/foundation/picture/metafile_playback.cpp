@@ -17,12 +17,14 @@ constexpr double kMostCurveSide = 1 << 17;
 constexpr double kFarthestOnDevice = 1 << 27;
 
 // A wide pen draws its round ends and joins as ellipses at every point of a line: at most 4,096 pixels on the device,
-// half the longest side of a picture. A font's glyph costs the square of its height in time and in memory (a font of
-// 60,000 pixels took 5 s and 2.8 GB for two letters, 64 letters of 4,096 pixels 0.5 s and 300 MB): each font is at
-// most 4,096 pixels high, and all the characters of a metafile together cover at most 2^28 square pixels, 16 letters
-// of 4,096 or a million of 16.
+// half the longest side of a picture, and the points that wide pens draw, each times the pen's width, add up to at
+// most 2^24 in a metafile (10,000 points of a pen of 4,096 pixels took 2 s a conversion, 1,000 of them 0.2 s). A font's
+// glyph costs the square of its height in time and in memory (a font of 60,000 pixels took 5 s and 2.8 GB for two
+// letters, 64 letters of 4,096 pixels 0.5 s and 300 MB): each font is at most 4,096 pixels high, and all the characters
+// of a metafile together cover at most 2^28 square pixels, 16 letters of 4,096 or a million of 16.
 constexpr double kWidestPen = 1 << 12;
 constexpr double kTallestFont = 1 << 12;
+constexpr double kMostPenWork = 1 << 24;
 constexpr double kMostGlyphArea = 1 << 28;
 
 // MaskBlt and PlgBlt make bitmaps of the whole destination, unclipped, and others of its bounding box: at most 2^24
@@ -169,10 +171,11 @@ MetafilePlayback::Extent MetafilePlayback::OnDevice(double left, double top, dou
     return {highX - lowX, highY - lowY};
 }
 
-void MetafilePlayback::Curve(double left, double top, double right, double bottom) const {
+// Its outline has about as many points as twice its width and height.
+void MetafilePlayback::Curve(double left, double top, double right, double bottom) {
     const Extent extent = OnDevice(left, top, right, bottom);
     Expect(extent.width <= kMostCurveSide && extent.height <= kMostCurveSide);
-    Stroke();
+    Stroke(2 * (extent.width + extent.height));
 }
 
 void MetafilePlayback::Polygon(double left, double top, double right, double bottom) {
@@ -194,7 +197,14 @@ void MetafilePlayback::CheckFont() const {
     Expect(device_.IsFinite() && std::abs(font_.size) * device_.Stretch() <= kTallestFont);
 }
 
-void MetafilePlayback::Stroke() const { CheckPen(); }
+// A pen of a pixel draws no ends or joins.
+void MetafilePlayback::Stroke(double points) {
+    CheckPen();
+    const double width = std::abs(pen_.size) * device_.Stretch();
+    if (width <= 1) return;
+    penWork_ += points * width;
+    Expect(penWork_ <= kMostPenWork);
+}
 
 void MetafilePlayback::Text(std::uint64_t characters) {
     CheckFont();

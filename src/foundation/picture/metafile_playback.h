@@ -69,11 +69,11 @@ public:
     void SelectStock(DrawingObject::Kind kind);
 
     // Each a check of what a drawing record costs on the device.
-    void Curve(double left, double top, double right, double bottom) const;
+    void Curve(double left, double top, double right, double bottom);
     void Blit(double left, double top, double right, double bottom) const;
     // A polygon filled within that box.
     void Polygon(double left, double top, double right, double bottom);
-    void Stroke() const;
+    void Stroke(double points = 2);
     void Text(std::uint64_t characters);
     void Fill() { FillWith(brush_); }
     void FillWith(std::uint32_t place);
@@ -95,7 +95,7 @@ private:
     bool freeKept_ = false;
     DrawingObject pen_, brush_, font_;
     std::uint64_t fillWork_ = 0;
-    double glyphArea_ = 0, polygonRows_ = 0;
+    double glyphArea_ = 0, polygonRows_ = 0, penWork_ = 0;
 };
 
 // The playback of an EMF of that header, and of a placeable WMF of a box of `right` - `left` by `bottom` - `top` units,

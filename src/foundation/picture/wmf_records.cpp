@@ -176,10 +176,14 @@ void Stroke(const PictureFields&, MetafilePlayback& playback) { playback.Stroke(
 
 void Fill(const PictureFields&, MetafilePlayback& playback) { playback.Fill(); }
 
+// A rectangle's outline.
 void FillStroke(const PictureFields&, MetafilePlayback& playback) {
     playback.Fill();
-    playback.Stroke();
+    playback.Stroke(5);
 }
+
+// A count of points, then the points.
+void StrokePoints(const PictureFields& record, MetafilePlayback& playback) { playback.Stroke(record.U16(6)); }
 
 // The box of the points, two words each, from `at`.
 void PolygonOf(const PictureFields& record, MetafilePlayback& playback, std::uint64_t at, std::uint64_t count) {
@@ -195,7 +199,8 @@ void PolygonOf(const PictureFields& record, MetafilePlayback& playback, std::uin
 // A count of points, then the points.
 void FilledPolygon(const PictureFields& record, MetafilePlayback& playback) {
     PolygonOf(record, playback, 8, record.U16(6));
-    FillStroke(record, playback);
+    playback.Fill();
+    StrokePoints(record, playback);
 }
 
 // The count of figures, each figure's count, then all the points.
@@ -204,7 +209,8 @@ void FilledPolygons(const PictureFields& record, MetafilePlayback& playback) {
     std::uint64_t points = 0;
     for (std::uint64_t i = 0; i < figures; ++i) points += static_cast<std::uint64_t>(record.I16(8 + 2 * i));
     PolygonOf(record, playback, 8 + 2 * figures, points);
-    FillStroke(record, playback);
+    playback.Fill();
+    playback.Stroke(static_cast<double>(points));
 }
 
 // Its own brush, then the region.
@@ -294,7 +300,7 @@ constexpr WmfRecord kWmfRecords[] = {
     {.function = 0x0521, .parameters = 1, .layout = Layout::kTextOut, .play = TextOut},       // TEXTOUT
     {.function = 0x0324, .parameters = 1, .layout = Layout::kPoints, .play = FilledPolygon},  // POLYGON
     {.function = 0x0538, .parameters = 1, .layout = Layout::kPolyPolygon, .play = FilledPolygons},  // POLYPOLYGON
-    {.function = 0x0325, .parameters = 1, .layout = Layout::kPoints, .play = Stroke},               // POLYLINE
+    {.function = 0x0325, .parameters = 1, .layout = Layout::kPoints, .play = StrokePoints},         // POLYLINE
     {.function = 0x0127, .parameters = 1, .play = RestoreState},                                    // RESTOREDC
     {.function = 0x012D, .parameters = 1, .objectsAt = 6, .play = SelectObject},                    // SELECTOBJECT
     {.function = 0x0830, .parameters = 8, .play = FilledArc},                                       // CHORD
