@@ -373,10 +373,6 @@ TEST(PictureCheck, TheBoundsLieWhereTheySay) {
         {gif(4, 2048), S_OK},
         {png(65536), S_OK},
         {png(65537), CTL_E_INVALIDPICTURE},
-        {Emf(Record().I32(42, 24, -(1 << 22), 0, 1 << 22, 1)), S_OK},
-        {Emf(Record().I32(42, 24, 0, 0, (1 << 22) + 1, 1)), CTL_E_INVALIDPICTURE},
-        {Emf(Record().I32(41, 28, 0, 0, 1 << 22, 0, 0)), S_OK},
-        {Emf(Record().I32(41, 28, 0, 0, (1 << 22) + 1, 0, 0)), CTL_E_INVALIDPICTURE},
     };
     for (const auto& entry : cases) EXPECT_EQ(CODE_OF(CheckPictureFile(entry.first)), entry.second) << &entry - cases;
     const GdiplusSession session;

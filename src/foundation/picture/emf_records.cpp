@@ -1,17 +1,29 @@
 // What GDI's player reads of each record of an enhanced metafile, and GDI+ when it plays the metafile through it.
-// Every record is at least 8 bytes, a multiple of 4, inside the file (CheckEnhancedMetafile); the objects that records
-// name and the bitmaps that they carry are checked there too. Here each record the player reads holds its fixed
-// fields, and every array that a count or an offset gives lies inside it.
+// Every record is at least 8 bytes, a multiple of 4, inside the file (CheckEnhancedMetafile). Here each record the
+// player reads holds its fixed fields, every array that a count or an offset gives lies inside it, the objects it names
+// are in the metafile's table, and the bitmaps it carries are whole. One row says all of that for one kind of record.
 //
 // Decided harmless, read by the player not at all or only within the record's fixed fields, which is at least 8 bytes:
-// the paths (59 to 68 but those of 24 bytes, below), SETMETARGN (28), SAVEDC (33), REALIZEPALETTE (52), and the records
+// the paths (59 to 68 but those of 24 bytes, below), SETMETARGN (28), REALIZEPALETTE (52), and the records
 // the player passes over: GLSRECORD (102), GLSBOUNDEDRECORD (103), DRAWESCAPE (105), EXTESCAPE (106), SMALLTEXTOUT
 // (108), FORCEUFIMAPPING (109), NAMEDESCAPE (110), COLORCORRECTPALETTE (111), SETICMPROFILEA and W (112, 113),
 // SETLINKEDUFIS (119), COLORMATCHTOTARGETW (121), CREATECOLORSPACEW (122), and any number it does not know. The brush
 // bitmap of EXTCREATEPEN (95) is never read. The header's description and pixel format are read only when a caller asks
 // for them, which neither the loader nor GDI+ does. A comment (70) holds its data; what GDI+ would read inside one that
 // begins "EMF+" never reaches it (WithoutEmfPlus).
-#include "foundation/picture/picture_fields.h"
+//
+// The sizes at which records draw are bounded on the device (MetafilePlayback), through the mapping that the records
+// before them set up: the boxes of curves (ANGLEARC, ELLIPSE, ROUNDRECT and its corners, ARC, CHORD, PIE, ARCTO), the
+// rows that polygons fill, the width of the pen at its selection and at every line, the height of the font at its
+// selection and at every text, with its characters, the destinations of STRETCHBLT, MASKBLT and PLGBLT, and the
+// patterns that fills convert. Decided harmless in size: the points of lines and Béziers, which the device clips as it
+// draws them; RECTANGLE, which it clips to itself (one of 2^27 pixels took 4 ms), and so BITBLT, STRETCHDIBITS,
+// SETDIBITSTODEVICE, ALPHABLEND and TRANSPARENTBLT; a region's rectangles, made in the platform's own coordinates of
+// 32 bits; EXTFLOODFILL and SETPIXELV, which touch pixels of the device only.
+#include "foundation/picture/metafile_playback.h"
+
+#include <cmath>
+#include <cstring>
 
 namespace fixtara {
 namespace {
@@ -32,113 +44,398 @@ enum class Layout : std::uint8_t {
     kPenStyles,       // count at 48, entries at 52
     kComment,         // byte count at 8, data at 12
     kEnd,             // palette entries counted at 8, their offset at 12
-    kCurve,           // a box at 8; with `unit` 1 a centre and a radius, with 2 the corners' size behind the box
 };
 
-struct EmfDrawing {
+// Where a record gives a bitmap: the offset of its header, the header's size, the offset of its bits and their size
+// stand from `fieldsAt` on, and its kind of colours at `usageAt`.
+struct EmfBitmapFields {
+    std::uint8_t fieldsAt = 0, usageAt = 0;
+};
+
+// All that the checks know of one kind of record.
+struct EmfRecord {
     std::uint32_t type;
     std::uint32_t shortest;  // bytes of the fixed fields that the player reads
     Layout layout = Layout::kFixed;
     std::uint8_t unit = 0;
+    // Where it names an object by its place in the metafile's table of objects: the player looks the place up without
+    // a look at the table's size. Selecting one of the platform's own objects sets the high bit instead.
+    std::uint8_t objectAt = 0;
+    bool orStock = false;
+    EmfBitmapFields bitmap = {}, mask = {};
+    bool blit = false;         // an offset of 0 gives a blit of a pattern or a colour alone, without a bitmap
+    std::uint8_t scansAt = 0;  // where the count of rows that it brings stands, if not all of them
+    // What it does to the mapping and the objects, and the sizes at which it draws.
+    void (*play)(const PictureFields& record, MetafilePlayback& playback) = nullptr;
 };
 
-constexpr EmfDrawing kEmfDrawings[] = {
-    {2, 28, Layout::kPoints, 8},        // POLYBEZIER
-    {3, 28, Layout::kPoints, 8},        // POLYGON
-    {4, 28, Layout::kPoints, 8},        // POLYLINE
-    {5, 28, Layout::kPoints, 8},        // POLYBEZIERTO
-    {6, 28, Layout::kPoints, 8},        // POLYLINETO
-    {7, 32, Layout::kPolyPoints, 8},    // POLYPOLYLINE
-    {8, 32, Layout::kPolyPoints, 8},    // POLYPOLYGON
-    {9, 16},                            // SETWINDOWEXTEX
-    {10, 16},                           // SETWINDOWORGEX
-    {11, 16},                           // SETVIEWPORTEXTEX
-    {12, 16},                           // SETVIEWPORTORGEX
-    {13, 16},                           // SETBRUSHORGEX
-    {14, 20, Layout::kEnd},             // EOF
-    {15, 20},                           // SETPIXELV
-    {16, 12},                           // SETMAPPERFLAGS
-    {17, 12},                           // SETMAPMODE
-    {18, 12},                           // SETBKMODE
-    {19, 12},                           // SETPOLYFILLMODE
-    {20, 12},                           // SETROP2
-    {21, 12},                           // SETSTRETCHBLTMODE
-    {22, 12},                           // SETTEXTALIGN
-    {23, 32},                           // SETCOLORADJUSTMENT
-    {24, 12},                           // SETTEXTCOLOR
-    {25, 12},                           // SETBKCOLOR
-    {26, 16},                           // OFFSETCLIPRGN
-    {27, 16},                           // MOVETOEX
-    {29, 24},                           // EXCLUDECLIPRECT
-    {30, 24},                           // INTERSECTCLIPRECT
-    {31, 24},                           // SCALEVIEWPORTEXTEX
-    {32, 24},                           // SCALEWINDOWEXTEX
-    {34, 12},                           // RESTOREDC
-    {35, 32},                           // SETWORLDTRANSFORM
-    {36, 36},                           // MODIFYWORLDTRANSFORM
-    {37, 12},                           // SELECTOBJECT
-    {38, 28},                           // CREATEPEN
-    {39, 24},                           // CREATEBRUSHINDIRECT
-    {40, 12},                           // DELETEOBJECT
-    {41, 28, Layout::kCurve, 1},        // ANGLEARC
-    {42, 24, Layout::kCurve},           // ELLIPSE
-    {43, 24},                           // RECTANGLE
-    {44, 32, Layout::kCurve, 2},        // ROUNDRECT
-    {45, 40, Layout::kCurve},           // ARC
-    {46, 40, Layout::kCurve},           // CHORD
-    {47, 40, Layout::kCurve},           // PIE
-    {48, 12},                           // SELECTPALETTE
-    {49, 16, Layout::kPalette},         // CREATEPALETTE
-    {50, 20, Layout::kPaletteEntries},  // SETPALETTEENTRIES
-    {51, 16},                           // RESIZEPALETTE
-    {53, 24},                           // EXTFLOODFILL
-    {54, 16},                           // LINETO
-    {55, 40, Layout::kCurve},           // ARCTO
-    {56, 28, Layout::kPolyDraw, 8},     // POLYDRAW
-    {57, 12},                           // SETARCDIRECTION
-    {58, 12},                           // SETMITERLIMIT
-    {62, 24},                           // FILLPATH
-    {63, 24},                           // STROKEANDFILLPATH
-    {64, 24},                           // STROKEPATH
-    {67, 12},                           // SELECTCLIPPATH
-    {70, 12, Layout::kComment},         // GDICOMMENT
-    {71, 32, Layout::kRegion, 32},      // FILLRGN
-    {72, 40, Layout::kRegion, 40},      // FRAMERGN
-    {73, 28, Layout::kRegion, 28},      // INVERTRGN
-    {74, 28, Layout::kRegion, 28},      // PAINTRGN
-    {75, 16, Layout::kClipRegion},      // EXTSELECTCLIPRGN
-    {76, 100},                          // BITBLT
-    {77, 108},                          // STRETCHBLT
-    {78, 128},                          // MASKBLT
-    {79, 140},                          // PLGBLT
-    {80, 76},                           // SETDIBITSTODEVICE
-    {81, 80},                           // STRETCHDIBITS
-    {82, 104},                          // EXTCREATEFONTINDIRECTW, as far as the face name
-    {83, 76, Layout::kText, 1},         // EXTTEXTOUTA
-    {84, 76, Layout::kText, 2},         // EXTTEXTOUTW
-    {85, 28, Layout::kPoints, 4},       // POLYBEZIER16
-    {86, 28, Layout::kPoints, 4},       // POLYGON16
-    {87, 28, Layout::kPoints, 4},       // POLYLINE16
-    {88, 28, Layout::kPoints, 4},       // POLYBEZIERTO16
-    {89, 28, Layout::kPoints, 4},       // POLYLINETO16
-    {90, 32, Layout::kPolyPoints, 4},   // POLYPOLYLINE16
-    {91, 32, Layout::kPolyPoints, 4},   // POLYPOLYGON16
-    {92, 28, Layout::kPolyDraw, 4},     // POLYDRAW16
-    {93, 32},                           // CREATEMONOBRUSH
-    {94, 32},                           // CREATEDIBPATTERNBRUSHPT
-    {95, 52, Layout::kPenStyles},       // EXTCREATEPEN
-    {96, 40, Layout::kPolyText, 1},     // POLYTEXTOUTA
-    {97, 40, Layout::kPolyText, 2},     // POLYTEXTOUTW
-    {98, 12},                           // SETICMMODE
-    {99, 340},                          // CREATECOLORSPACE, its whole logical colour space
-    {100, 12},                          // SETCOLORSPACE
-    {101, 12},                          // DELETECOLORSPACE
-    {104, 48},                          // PIXELFORMAT
-    {114, 108},                         // ALPHABLEND
-    {115, 12},                          // SETLAYOUT
-    {116, 108},                         // TRANSPARENTBLT
-    {118, 36, Layout::kGradient},       // GRADIENTFILL
-    {120, 16},                          // SETTEXTJUSTIFICATION
+// The records that the player follows, as it follows them.
+
+double Float(const PictureFields& record, std::uint64_t at) {
+    const std::uint32_t bits = record.U32(at);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// As MulDiv, which answers -1 when the result leaves 32 bits.
+double Scaled(double value, double numerator, double denominator) {
+    const double result = std::round(value * numerator / denominator);
+    return std::abs(result) > INT32_MAX ? -1 : result;
+}
+
+Transform TransformAt(const PictureFields& record, std::uint64_t at) {
+    const Transform transform{Float(record, at),      Float(record, at + 4),  Float(record, at + 8),
+                              Float(record, at + 12), Float(record, at + 16), Float(record, at + 20)};
+    Expect(transform.IsFinite());
+    return transform;
+}
+
+void SetWindowExtent(const PictureFields& record, MetafilePlayback& playback) {
+    Page& page = playback.page();
+    if (!page.TakesExtents()) return;
+    page.windowExtX = record.I32(8), page.windowExtY = record.I32(12);
+    playback.Mapped();
+}
+
+void SetViewportExtent(const PictureFields& record, MetafilePlayback& playback) {
+    Page& page = playback.page();
+    if (!page.TakesExtents()) return;
+    page.viewportExtX = record.I32(8), page.viewportExtY = record.I32(12);
+    playback.Mapped();
+}
+
+void SetWindowOrigin(const PictureFields& record, MetafilePlayback& playback) {
+    playback.page().windowOrgX = record.I32(8), playback.page().windowOrgY = record.I32(12);
+    playback.Mapped();
+}
+
+void SetViewportOrigin(const PictureFields& record, MetafilePlayback& playback) {
+    playback.page().viewportOrgX = record.I32(8), playback.page().viewportOrgY = record.I32(12);
+    playback.Mapped();
+}
+
+// Setting the isotropic or anisotropic mode again keeps the extents.
+void SetMapMode(const PictureFields& record, MetafilePlayback& playback) {
+    Page& page = playback.page();
+    const std::int32_t mode = record.I32(8);
+    if (mode == page.mode && page.TakesExtents()) return;
+    page.SetMode(mode);
+    playback.Mapped();
+}
+
+// Numerators and denominators at 8, 12, 16 and 20; an extent that comes to 0 is 1.
+void ScaleExtents(const PictureFields& record, MetafilePlayback& playback, double Page::*x, double Page::*y) {
+    Page& page = playback.page();
+    if (!page.TakesExtents()) return;
+    const std::int32_t xNum = record.I32(8), xDenom = record.I32(12), yNum = record.I32(16), yDenom = record.I32(20);
+    if (xNum == 0 || xDenom == 0 || yNum == 0 || yDenom == 0) return;
+    page.*x = Scaled(page.*x, xNum, xDenom);
+    page.*y = Scaled(page.*y, yNum, yDenom);
+    if (page.*x == 0) page.*x = 1;
+    if (page.*y == 0) page.*y = 1;
+    playback.Mapped();
+}
+
+void ScaleViewportExtent(const PictureFields& record, MetafilePlayback& playback) {
+    ScaleExtents(record, playback, &Page::viewportExtX, &Page::viewportExtY);
+}
+
+void ScaleWindowExtent(const PictureFields& record, MetafilePlayback& playback) {
+    ScaleExtents(record, playback, &Page::windowExtX, &Page::windowExtY);
+}
+
+void SaveState(const PictureFields&, MetafilePlayback& playback) { playback.Save(); }
+
+void RestoreState(const PictureFields& record, MetafilePlayback& playback) { playback.Restore(record.I32(8)); }
+
+void SetWorldTransform(const PictureFields& record, MetafilePlayback& playback) {
+    playback.page().world = TransformAt(record, 8);
+    playback.Mapped();
+}
+
+// The mode at 32: the identity, the transform before the world's, or after it.
+void ModifyWorldTransform(const PictureFields& record, MetafilePlayback& playback) {
+    enum : std::uint32_t { kIdentity = 1, kLeft = 2, kRight = 3 };
+    const Transform transform = TransformAt(record, 8);
+    Transform& world = playback.page().world;
+    switch (record.U32(32)) {
+        case kIdentity: world = {}; break;
+        case kLeft: world = transform.Then(world); break;
+        case kRight: world = world.Then(transform); break;
+        default: return;
+    }
+    playback.Mapped();
+}
+
+// The platform's own objects by their numbers, with the high bit set.
+void SelectObject(const PictureFields& record, MetafilePlayback& playback) {
+    constexpr std::uint32_t kStock = 0x80000000;
+    const std::uint32_t object = record.U32(8);
+    if ((object & kStock) == 0) return playback.Select(object);
+    const std::uint32_t stock = object & ~kStock;
+    using Kind = DrawingObject::Kind;
+    playback.SelectStock(stock <= 5 || stock == 18                   ? Kind::kBrush
+                         : (stock >= 6 && stock <= 8) || stock == 19 ? Kind::kPen
+                         : stock >= 10 && stock <= 17 && stock != 15 ? Kind::kFont
+                                                                     : Kind::kOther);
+}
+
+void DeleteObject(const PictureFields& record, MetafilePlayback& playback) { playback.Delete(record.U32(8)); }
+
+void CreatePen(const PictureFields& record, MetafilePlayback& playback) {
+    playback.Create(record.U32(8), DrawingObject::Pen(record.I32(16)));
+}
+
+// A geometric pen is as wide as it says, a cosmetic one a pixel.
+void CreateExtendedPen(const PictureFields& record, MetafilePlayback& playback) {
+    constexpr std::uint32_t kGeometric = 0x00010000;
+    const bool geometric = (record.U32(28) & kGeometric) != 0;
+    playback.Create(record.U32(8), DrawingObject::Pen(geometric ? record.U32(32) : 1));
+}
+
+void CreateBrush(const PictureFields& record, MetafilePlayback& playback) {
+    playback.Create(record.U32(8), DrawingObject::Brush(0));
+}
+
+std::uint64_t PatternPixels(const PictureFields& record) {
+    const DibHeader header = ReadDibHeader(record.Span(record.U32(16), record.U32(20)));
+    return static_cast<std::uint64_t>(header.width * header.height);
+}
+
+void CreateMonochromeBrush(const PictureFields& record, MetafilePlayback& playback) {
+    playback.Create(record.U32(8), DrawingObject::Brush(PatternPixels(record)));
+}
+
+// A pattern of palette indices, or of one bit a pixel, is converted at every fill.
+void CreatePatternBrush(const PictureFields& record, MetafilePlayback& playback) {
+    constexpr std::uint32_t kPaletteIndices = 1;
+    const DibHeader header = ReadDibHeader(record.Span(record.U32(16), record.U32(20)));
+    const bool again = record.U32(12) == kPaletteIndices || header.bitCount == 1;
+    playback.Create(record.U32(8), DrawingObject::Brush(again ? PatternPixels(record) : 0));
+}
+
+// Its height at 12 and its width at 16, the larger of them.
+void CreateFont(const PictureFields& record, MetafilePlayback& playback) {
+    const double height = std::abs(record.I32(12) * 1.0), width = std::abs(record.I32(16) * 1.0);
+    playback.Create(record.U32(8), DrawingObject::Font(std::max(height, width)));
+}
+
+void Stroke(const PictureFields&, MetafilePlayback& playback) { playback.Stroke(); }
+
+// The points counted at 24, or at 28 behind the figures.
+void StrokePoints(const PictureFields& record, MetafilePlayback& playback) { playback.Stroke(record.U32(24)); }
+void StrokeFigures(const PictureFields& record, MetafilePlayback& playback) { playback.Stroke(record.U32(28)); }
+
+// A rectangle's or a path's outline, at least.
+void FillStroke(const PictureFields&, MetafilePlayback& playback) {
+    playback.Fill();
+    playback.Stroke(5);
+}
+
+// The box of `count` points from `at`, each two numbers of `unit` bytes.
+void PolygonOf(const PictureFields& record, MetafilePlayback& playback, std::uint64_t at, std::uint64_t count,
+               std::uint8_t unit) {
+    if (count == 0) return;
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint64_t point = at + 2 * unit * i;
+        const double x = unit == 4 ? record.I32(point) : record.I16(point);
+        const double y = unit == 4 ? record.I32(point + 4) : record.I16(point + 2);
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    playback.Polygon(left, top, right, bottom);
+}
+
+// The points counted at 24 from 28, of 8 bytes or 4.
+void FilledPolygon(const PictureFields& record, MetafilePlayback& playback) {
+    PolygonOf(record, playback, 28, record.U32(24), record.U32(0) == 3 ? 4 : 2);
+    playback.Fill();
+    StrokePoints(record, playback);
+}
+
+// The figures counted at 24 and the points at 28, behind the figures' counts.
+void FilledPolygons(const PictureFields& record, MetafilePlayback& playback) {
+    PolygonOf(record, playback, 32 + 4 * std::uint64_t{record.U32(24)}, record.U32(28), record.U32(0) == 8 ? 4 : 2);
+    playback.Fill();
+    StrokeFigures(record, playback);
+}
+
+void Fill(const PictureFields&, MetafilePlayback& playback) { playback.Fill(); }
+
+// Its own brush at 28.
+void FillRegion(const PictureFields& record, MetafilePlayback& playback) { playback.FillWith(record.U32(28)); }
+
+// The count of characters of its text at 44, or of each of the texts counted at 36, 40 bytes from 40 on.
+void Text(const PictureFields& record, MetafilePlayback& playback) { playback.Text(record.U32(44)); }
+
+void Texts(const PictureFields& record, MetafilePlayback& playback) {
+    for (std::uint64_t i = 0; i < record.U32(36); ++i) playback.Text(record.U32(40 + 40 * i + 8));
+}
+
+// The box of a curve at 8.
+void Curve(const PictureFields& record, MetafilePlayback& playback) {
+    playback.Curve(record.I32(8), record.I32(12), record.I32(16), record.I32(20));
+}
+
+void FilledCurve(const PictureFields& record, MetafilePlayback& playback) {
+    Curve(record, playback);
+    playback.Fill();
+}
+
+// Its corners are ellipses of the size behind the box.
+void RoundRectangle(const PictureFields& record, MetafilePlayback& playback) {
+    FilledCurve(record, playback);
+    playback.Curve(0, 0, record.I32(24), record.I32(28));
+}
+
+// A centre and a radius.
+void AngleArc(const PictureFields& record, MetafilePlayback& playback) {
+    const double x = record.I32(8), y = record.I32(12), radius = record.U32(16);
+    playback.Curve(x - radius, y - radius, x + radius, y + radius);
+}
+
+// The destination's corner at 24 and its size at 32; a brush may fill it.
+void Blit(const PictureFields& record, MetafilePlayback& playback) {
+    const double x = record.I32(24), y = record.I32(28);
+    playback.Blit(x, y, x + record.I32(32), y + record.I32(36));
+    playback.Fill();
+}
+
+void PatternBlit(const PictureFields&, MetafilePlayback& playback) { playback.Fill(); }
+
+// Three corners of the destination at 24; the fourth completes the parallelogram.
+void ParallelogramBlit(const PictureFields& record, MetafilePlayback& playback) {
+    double lowX = INFINITY, lowY = INFINITY, highX = -INFINITY, highY = -INFINITY;
+    const double x0 = record.I32(24), y0 = record.I32(28), x1 = record.I32(32), y1 = record.I32(36);
+    const double x2 = record.I32(40), y2 = record.I32(44);
+    for (const auto& [x, y] : {std::pair(x0, y0), {x1, y1}, {x2, y2}, {x1 + x2 - x0, y1 + y2 - y0}}) {
+        lowX = std::min(lowX, x), highX = std::max(highX, x);
+        lowY = std::min(lowY, y), highY = std::max(highY, y);
+    }
+    playback.Blit(lowX, lowY, highX, highY);
+}
+
+constexpr EmfRecord kEmfRecords[] = {
+    {.type = 2, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = StrokePoints},        // POLYBEZIER
+    {.type = 3, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = FilledPolygon},       // POLYGON
+    {.type = 4, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = StrokePoints},        // POLYLINE
+    {.type = 5, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = StrokePoints},        // POLYBEZIERTO
+    {.type = 6, .shortest = 28, .layout = Layout::kPoints, .unit = 8, .play = StrokePoints},        // POLYLINETO
+    {.type = 7, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 8, .play = StrokeFigures},   // POLYPOLYLINE
+    {.type = 8, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 8, .play = FilledPolygons},  // POLYPOLYGON
+    {.type = 9, .shortest = 16, .play = SetWindowExtent},                                           // SETWINDOWEXTEX
+    {.type = 10, .shortest = 16, .play = SetWindowOrigin},                                          // SETWINDOWORGEX
+    {.type = 11, .shortest = 16, .play = SetViewportExtent},                                        // SETVIEWPORTEXTEX
+    {.type = 12, .shortest = 16, .play = SetViewportOrigin},                                        // SETVIEWPORTORGEX
+    {.type = 13, .shortest = 16},                                                                   // SETBRUSHORGEX
+    {.type = 14, .shortest = 20, .layout = Layout::kEnd},                                           // EOF
+    {.type = 15, .shortest = 20},                                                                   // SETPIXELV
+    {.type = 16, .shortest = 12},                                                                   // SETMAPPERFLAGS
+    {.type = 17, .shortest = 12, .play = SetMapMode},                                               // SETMAPMODE
+    {.type = 18, .shortest = 12},                                                                   // SETBKMODE
+    {.type = 19, .shortest = 12},                                                                   // SETPOLYFILLMODE
+    {.type = 20, .shortest = 12},                                                                   // SETROP2
+    {.type = 21, .shortest = 12},                                                                   // SETSTRETCHBLTMODE
+    {.type = 22, .shortest = 12},                                                                   // SETTEXTALIGN
+    {.type = 23, .shortest = 32},                                                                // SETCOLORADJUSTMENT
+    {.type = 24, .shortest = 12},                                                                // SETTEXTCOLOR
+    {.type = 25, .shortest = 12},                                                                // SETBKCOLOR
+    {.type = 26, .shortest = 16},                                                                // OFFSETCLIPRGN
+    {.type = 27, .shortest = 16},                                                                // MOVETOEX
+    {.type = 29, .shortest = 24},                                                                // EXCLUDECLIPRECT
+    {.type = 30, .shortest = 24},                                                                // INTERSECTCLIPRECT
+    {.type = 31, .shortest = 24, .play = ScaleViewportExtent},                                   // SCALEVIEWPORTEXTEX
+    {.type = 32, .shortest = 24, .play = ScaleWindowExtent},                                     // SCALEWINDOWEXTEX
+    {.type = 33, .shortest = 8, .play = SaveState},                                              // SAVEDC
+    {.type = 34, .shortest = 12, .play = RestoreState},                                          // RESTOREDC
+    {.type = 35, .shortest = 32, .play = SetWorldTransform},                                     // SETWORLDTRANSFORM
+    {.type = 36, .shortest = 36, .play = ModifyWorldTransform},                                  // MODIFYWORLDTRANSFORM
+    {.type = 37, .shortest = 12, .objectAt = 8, .orStock = true, .play = SelectObject},          // SELECTOBJECT
+    {.type = 38, .shortest = 28, .objectAt = 8, .play = CreatePen},                              // CREATEPEN
+    {.type = 39, .shortest = 24, .objectAt = 8, .play = CreateBrush},                            // CREATEBRUSHINDIRECT
+    {.type = 40, .shortest = 12, .objectAt = 8, .play = DeleteObject},                           // DELETEOBJECT
+    {.type = 41, .shortest = 28, .play = AngleArc},                                              // ANGLEARC
+    {.type = 42, .shortest = 24, .play = FilledCurve},                                           // ELLIPSE
+    {.type = 43, .shortest = 24, .play = FillStroke},                                            // RECTANGLE
+    {.type = 44, .shortest = 32, .play = RoundRectangle},                                        // ROUNDRECT
+    {.type = 45, .shortest = 40, .play = Curve},                                                 // ARC
+    {.type = 46, .shortest = 40, .play = FilledCurve},                                           // CHORD
+    {.type = 47, .shortest = 40, .play = FilledCurve},                                           // PIE
+    {.type = 48, .shortest = 12, .objectAt = 8, .orStock = true},                                // SELECTPALETTE
+    {.type = 49, .shortest = 16, .layout = Layout::kPalette, .objectAt = 8},                     // CREATEPALETTE
+    {.type = 50, .shortest = 20, .layout = Layout::kPaletteEntries, .objectAt = 8},              // SETPALETTEENTRIES
+    {.type = 51, .shortest = 16, .objectAt = 8},                                                 // RESIZEPALETTE
+    {.type = 53, .shortest = 24, .play = Fill},                                                  // EXTFLOODFILL
+    {.type = 54, .shortest = 16, .play = Stroke},                                                // LINETO
+    {.type = 55, .shortest = 40, .play = Curve},                                                 // ARCTO
+    {.type = 56, .shortest = 28, .layout = Layout::kPolyDraw, .unit = 8, .play = StrokePoints},  // POLYDRAW
+    {.type = 57, .shortest = 12},                                                                // SETARCDIRECTION
+    {.type = 58, .shortest = 12},                                                                // SETMITERLIMIT
+    {.type = 62, .shortest = 24, .play = Fill},                                                  // FILLPATH
+    {.type = 63, .shortest = 24, .play = FillStroke},                                            // STROKEANDFILLPATH
+    {.type = 64, .shortest = 24, .play = Stroke},                                                // STROKEPATH
+    {.type = 67, .shortest = 12},                                                                // SELECTCLIPPATH
+    {.type = 70, .shortest = 12, .layout = Layout::kComment},                                    // GDICOMMENT
+    {.type = 71, .shortest = 32, .layout = Layout::kRegion, .unit = 32, .objectAt = 28, .play = FillRegion},  // FILLRGN
+    {.type = 72,
+     .shortest = 40,
+     .layout = Layout::kRegion,
+     .unit = 40,
+     .objectAt = 28,
+     .play = FillRegion},                                                                  // FRAMERGN
+    {.type = 73, .shortest = 28, .layout = Layout::kRegion, .unit = 28},                   // INVERTRGN
+    {.type = 74, .shortest = 28, .layout = Layout::kRegion, .unit = 28, .play = Fill},     // PAINTRGN
+    {.type = 75, .shortest = 16, .layout = Layout::kClipRegion},                           // EXTSELECTCLIPRGN
+    {.type = 76, .shortest = 100, .bitmap = {84, 80}, .blit = true, .play = PatternBlit},  // BITBLT
+    {.type = 77, .shortest = 108, .bitmap = {84, 80}, .blit = true, .play = Blit},         // STRETCHBLT
+    {.type = 78, .shortest = 128, .bitmap = {84, 80}, .mask = {112, 108}, .blit = true, .play = Blit},  // MASKBLT
+    {.type = 79,
+     .shortest = 140,
+     .bitmap = {96, 92},
+     .mask = {124, 120},
+     .blit = true,
+     .play = ParallelogramBlit},                                      // PLGBLT
+    {.type = 80, .shortest = 76, .bitmap = {48, 64}, .scansAt = 72},  // SETDIBITSTODEVICE
+    {.type = 81, .shortest = 80, .bitmap = {48, 64}},                 // STRETCHDIBITS
+    {.type = 82,
+     .shortest = 104,
+     .objectAt = 8,
+     .play = CreateFont},  // EXTCREATEFONTINDIRECTW, as far as the face name
+    {.type = 83, .shortest = 76, .layout = Layout::kText, .unit = 1, .play = Text},                  // EXTTEXTOUTA
+    {.type = 84, .shortest = 76, .layout = Layout::kText, .unit = 2, .play = Text},                  // EXTTEXTOUTW
+    {.type = 85, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = StrokePoints},        // POLYBEZIER16
+    {.type = 86, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = FilledPolygon},       // POLYGON16
+    {.type = 87, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = StrokePoints},        // POLYLINE16
+    {.type = 88, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = StrokePoints},        // POLYBEZIERTO16
+    {.type = 89, .shortest = 28, .layout = Layout::kPoints, .unit = 4, .play = StrokePoints},        // POLYLINETO16
+    {.type = 90, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 4, .play = StrokeFigures},   // POLYPOLYLINE16
+    {.type = 91, .shortest = 32, .layout = Layout::kPolyPoints, .unit = 4, .play = FilledPolygons},  // POLYPOLYGON16
+    {.type = 92, .shortest = 28, .layout = Layout::kPolyDraw, .unit = 4, .play = StrokePoints},      // POLYDRAW16
+    {.type = 93, .shortest = 32, .objectAt = 8, .bitmap = {16, 12}, .play = CreateMonochromeBrush},  // CREATEMONOBRUSH
+    {.type = 94,
+     .shortest = 32,
+     .objectAt = 8,
+     .bitmap = {16, 12},
+     .play = CreatePatternBrush},  // CREATEDIBPATTERNBRUSHPT
+    {.type = 95,
+     .shortest = 52,
+     .layout = Layout::kPenStyles,
+     .objectAt = 8,
+     .play = CreateExtendedPen},                                                          // EXTCREATEPEN
+    {.type = 96, .shortest = 40, .layout = Layout::kPolyText, .unit = 1, .play = Texts},  // POLYTEXTOUTA
+    {.type = 97, .shortest = 40, .layout = Layout::kPolyText, .unit = 2, .play = Texts},  // POLYTEXTOUTW
+    {.type = 98, .shortest = 12},                                                         // SETICMMODE
+    {.type = 99, .shortest = 340, .objectAt = 8},  // CREATECOLORSPACE, its whole logical colour space
+    {.type = 100, .shortest = 12, .objectAt = 8},  // SETCOLORSPACE
+    {.type = 101, .shortest = 12, .objectAt = 8},  // DELETECOLORSPACE
+    {.type = 104, .shortest = 48},                 // PIXELFORMAT
+    {.type = 114, .shortest = 108, .bitmap = {84, 80}, .blit = true},  // ALPHABLEND
+    {.type = 115, .shortest = 12},                                     // SETLAYOUT
+    {.type = 116, .shortest = 108, .bitmap = {84, 80}, .blit = true},  // TRANSPARENTBLT
+    {.type = 118, .shortest = 36, .layout = Layout::kGradient},        // GRADIENTFILL
+    {.type = 120, .shortest = 16},                                     // SETTEXTJUSTIFICATION
+    {.type = 122, .shortest = 12, .objectAt = 8},                      // CREATECOLORSPACEW, whose record is passed over
 };
 
 void RequireArray(const PictureFields& record, std::uint64_t at, std::uint64_t count, std::uint64_t size) {
@@ -176,20 +473,7 @@ void CheckGradient(const PictureFields& record) {
     RequireArray(record, 36 + 16 * std::uint64_t{vertices}, gradients, mode == kTriangles ? 12 : 8);
 }
 
-// GDI draws an ellipse, an arc, a chord or a pie from as many points as its box is wide on the device, inside the
-// drawing or not: a box of 2^28 units took 14 s and 5 GB a conversion, one of 2^31 ended the host, one of 2^22 takes
-// 0.2 s and 100 MB. So no corner of the box, nor the corners' size of a rounded rectangle, lies farther from 0 than
-// kFarthestCurve. The window, the viewport and the transform that earlier records set are not followed, and may still
-// magnify a box.
-constexpr std::int64_t kFarthestCurve = std::int64_t{1} << 22;
-
-void CheckCurve(const PictureFields& record, std::uint8_t shape) {
-    const auto inReach = [&](std::uint64_t at) { return std::abs(std::int64_t{record.I32(at)}) <= kFarthestCurve; };
-    if (shape == 1) return Expect(inReach(8) && inReach(12) && record.U32(16) <= kFarthestCurve);
-    for (std::uint64_t at = 8; at < (shape == 2 ? 32 : 24); at += 4) Expect(inReach(at));
-}
-
-void CheckArrays(const PictureFields& record, const EmfDrawing& kind) {
+void CheckArrays(const PictureFields& record, const EmfRecord& kind) {
     switch (kind.layout) {
         case Layout::kFixed: return;
         case Layout::kPoints: return RequireArray(record, 28, record.U32(24), kind.unit);
@@ -212,7 +496,6 @@ void CheckArrays(const PictureFields& record, const EmfDrawing& kind) {
         case Layout::kGradient: return CheckGradient(record);
         case Layout::kPenStyles: return RequireArray(record, 52, record.U32(48), 4);
         case Layout::kComment: return RequireArray(record, 12, record.U32(8), 1);
-        case Layout::kCurve: return CheckCurve(record, kind.unit);
         case Layout::kEnd:
             if (const std::uint32_t entries = record.U32(8); entries != 0)
                 RequireArray(record, record.U32(12), entries, 4);
@@ -222,11 +505,22 @@ void CheckArrays(const PictureFields& record, const EmfDrawing& kind) {
 
 }  // namespace
 
-void CheckEmfDrawing(const PictureFields& record, std::uint32_t type) {
-    for (const EmfDrawing& kind : kEmfDrawings) {
+void CheckEmfRecord(const PictureFields& record, std::uint32_t type, MetafilePlayback& playback) {
+    constexpr std::uint32_t kStock = 0x80000000;
+    for (const EmfRecord& kind : kEmfRecords) {
         if (kind.type != type) continue;
         Expect(record.size() >= kind.shortest);
-        return CheckArrays(record, kind);
+        CheckArrays(record, kind);
+        if (kind.objectAt != 0) {
+            const std::uint32_t object = record.U32(kind.objectAt);
+            Expect(object < playback.objects() || (kind.orStock && (object & kStock) != 0));
+        }
+        const std::uint64_t rows = kind.scansAt != 0 ? record.U32(kind.scansAt) : UINT64_MAX;
+        if (kind.bitmap.fieldsAt != 0)
+            CheckEmfBitmap(record, kind.bitmap.fieldsAt, kind.bitmap.usageAt, kind.blit, rows);
+        if (kind.mask.fieldsAt != 0) CheckEmfBitmap(record, kind.mask.fieldsAt, kind.mask.usageAt, true, rows);
+        if (kind.play != nullptr) kind.play(record, playback);
+        return;
     }
 }
 

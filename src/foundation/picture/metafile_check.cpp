@@ -1,5 +1,5 @@
 #include "foundation/picture/gdi.h"
-#include "foundation/picture/picture_fields.h"
+#include "foundation/picture/metafile_playback.h"
 
 namespace fixtara {
 namespace {
@@ -13,6 +13,7 @@ constexpr std::uint32_t kEmfHeader = 1, kEmfEnd = 14;
 constexpr std::uint64_t kShortestEmfHeader = 88;  // up to the device's size in millimetres
 constexpr std::uint64_t kShortestEmfRecord = 8;
 constexpr std::uint16_t kDibPalColors = 1;  // colours given as 16-bit indices into the palette
+constexpr std::uint16_t kDibPalMono = 2;    // a monochrome bitmap with no colours behind its header
 
 void RequireDrawableHimetric(std::int64_t width, std::int64_t height) {
     Expect(width > 0 && height > 0 && width <= INT32_MAX && height <= INT32_MAX);
@@ -25,45 +26,18 @@ std::uint64_t ColorsEnd(const DibHeader& header, std::uint16_t usage) {
     return header.TableEnd(usage == kDibPalColors ? 2 : header.headerSize == 12 ? 3 : 4);
 }
 
+}  // namespace
+
 // A bitmap whose header, colours and rows all lie in `dib`. `rows` limits the rows that the record brings.
-void CheckDibWithBits(Bytes dib, std::uint16_t usage, std::uint64_t rows = UINT64_MAX) {
+void CheckWmfDib(Bytes dib, std::uint16_t usage, std::uint64_t rows) {
     const DibHeader header = ReadDibHeader(dib);
     const std::uint64_t tableEnd = ColorsEnd(header, usage);
     Expect(tableEnd <= dib.size());
     CheckDibBits(header, dib.subspan(tableEnd), rows);
 }
 
-// The bitmap records of a metafile, with the places in bytes of the bitmap and of its kind of colours.
-struct WmfBitmapRecord {
-    std::uint16_t function;
-    std::uint64_t dibAt, usageAt;
-    bool blit;  // without a bitmap, as long as its function's high byte counts words, plus three
-};
-
-// The player reads DIBSTRETCHBLT's bitmap wherever its record ends, so it must have one; DIBCREATEPATTERNBRUSH's is a
-// device-independent one whatever its style says.
-constexpr WmfBitmapRecord kWmfBitmapRecords[] = {
-    {0x0F43, 28, 10, false},  // StretchDIB
-    {0x0B41, 26, 0, false},   // DIBStretchBlt
-    {0x0940, 22, 0, true},    // DIBBitBlt
-    {0x0D33, 24, 6, false},   // SetDIBitsToDevice, whose scans are counted at 8
-    {0x0142, 10, 8, false},   // DIBCreatePatternBrush
-};
-
-// The records that carry a device-dependent bitmap: where its width, height, planes, bits a pixel and rows stand. The
-// player makes a bitmap of them, each row a whole number of words.
-struct WmfDeviceBitmapRecord {
-    std::uint16_t function;
-    std::uint64_t widthAt, heightAt, planesAt, bitCountAt, bitsAt;
-};
-
-constexpr WmfDeviceBitmapRecord kWmfDeviceBitmapRecords[] = {
-    {0x0922, 20, 22, 26, 28, 30},  // BitBlt
-    {0x0B23, 26, 28, 32, 34, 36},  // StretchBlt
-};
-
-void CheckDeviceBitmap(const PictureFields& record, std::int64_t width, std::int64_t height, std::uint64_t planes,
-                       std::uint64_t bitCount, std::uint64_t bitsAt) {
+void CheckWmfDeviceBitmap(const PictureFields& record, std::int64_t width, std::int64_t height, std::uint64_t planes,
+                          std::uint64_t bitCount, std::uint64_t bitsAt) {
     Expect(width >= 0 && height >= 0 && (width == 0 || height <= kMostPicturePixels / width));
     const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bitCount + 15) / 16 * 2;
     Expect(record.Holds(bitsAt, rowBytes * static_cast<std::uint64_t>(height) * planes));
@@ -71,136 +45,34 @@ void CheckDeviceBitmap(const PictureFields& record, std::int64_t width, std::int
 
 // A pattern brush of the oldest kind: its style, its kind of colours, then a bitmap's header and bits, device-dependent
 // for a pattern and independent for a DIB pattern.
-void CheckPatternBrush(const PictureFields& record) {
+void CheckWmfPatternBrush(const PictureFields& record) {
     constexpr std::uint16_t kPattern = 3, kDibPattern = 5;
     const std::uint16_t style = record.U16(6);
     if (style == kPattern)
-        CheckDeviceBitmap(record, record.I32(14), record.I32(18), record.U16(22), record.U16(24), 54);
-    if (style == kDibPattern) CheckDibWithBits(record.From(10), record.U16(8));
+        CheckWmfDeviceBitmap(record, record.I32(14), record.I32(18), record.U16(22), record.U16(24), 54);
+    if (style == kDibPattern) CheckWmfDib(record.From(10), record.U16(8));
 }
 
-// The records that name objects by their places in the metafile's table of objects: the player looks each place up
-// without a look at the table's size. SELECTCLIPREGION takes place 0 for no region.
-struct WmfObjectRecord {
-    std::uint16_t function;
-    std::uint64_t firstAt, places;
-};
-
-constexpr WmfObjectRecord kWmfObjectRecords[] = {
-    {0x012D, 6, 1},   // SelectObject
-    {0x01F0, 6, 1},   // DeleteObject
-    {0x0234, 6, 1},   // SelectPalette
-    {0x012C, 6, 1},   // SelectClipRegion
-    {0x012A, 6, 1},   // InvertRegion
-    {0x012B, 6, 1},   // PaintRegion
-    {0x0228, 6, 2},   // FillRegion, the brush and the region
-    {0x0429, 10, 2},  // FrameRegion, behind the stroke's size: the brush and the region
-};
-
-void CheckWmfRecord(const PictureFields& record, std::uint16_t function, std::uint16_t objects) {
-    constexpr std::uint16_t kSetDibToDevice = 0x0D33, kSelectClipRegion = 0x012C, kPatternBrush = 0x01F9;
-    CheckWmfDrawing(record, function);
-    for (const WmfObjectRecord& kind : kWmfObjectRecords) {
-        if (kind.function != function) continue;
-        for (std::uint64_t i = 0; i < kind.places; ++i) {
-            const std::uint16_t place = record.U16(kind.firstAt + 2 * i);
-            Expect(place < objects || (function == kSelectClipRegion && place == 0));
-        }
-    }
-    if (function == kPatternBrush) return CheckPatternBrush(record);
-    for (const WmfDeviceBitmapRecord& kind : kWmfDeviceBitmapRecords) {
-        if (kind.function != function) continue;
-        return CheckDeviceBitmap(record, record.U16(kind.widthAt), record.U16(kind.heightAt), record.U16(kind.planesAt),
-                                 record.U16(kind.bitCountAt), kind.bitsAt);
-    }
-    for (const WmfBitmapRecord& kind : kWmfBitmapRecords) {
-        if (kind.function != function) continue;
-        if (kind.blit && record.size() == 2 * ((function >> 8) + 3u)) return;
-        const std::uint16_t usage = kind.usageAt ? record.U16(kind.usageAt) : 0;
-        const std::uint64_t rows = function == kSetDibToDevice ? record.U16(8) : UINT64_MAX;
-        return CheckDibWithBits(record.From(kind.dibAt), usage, rows);
-    }
-}
-
-// An EMF record that carries bitmaps: where each bitmap's offset, its size, the bits' offset and their size stand, and
-// where its kind of colours does. The player takes a blit whose offset is 0 for one without a bitmap.
-struct EmfBitmap {
-    std::uint64_t fieldsAt, usageAt;
-};
-
-struct EmfBitmapRecord {
-    std::uint32_t type;
-    EmfBitmap bitmap, mask;
-    bool blit;
-};
-
-constexpr EmfBitmapRecord kEmfBitmapRecords[] = {
-    {76, {84, 80}, {}, true},          // BitBlt
-    {77, {84, 80}, {}, true},          // StretchBlt
-    {78, {84, 80}, {112, 108}, true},  // MaskBlt
-    {79, {96, 92}, {124, 120}, true},  // PlgBlt
-    {80, {48, 64}, {}, false},         // SetDIBitsToDevice, whose scans are counted at 72
-    {81, {48, 64}, {}, false},         // StretchDIBits
-    {93, {16, 12}, {}, false},         // CreateMonoBrush
-    {94, {16, 12}, {}, false},         // CreateDIBPatternBrushPt
-    {114, {84, 80}, {}, true},         // AlphaBlend
-    {116, {84, 80}, {}, true},         // TransparentBlt
-};
-
-void CheckEmfBitmap(const PictureFields& record, EmfBitmap bitmap, bool blit, std::uint64_t rows) {
-    const std::uint32_t headerAt = record.U32(bitmap.fieldsAt), headerSize = record.U32(bitmap.fieldsAt + 4);
-    const std::uint32_t bitsAt = record.U32(bitmap.fieldsAt + 8), bitsSize = record.U32(bitmap.fieldsAt + 12);
+void CheckEmfBitmap(const PictureFields& record, std::uint64_t fieldsAt, std::uint64_t usageAt, bool blit,
+                    std::uint64_t rows) {
+    const std::uint32_t headerAt = record.U32(fieldsAt), headerSize = record.U32(fieldsAt + 4);
+    const std::uint32_t bitsAt = record.U32(fieldsAt + 8), bitsSize = record.U32(fieldsAt + 12);
     if (blit && headerAt == 0) return;  // a blit of a pattern or a colour alone
     const DibHeader header = ReadDibHeader(record.Span(headerAt, headerSize));
-    Expect(ColorsEnd(header, record.U16(bitmap.usageAt)) <= headerSize);
+    if (record.U16(usageAt) == kDibPalMono) {
+        // GDI writes it for the patterns of monochrome brushes and for masks, uncompressed, with no colours. The
+        // player makes a brush's bitmap of the rows as they stand; it hands a mask on with this kind of colours, and
+        // the platform reads colours of 4 bytes behind the header before it refuses them. They lie in the record or in
+        // the end record, which follows every record.
+        constexpr std::uint64_t kShortestEnd = 20;
+        Expect(header.IsUncompressed() && headerAt + header.TableEnd(4) <= record.size() + kShortestEnd);
+    } else {
+        Expect(ColorsEnd(header, record.U16(usageAt)) <= headerSize);
+    }
     CheckDibBits(header, record.Span(bitsAt, bitsSize), rows);
 }
 
-// The records that name an object by its place in the metafile's table of objects, at 8: the player looks the place
-// up without a look at the table's size. Selecting one of the platform's own objects sets the high bit instead.
-struct EmfObjectRecord {
-    std::uint32_t type;
-    bool mayBeStock;
-    std::uint64_t at = 8;
-};
-
-constexpr EmfObjectRecord kEmfObjectRecords[] = {
-    {37, true},       // SelectObject
-    {38, false},      // CreatePen
-    {39, false},      // CreateBrushIndirect
-    {40, false},      // DeleteObject
-    {48, true},       // SelectPalette
-    {49, false},      // CreatePalette
-    {50, false},      // SetPaletteEntries
-    {51, false},      // ResizePalette
-    {82, false},      // ExtCreateFontIndirectW
-    {93, false},      // CreateMonoBrush
-    {94, false},      // CreateDIBPatternBrushPt
-    {95, false},      // ExtCreatePen
-    {99, false},      // CreateColorSpace
-    {100, false},     // SetColorSpace
-    {101, false},     // DeleteColorSpace
-    {122, false},     // CreateColorSpaceW
-    {71, false, 28},  // FillRgn, its brush
-    {72, false, 28},  // FrameRgn, its brush
-};
-
-void CheckEmfRecord(const PictureFields& record, std::uint32_t type, std::uint16_t objects) {
-    constexpr std::uint32_t kSetDibitsToDevice = 80, kStock = 0x80000000;
-    constexpr std::uint64_t kScansAt = 72;
-    CheckEmfDrawing(record, type);
-    for (const EmfObjectRecord& kind : kEmfObjectRecords) {
-        if (kind.type != type) continue;
-        const std::uint32_t object = record.U32(kind.at);
-        Expect(object < objects || (kind.mayBeStock && (object & kStock) != 0));
-    }
-    for (const EmfBitmapRecord& kind : kEmfBitmapRecords) {
-        if (kind.type != type) continue;
-        const std::uint64_t rows = type == kSetDibitsToDevice ? record.U32(kScansAt) : UINT64_MAX;
-        CheckEmfBitmap(record, kind.bitmap, kind.blit, rows);
-        if (kind.mask.fieldsAt) CheckEmfBitmap(record, kind.mask, true, rows);
-    }
-}
+namespace {
 
 // An enhanced metafile that its conversion to the old kind kept in comments at the front, in chunks. GDI+ draws a
 // metafile of the old kind from that one, when it is there: it allocates its size, copies each chunk's count of bytes
@@ -251,6 +123,26 @@ bool IsEmfPlusComment(const PictureFields& record) {
     return record.U32(0) == kComment && record.size() >= 16 && record.U32(8) >= 4 && record.U32(12) == kMark;
 }
 
+constexpr std::uint64_t kWmfObjectsAt = 10;
+
+// Every record of at least three words and inside the file, up to the end record or the end of the file.
+void CheckWmfRecords(Bytes file, MetafilePlayback& playback) {
+    const PictureFields fields(file);
+    Expect(fields.U16(2) == kMetaHeaderSize / 2 && 2 * std::uint64_t{fields.U32(6)} <= file.size());
+    EmbeddedEmf embedded(file.size());
+    bool embedding = true;
+    for (std::uint64_t at = kMetaHeaderSize; at < file.size();) {
+        const std::uint64_t size = 2 * std::uint64_t{fields.U32(at)};
+        const std::uint16_t function = fields.U16(at + 4);
+        Expect(size >= kShortestRecord && fields.Holds(at, size));
+        if (function == 0) return;
+        const PictureFields record(fields.Span(at, size));
+        embedding = embedding && embedded.Add(record);
+        CheckWmfRecord(record, function, playback);
+        at += size;
+    }
+}
+
 }  // namespace
 
 // Units an inch and a box of positive size, at most kMostPicturePixels on the screen.
@@ -261,27 +153,15 @@ void CheckPlaceableMetafile(Bytes file) {
     Expect(inch > 0 && right > left && bottom > top);
     RequireDrawableHimetric(std::int64_t{right - left} * kHimetricPerInch / inch,
                             std::int64_t{bottom - top} * kHimetricPerInch / inch);
-    CheckWindowsMetafile(fields.From(kPlaceableHeaderSize));
+    const Bytes records = fields.From(kPlaceableHeaderSize);
+    MetafilePlayback playback = WmfPlayback(left, top, right, bottom, inch, PictureFields(records).U16(kWmfObjectsAt));
+    CheckWmfRecords(records, playback);
 }
 
-// Every record of at least three words and inside the file, up to the end record or the end of the file.
+// A metafile with no header of its own plays at its own units.
 void CheckWindowsMetafile(Bytes file) {
-    constexpr std::uint64_t kObjectsAt = 10;
-    const PictureFields fields(file);
-    Expect(fields.U16(2) == kMetaHeaderSize / 2 && 2 * std::uint64_t{fields.U32(6)} <= file.size());
-    const std::uint16_t objects = fields.U16(kObjectsAt);
-    EmbeddedEmf embedded(file.size());
-    bool embedding = true;
-    for (std::uint64_t at = kMetaHeaderSize; at < file.size();) {
-        const std::uint64_t size = 2 * std::uint64_t{fields.U32(at)};
-        const std::uint16_t function = fields.U16(at + 4);
-        Expect(size >= kShortestRecord && fields.Holds(at, size));
-        if (function == 0) return;
-        const PictureFields record(fields.Span(at, size));
-        embedding = embedding && embedded.Add(record);
-        CheckWmfRecord(record, function, objects);
-        at += size;
-    }
+    MetafilePlayback playback({}, PictureFields(file).U16(kWmfObjectsAt));
+    CheckWmfRecords(file, playback);
 }
 
 // A frame of positive size, and records of at least 8 bytes, each a multiple of 4, walked within the header's count of
@@ -290,16 +170,16 @@ void CheckEnhancedMetafile(Bytes file) {
     const PictureFields fields(file);
     constexpr std::uint64_t kObjectsAt = 56;
     const std::uint64_t headerSize = fields.U32(4), fileSize = fields.U32(48);
-    const std::uint16_t objects = fields.U16(kObjectsAt);
     Expect(headerSize >= kShortestEmfHeader && headerSize % 4 == 0 && fileSize <= file.size());
     RequireDrawableHimetric(std::int64_t{fields.I32(32)} - fields.I32(24),
                             std::int64_t{fields.I32(36)} - fields.I32(28));
+    MetafilePlayback playback = EmfPlayback(fields, fields.U16(kObjectsAt));
     for (std::uint64_t at = 0; at < fileSize;) {
         const std::uint32_t type = fields.U32(at);
         const std::uint64_t size = fields.U32(at + 4);
         Expect(size >= kShortestEmfRecord && size % 4 == 0 && size <= fileSize - at);
         Expect((at == 0) == (type == kEmfHeader));
-        CheckEmfRecord(PictureFields(fields.Span(at, size)), type, objects);
+        CheckEmfRecord(PictureFields(fields.Span(at, size)), type, playback);
         if (type == kEmfEnd) return Expect(at + size == fileSize);
         at += size;
     }

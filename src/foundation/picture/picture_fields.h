@@ -55,9 +55,16 @@ DibHeader ReadDibHeader(Bytes dib);
 // codes of a compressed one, which stay inside the bitmap.
 void CheckDibBits(const DibHeader& header, Bytes bits, std::uint64_t rows = UINT64_MAX);
 
-// The counts and offsets of a drawing record of each kind of metafile, inside the record.
-void CheckEmfDrawing(const PictureFields& record, std::uint32_t type);
-void CheckWmfDrawing(const PictureFields& record, std::uint16_t function);
+// The bitmaps inside metafile records. An EMF record gives a bitmap's header offset, header size, bits offset and bits
+// size from `fieldsAt` on and its kind of colours at `usageAt`; a blit may have none. A WMF record carries its bitmap
+// whole, from its header on, or as a device-dependent one of `width` by `height`, bits from `bitsAt`. `rows` limits the
+// rows that the record brings.
+void CheckEmfBitmap(const PictureFields& record, std::uint64_t fieldsAt, std::uint64_t usageAt, bool blit,
+                    std::uint64_t rows);
+void CheckWmfDib(Bytes dib, std::uint16_t usage, std::uint64_t rows = UINT64_MAX);
+void CheckWmfDeviceBitmap(const PictureFields& record, std::int64_t width, std::int64_t height, std::uint64_t planes,
+                          std::uint64_t bitCount, std::uint64_t bitsAt);
+void CheckWmfPatternBrush(const PictureFields& record);
 
 void CheckBitmapFile(Bytes file);
 void CheckIconFile(Bytes file);

@@ -1,0 +1,112 @@
+// A metafile's drawing as its player follows it: the mapping that its records set up from logical units to the device
+// that the library draws on, the objects they select, and the sizes at which each drawing lands there.
+#pragma once
+
+#include <set>
+#include <vector>
+
+#include "foundation/picture/picture_fields.h"
+
+namespace fixtara {
+
+// Affine, as the platform's transforms: x' = x m11 + y m21 + dx, y' = x m12 + y m22 + dy.
+struct Transform {
+    double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
+
+    // This one first, then `next`.
+    Transform Then(const Transform& next) const noexcept;
+    bool IsFinite() const noexcept;
+    double Determinant() const noexcept { return m11 * m22 - m12 * m21; }
+    // The longest that a line of length 1 becomes.
+    double Stretch() const noexcept;
+};
+
+// The map mode, the window and the viewport, and the world transform before them.
+struct Page {
+    std::int32_t mode = 1;  // MM_TEXT
+    double windowOrgX = 0, windowOrgY = 0, windowExtX = 1, windowExtY = 1;
+    double viewportOrgX = 0, viewportOrgY = 0, viewportExtX = 1, viewportExtY = 1;
+    Transform world;
+
+    // As the player sets a map mode: the fixed ones bring their own extents.
+    void SetMode(std::int32_t to) noexcept;
+    // Only the isotropic and anisotropic modes take extents.
+    bool TakesExtents() const noexcept;
+    Transform ToViewport() const noexcept;
+};
+
+// What the checks keep of an object in the metafile's table.
+struct DrawingObject {
+    enum class Kind : std::uint8_t { kNone, kPen, kBrush, kFont, kOther };
+    Kind kind = Kind::kNone;
+    double size = 0;             // a pen's width or a font's height, in logical units
+    std::uint64_t fillWork = 0;  // pixels of a pattern that the platform converts again at each fill
+
+    static DrawingObject Pen(double width) { return {Kind::kPen, width, 0}; }
+    static DrawingObject Font(double height) { return {Kind::kFont, height, 0}; }
+    static DrawingObject Brush(std::uint64_t fillWork) { return {Kind::kBrush, 0, fillWork}; }
+};
+
+class MetafilePlayback {
+public:
+    // `toTarget` maps the player's device units to the pixels of the largest picture that the library draws, and
+    // `start` is the page that the player begins with.
+    MetafilePlayback(const Transform& toTarget, std::uint16_t objects, const Page& start = {});
+
+    std::uint16_t objects() const noexcept { return static_cast<std::uint16_t>(objects_.size()); }
+
+    // Changes to the page take effect through Mapped(), as the player sets the device's transform afterwards.
+    Page& page() noexcept { return page_; }
+    void Mapped();
+    void Save();
+    void Restore(std::int32_t level);
+
+    // An EMF names the place of each new object; a WMF's goes into the first free one.
+    void Create(std::uint32_t place, const DrawingObject& object);
+    void CreateInFreePlace(const DrawingObject& object);
+    void Delete(std::uint32_t place);
+    void Select(std::uint32_t place);
+    void SelectStock(DrawingObject::Kind kind);
+
+    // Each a check of what a drawing record costs on the device.
+    void Curve(double left, double top, double right, double bottom);
+    void Blit(double left, double top, double right, double bottom) const;
+    // A polygon filled within that box.
+    void Polygon(double left, double top, double right, double bottom);
+    void Stroke(double points = 2);
+    void Text(std::uint64_t characters);
+    void Fill() { FillWith(brush_); }
+    void FillWith(std::uint32_t place);
+
+private:
+    struct Extent {
+        double width, height;
+    };
+    Extent OnDevice(double left, double top, double right, double bottom) const;
+    void CheckPen() const;
+    void CheckFont() const;
+    void FillWith(const DrawingObject& brush);
+
+    Transform toTarget_, device_;
+    Page page_;
+    std::vector<Page> saved_;
+    std::vector<DrawingObject> objects_;
+    std::set<std::uint32_t> free_;  // the places of the table without an object, once a WMF creates one
+    bool freeKept_ = false;
+    DrawingObject pen_, brush_, font_;
+    std::uint64_t fillWork_ = 0;
+    double glyphArea_ = 0, polygonRows_ = 0, penWork_ = 0;
+};
+
+// The playback of an EMF of that header, and of a placeable WMF of a box of `right` - `left` by `bottom` - `top` units,
+// `inch` of them an inch. A WMF without that header plays at its own units.
+MetafilePlayback EmfPlayback(const PictureFields& header, std::uint16_t objects);
+MetafilePlayback WmfPlayback(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                             std::int32_t inch, std::uint16_t objects);
+
+// Each record of a metafile as its player reads it: its fields, its arrays, the objects it names, the bitmaps it
+// carries and the sizes at which it draws.
+void CheckEmfRecord(const PictureFields& record, std::uint32_t type, MetafilePlayback& playback);
+void CheckWmfRecord(const PictureFields& record, std::uint16_t function, MetafilePlayback& playback);
+
+}  // namespace fixtara
