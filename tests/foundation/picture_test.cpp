@@ -14,6 +14,7 @@
 #include "foundation/picture/picture_source.h"
 #include "foundation/storage/primitives.h"
 #include "support/expect.h"
+#include "support/freed_heap.h"
 #include "support/picture_files.h"
 #include "support/pictures.h"
 #include "support/scratch.h"
@@ -440,6 +441,61 @@ TEST(PictureCheck, ARecordOrAFileHoldsWhatItClaimsAndNoMore) {
         {Emf(EmfBitBlt({}, 0)), S_OK},
     };
     for (const auto& entry : cases) EXPECT_EQ(CODE_OF(CheckPictureFile(entry.first)), entry.second) << &entry - cases;
+}
+
+// Where the file leaves a pixel's colour to the decoders, they are handed a bitmap that gives it: what the loader shows
+// and what each raster format is converted into, with the freed heap filled first, is the colour that the file gives.
+TEST(Picture, ShowsEveryPixelInAColourThatItsFileGives) {
+    const GdiplusSession session;
+    const auto convert = [](IPicture* picture, const wchar_t* mimeType) {
+        std::vector<std::uint8_t> file;
+        EXPECT_EQ(CODE_OF(file = EncodePicture(picture, mimeType)), S_OK);
+        return file.empty() ? Pixels{} : Decode(file);
+    };
+    for (const auto& [name, file, width, height, colors] : PicturesThatLeaveColours()) {
+        FillFreedHeap();
+        ComPtr<IPicture> picture;
+        ASSERT_EQ(CODE_OF(picture = LoadPictureFromBytes(file)), S_OK) << name;
+        CPictureHelper helper(picture);
+        const auto bottomUp = helper.GetBits();
+        ASSERT_EQ(bottomUp.size(), colors.size()) << name;
+        std::vector<COLORREF> shown;
+        for (int y = height - 1; y >= 0; --y) {
+            for (const RGBQUAD& pixel : bottomUp.subspan(y * width, width))
+                shown.push_back(RGB(pixel.rgbRed, pixel.rgbGreen, pixel.rgbBlue));
+        }
+        EXPECT_EQ(shown, colors) << name;
+        for (const wchar_t* mimeType : {L"image/bmp", L"image/png", L"image/gif", L"image/tiff"}) {
+            FillFreedHeap();
+            EXPECT_EQ(convert(picture, mimeType).colors, colors) << name << " as " << mimeType;
+        }
+        // JPEG changes the colours of small pictures: it changes them as it changes those of a plain bitmap of them.
+        Record plain = Ascii("BM").I32(54 + 12 * colors.size(), 0, 54, 40, width, height).U16(1, 24).Zeros(24);
+        for (int y = height - 1; y >= 0; --y) {
+            for (int x = 0; x < width; ++x) {
+                const COLORREF color = colors[y * width + x];
+                plain.U8(GetBValue(color), GetGValue(color), GetRValue(color));
+            }
+            plain.Zeros(width % 4);
+        }
+        EXPECT_EQ(convert(picture, L"image/jpeg").colors, convert(LoadPictureFromBytes(plain), L"image/jpeg").colors)
+            << name;
+    }
+}
+
+// The library keeps the file's own bytes, whatever the decoders were handed of it.
+TEST(Picture, IsStoredAsItsFileWhateverTheDecodersWereHanded) {
+    for (const auto& [name, file, width, height, colors] : PicturesThatLeaveColours()) {
+        PictureList list;
+        list.AddPictureFromStream(CreateMemoryStream(file));
+        const auto storage = NewStorage();
+        list.SaveToStorage(storage, true);
+        EXPECT_EQ(StreamIn(OpenSubStorage(storage, L"Picture0"), L"PictureData"), file) << name;
+        PictureList loaded;
+        loaded.AppendFromStorage(OpenSubStorage(storage, L"Picture0"));
+        loaded.SaveToStorage(storage, true);
+        EXPECT_EQ(StreamIn(OpenSubStorage(storage, L"Picture0"), L"PictureData"), file) << name;
+    }
 }
 
 // GDI+ plays the EMF+ records of a comment as they claim: each of these held it for ever or ended the host. Handed the

@@ -99,6 +99,7 @@ Image ImageFromPicture(IPicture* picture) {
     std::vector<std::uint8_t> file = PictureFileOf(picture, true);
     CheckPictureFile(file);
     if (IsEnhancedMetafile(file)) file = WithoutEmfPlus(file);
+    if (auto handed = HandedToGdiPlus(file)) file = std::move(*handed);
     auto image = std::make_unique<Gdiplus::Image>(CreateMemoryStream(file).Get());
     Require(image->GetLastStatus() == Gdiplus::Ok, E_FAIL);
     return image;

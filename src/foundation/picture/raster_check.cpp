@@ -1,5 +1,9 @@
+#include <wincodec.h>
+
 #include <algorithm>
 
+#include "foundation/checksum/crc32.h"
+#include "foundation/picture/indexed_pixels.h"
 #include "foundation/picture/picture_fields.h"
 
 namespace fixtara {
@@ -55,6 +59,17 @@ std::uint64_t SkipSubBlocks(const PictureFields& fields, std::uint64_t at, std::
 
 constexpr std::uint64_t kMostCompressedBytes = 64 * 1024;
 
+// The decoder makes each pixel as many bytes as its samples, and every picture is then converted to 4 bytes a pixel and
+// copied twice: an 8-bit RGBA picture of 2^26 pixels costs a load 1.4 s and 840 MB, a 16-bit one 2.4 to 3.5 s and
+// 1.4 GB. So a PNG may have 2^25 pixels, and 2^24 of 16-bit RGBA: at the bound these cost 0.6 s and 430 MB, and 0.6
+// to 0.75 s and 385 MB.
+constexpr std::uint64_t kMostPngDecodedBytes = std::uint64_t{1} << 27;
+
+std::uint64_t PngDecodedPixelBytes(std::uint8_t depth, std::uint8_t colorType) {
+    const std::uint64_t samples = colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
+    return std::max<std::uint64_t>(4, (samples * depth + 7) / 8);
+}
+
 // A compressed text, a colour profile, or an international text whose flag, behind its keyword, says compressed.
 bool IsInflated(std::uint32_t type, Bytes data) {
     constexpr std::uint32_t kCompressedText = 0x7A545874, kProfile = 0x69434350, kInternationalText = 0x69545874;
@@ -66,7 +81,45 @@ bool IsInflated(std::uint32_t type, Bytes data) {
 
 std::uint64_t ColorTableSize(std::uint8_t flags) { return flags & 0x80 ? 3 * (std::uint64_t{2} << (flags & 7)) : 0; }
 
+void Append(std::vector<std::uint8_t>& out, Bytes bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+
+void AppendBigU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (const int shift : {24, 16, 8, 0}) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+constexpr std::uint64_t kPngSignatureSize = 8, kPngChunkFrame = 12;
+constexpr std::uint32_t kPngPalette = 0x504C5445;  // "PLTE"
+constexpr std::uint8_t kPngIndexedColor = 3;
+
 }  // namespace
+
+std::optional<std::vector<std::uint8_t>> PngWithFullTable(Bytes file) {
+    const PictureFields fields(file);
+    const std::uint8_t depth = fields.U8(24), colorType = fields.U8(25);
+    if (colorType != kPngIndexedColor || depth > 8) return {};
+    const std::uint64_t entries = std::uint64_t{1} << depth;
+    std::optional<std::vector<std::uint8_t>> out;
+    for (std::uint64_t at = kPngSignatureSize; fields.Holds(at, kPngChunkFrame);) {
+        const std::uint32_t length = fields.BigU32(at), type = fields.BigU32(at + 4);
+        if (type != kPngPalette || length >= 3 * entries || length % 3 != 0) {
+            at += kPngChunkFrame + length;
+            continue;
+        }
+        if (!NamesColorsPastItsTable(file, CLSID_WICPngDecoder)) return {};
+        // The file up to the colours, the colours and black behind them, and the rest of the file.
+        out.emplace(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(at));
+        std::vector<std::uint8_t> chunk;
+        AppendBigU32(chunk, kPngPalette);
+        Append(chunk, fields.Span(at + 8, length));
+        chunk.resize(4 + 3 * entries);
+        AppendBigU32(*out, static_cast<std::uint32_t>(chunk.size() - 4));
+        Append(*out, chunk);
+        AppendBigU32(*out, CalcCRC32(chunk));
+        Append(*out, fields.From(at + kPngChunkFrame + length));
+        return out;
+    }
+    return {};
+}
 
 // Bytes before a marker and a file that ends early are the decoder's to pass over, as it does.
 void CheckJpegFile(Bytes file) {
@@ -98,13 +151,15 @@ void CheckJpegFile(Bytes file) {
 // The chunks are walked to the end, each inside the file; a file cut short is the decoder's to refuse. The decoder
 // inflates every compressed text and colour profile whole and keeps it, with no bound of its own, and deflate makes at
 // most 1,032 bytes of one: so all of them together may have kMostCompressedBytes, at most 66 MB inflated. Colour
-// profiles are a few kilobytes, texts less.
+// profiles are a few kilobytes, texts less. The pixels are bounded by the bytes that the decoders make of them.
 void CheckPngFile(Bytes file) {
     constexpr std::uint64_t kSignatureSize = 8, kChunkFrame = 12, kLongestChunk = 0x7FFFFFFF;
     constexpr std::uint32_t kHeader = 0x49484452, kEnd = 0x49454E44;  // "IHDR", "IEND"
     const PictureFields fields(file);
     Expect(fields.BigU32(kSignatureSize) == 13 && fields.BigU32(kSignatureSize + 4) == kHeader);
     RequireDrawableSize(fields.BigU32(16), fields.BigU32(20));
+    Expect(std::uint64_t{fields.BigU32(16)} * fields.BigU32(20) * PngDecodedPixelBytes(fields.U8(24), fields.U8(25)) <=
+           kMostPngDecodedBytes);
     std::uint64_t compressed = 0;
     for (std::uint64_t at = kSignatureSize; fields.Holds(at, kChunkFrame);) {
         const std::uint32_t length = fields.BigU32(at), type = fields.BigU32(at + 4);
@@ -141,6 +196,37 @@ void CheckGifFile(Bytes file) {
             default: Expect(false);
         }
     }
+}
+
+// Every table of 256 colours: the file's, then black. The blocks are walked as CheckGifFile walks them.
+std::optional<std::vector<std::uint8_t>> GifWithFullTables(Bytes file) {
+    constexpr std::uint64_t kScreenFlagsAt = 10, kScreenEnd = 13, kFrameHeaderSize = 10, kFullTable = 3 * 256;
+    constexpr std::uint8_t kSizeBits = 7;
+    enum : std::uint8_t { kExtension = 0x21, kFrame = 0x2C };
+    if (!NamesColorsPastItsTable(file, CLSID_WICGifDecoder)) return {};
+    const PictureFields fields(file);
+    std::vector<std::uint8_t> out;
+    // Copies from `from` to the end of the table behind `tableAt`, whose flags stand at `flagsAt`, the table made
+    // full; the answer is where the table ended.
+    const auto copyThroughTable = [&](std::uint64_t from, std::uint64_t flagsAt, std::uint64_t tableAt) {
+        const std::uint64_t size = ColorTableSize(fields.U8(flagsAt)), flagsOut = out.size() + flagsAt - from;
+        Append(out, fields.Span(from, tableAt + size - from));
+        if (size != 0) {
+            out[flagsOut] |= kSizeBits;
+            out.resize(out.size() + kFullTable - size);
+        }
+        return tableAt + size;
+    };
+    for (std::uint64_t at = copyThroughTable(0, kScreenFlagsAt, kScreenEnd); at < file.size();) {
+        const std::uint64_t from = file[at] == kFrame ? copyThroughTable(at, at + 9, at + kFrameHeaderSize) : at;
+        switch (file[at]) {
+            case kExtension: at = SkipSubBlocks(fields, at + 2, nullptr); break;
+            case kFrame: at = SkipSubBlocks(fields, from + 1, nullptr); break;
+            default: at = file.size();
+        }
+        Append(out, fields.Span(from, at - from));
+    }
+    return out;
 }
 
 }  // namespace fixtara
