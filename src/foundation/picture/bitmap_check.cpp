@@ -24,16 +24,17 @@ enum Compression : std::uint32_t {
 // the bitmap; the codes may end a row or the bitmap early, or jump, and leave pixels that no code reaches. GDI leaves
 // those out of what it draws, and GDI+'s decoder shows the heap there, so both are handed the bitmap decoded, those
 // pixels colour 0 (BitmapForDecoders). `paint` is given each run: its row, counted as the codes count them, its first
-// column, its length, and the index of each of its pixels. The answer is the number of pixels that the codes give.
+// column, its length, the index of each of its pixels and its code. The answer is the number of pixels that the codes
+// give.
 template <typename Paint>
 std::uint64_t WalkRunLengths(const DibHeader& header, Bytes codes, Paint&& paint) {
     enum : std::uint8_t { kEndOfRow = 0, kEndOfBitmap = 1, kJump = 2 };
     const bool nibbles = header.bitCount == 4;
     std::int64_t x = 0, y = 0;
     std::uint64_t given = 0;
-    const auto run = [&](std::uint8_t count, const auto& indexOf) {
+    const auto run = [&](std::uint8_t count, const auto& indexOf, Bytes code) {
         Expect(x + count <= header.width);
-        paint(y, x, count, indexOf);
+        paint(y, x, count, indexOf, code);
         x += count;
         given += count;
     };
@@ -41,9 +42,12 @@ std::uint64_t WalkRunLengths(const DibHeader& header, Bytes codes, Paint&& paint
         const std::uint8_t count = codes[at], code = codes[at + 1];
         at += 2;
         if (count != 0) {
-            run(count, [&](std::uint64_t i) -> std::uint8_t {
-                return !nibbles ? code : i % 2 == 0 ? code >> 4 : code & 0xF;
-            });
+            run(
+                count,
+                [&](std::uint64_t i) -> std::uint8_t { return !nibbles     ? code
+                                                              : i % 2 == 0 ? code >> 4
+                                                                           : code & 0xF; },
+                codes.subspan(at - 2, 2));
         } else if (code == kEndOfRow) {
             x = 0;
             ++y;
@@ -59,9 +63,12 @@ std::uint64_t WalkRunLengths(const DibHeader& header, Bytes codes, Paint&& paint
             const std::uint64_t length = (code * std::uint64_t{header.bitCount} + 15) / 16 * 2;
             Expect(at + length <= codes.size());
             const Bytes data = codes.subspan(at, length);
-            run(code, [&](std::uint64_t i) -> std::uint8_t {
-                return !nibbles ? data[i] : i % 2 == 0 ? data[i / 2] >> 4 : data[i / 2] & 0xF;
-            });
+            run(
+                code,
+                [&](std::uint64_t i) -> std::uint8_t {
+                    return !nibbles ? data[i] : i % 2 == 0 ? data[i / 2] >> 4 : data[i / 2] & 0xF;
+                },
+                codes.subspan(at - 2, 2 + length));
             at += length;
         }
     }
@@ -119,37 +126,50 @@ std::vector<std::uint8_t> WithFullTable(Bytes file, const DibHeader& header, con
     return out;
 }
 
-// The run-length codes decoded as GDI decodes them, into an uncompressed bitmap of as many bits a pixel: colour 0
-// where no code reaches, and every colour that an index may name, the file's and then black.
-std::vector<std::uint8_t> DecodedRunLengths(Bytes file, const DibHeader& header, const ColorTable& table, Bytes codes) {
+// The same run-length codes with every pixel given: what no code reaches filled with runs of colour 0 and rows ended
+// where they end, as GDI shows them, and every colour that an index may name, the file's and then black.
+std::vector<std::uint8_t> WithEveryPixel(Bytes file, const DibHeader& header, const ColorTable& table, Bytes codes) {
     constexpr std::uint64_t kInfoHeaderSize = 40, kTableAt = kFileHeaderSize + kInfoHeaderSize;
     const PictureFields fields(file);
-    const std::uint64_t entries = std::uint64_t{1} << header.bitCount, bitsAt = kTableAt + 4 * entries;
-    const std::uint64_t rowBytes = header.RowBytes(), imageSize = rowBytes * header.height;
-    std::vector<std::uint8_t> out(bitsAt + imageSize);
+    const std::uint64_t entries = std::uint64_t{1} << header.bitCount, codesAt = kTableAt + 4 * entries;
+    std::vector<std::uint8_t> out(codesAt);
     out[0] = 'B';
     out[1] = 'M';
-    PutU32(out, 2, static_cast<std::uint32_t>(out.size()));
-    PutU32(out, kBitsOffsetAt, static_cast<std::uint32_t>(bitsAt));
-    // The file's header, its sides, direction, bits and resolution, without the compression.
-    const Bytes info = fields.Span(kFileHeaderSize, kInfoHeaderSize);
+    // The file's header, its sides, direction, bits, compression and resolution.
+    const Bytes info = fields.Span(kFileHeaderSize, kInfoHeaderSize), colors = fields.Span(table.at, 4 * table.count);
     std::copy(info.begin(), info.end(), out.begin() + kFileHeaderSize);
+    std::copy(colors.begin(), colors.end(), out.begin() + kTableAt);
+
+    std::int64_t row = 0, column = 0;
+    const auto blank = [&](std::int64_t pixels) {
+        for (std::int64_t count; pixels > 0; pixels -= count) {
+            count = std::min<std::int64_t>(pixels, 255);
+            out.insert(out.end(), {static_cast<std::uint8_t>(count), 0});
+        }
+    };
+    // Colour 0 up to the pixel at `x` in row `y`.
+    const auto fillTo = [&](std::int64_t y, std::int64_t x) {
+        for (; row < y; ++row, column = 0) {
+            blank(header.width - column);
+            out.insert(out.end(), {0, 0});
+        }
+        blank(x - column);
+        column = x;
+    };
+    WalkRunLengths(header, codes, [&](std::int64_t y, std::int64_t x, std::uint8_t count, const auto&, Bytes code) {
+        fillTo(y, x);
+        out.insert(out.end(), code.begin(), code.end());
+        column += count;
+    });
+    fillTo(header.height - 1, header.width);
+    out.insert(out.end(), {0, 1});
+
+    PutU32(out, 2, static_cast<std::uint32_t>(out.size()));
+    PutU32(out, kBitsOffsetAt, static_cast<std::uint32_t>(codesAt));
     PutU32(out, kFileHeaderSize, kInfoHeaderSize);
-    PutU32(out, kFileHeaderSize + 16, kRgb);
-    PutU32(out, kFileHeaderSize + 20, static_cast<std::uint32_t>(imageSize));
+    PutU32(out, kFileHeaderSize + 20, static_cast<std::uint32_t>(out.size() - codesAt));
     PutU32(out, kFileHeaderSize + 32, static_cast<std::uint32_t>(entries));
     PutU32(out, kFileHeaderSize + 36, 0);
-    const Bytes colors = fields.Span(table.at, 4 * table.count);
-    std::copy(colors.begin(), colors.end(), out.begin() + kTableAt);
-    WalkRunLengths(header, codes, [&](std::int64_t y, std::int64_t x, std::uint8_t count, const auto& indexOf) {
-        const std::uint64_t rowAt = bitsAt + y * rowBytes;
-        for (std::uint64_t i = 0, column = x; i < count; ++i, ++column) {
-            std::uint8_t& pixel = out[rowAt + column * header.bitCount / 8];
-            pixel = header.bitCount == 8 ? indexOf(i)
-                    : column % 2 == 0    ? static_cast<std::uint8_t>(indexOf(i) << 4 | (pixel & 0xF))
-                                         : static_cast<std::uint8_t>((pixel & 0xF0) | indexOf(i));
-        }
-    });
     return out;
 }
 
@@ -219,12 +239,12 @@ std::optional<std::vector<std::uint8_t>> BitmapForDecoders(Bytes file) {
     if (header.compression == kRunLength8 || header.compression == kRunLength4) {
         const Bytes codes = PictureFields(bits).Span(0, header.imageSize);
         std::uint32_t largest = 0;
-        const std::uint64_t given =
-            WalkRunLengths(header, codes, [&](std::int64_t, std::int64_t, std::uint8_t count, const auto& indexOf) {
+        const std::uint64_t given = WalkRunLengths(
+            header, codes, [&](std::int64_t, std::int64_t, std::uint8_t count, const auto& indexOf, Bytes) {
                 for (std::uint64_t i = 0; i < count; ++i) largest = std::max<std::uint32_t>(largest, indexOf(i));
             });
         if (given == static_cast<std::uint64_t>(header.width * header.height) && largest < table.count) return {};
-        return DecodedRunLengths(file, header, table, codes);
+        return WithEveryPixel(file, header, table, codes);
     }
     if (header.compression != kRgb || header.bitCount > 8 || table.entrySize != 4 ||
         !fields.Holds(table.at, 4 * table.count) || table.count == std::uint64_t{1} << header.bitCount ||

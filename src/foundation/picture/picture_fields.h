@@ -64,8 +64,9 @@ void CheckWmfDrawing(const PictureFields& record, std::uint16_t function);
 void CheckBitmapFile(Bytes file);
 
 // What the decoders are handed of a checked file of each kind, where the file itself would show them memory: nothing
-// when the file is handed as it is. A bitmap whose codes leave pixels or whose pixels name colours past its table is
-// handed uncompressed, with every colour; an icon to GDI+ with each such image's table full.
+// when the file is handed as it is. A bitmap whose codes leave pixels is handed with those pixels coded as colour 0,
+// and one whose pixels name colours past its table with a colour for every index; an icon to GDI+ with each image's
+// table full where its pixels need it.
 std::optional<std::vector<std::uint8_t>> BitmapForDecoders(Bytes file);
 std::optional<std::vector<std::uint8_t>> IconForGdiPlus(Bytes file);
 // A bitmap with its colours behind its header and its first `rows` rows behind them, as in an icon.
