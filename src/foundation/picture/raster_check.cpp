@@ -60,8 +60,8 @@ std::uint64_t SkipSubBlocks(const PictureFields& fields, std::uint64_t at, std::
 constexpr std::uint64_t kMostCompressedBytes = 64 * 1024;
 
 // The decoder makes each pixel as many bytes as its samples, and every picture is then converted to 4 bytes a pixel and
-// copied twice: an 8-bit RGBA picture of 2^26 pixels costs a load 1.4 s and 840 MB, a 16-bit one 2.4 to 3.5 s and
-// 1.4 GB. So a PNG may have 2^25 pixels, and 2^24 of 16-bit RGBA: at the bound these cost 0.6 s and 430 MB, and 0.6
+// copied twice: an 8-bit RGBA picture of 2^26 pixels costs a load 1.1 to 1.4 s and 840 MB, a 16-bit one 2.1 to 3.5 s
+// and 1.4 GB. So a PNG may have 2^25 pixels, and 2^24 of 16-bit RGBA: at the bound these cost 0.6 s and 430 MB, and 0.6
 // to 0.75 s and 385 MB.
 constexpr std::uint64_t kMostPngDecodedBytes = std::uint64_t{1} << 27;
 
@@ -198,13 +198,37 @@ void CheckGifFile(Bytes file) {
     }
 }
 
+constexpr std::uint64_t kGifScreenFlagsAt = 10, kGifScreenEnd = 13, kGifFrameHeaderSize = 10;
+enum : std::uint8_t { kGifExtension = 0x21, kGifFrame = 0x2C };
+
+// Whether a frame's codes may name more colours than its table holds: an index has fewer bits than the codes' first
+// size, which encoders make the bits of the table, and 2 for a table of two.
+bool GifMayPassItsTables(const PictureFields& fields) {
+    const std::uint64_t screenColors = ColorTableSize(fields.U8(kGifScreenFlagsAt)) / 3;
+    for (std::uint64_t at = kGifScreenEnd + 3 * screenColors; at < fields.size();) {
+        if (fields.U8(at) == kGifExtension) {
+            at = SkipSubBlocks(fields, at + 2, nullptr);
+        } else if (fields.U8(at) == kGifFrame) {
+            const std::uint64_t ownColors = ColorTableSize(fields.U8(at + 9)) / 3;
+            const std::uint64_t dataAt = at + kGifFrameHeaderSize + 3 * ownColors;
+            const std::uint8_t codeSize = fields.U8(dataAt);
+            if (codeSize >= 8 ? (ownColors ? ownColors : screenColors) < 256
+                              : (std::uint64_t{1} << codeSize) > (ownColors ? ownColors : screenColors))
+                return true;
+            at = SkipSubBlocks(fields, dataAt + 1, nullptr);
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
 // Every table of 256 colours: the file's, then black. The blocks are walked as CheckGifFile walks them.
 std::optional<std::vector<std::uint8_t>> GifWithFullTables(Bytes file) {
-    constexpr std::uint64_t kScreenFlagsAt = 10, kScreenEnd = 13, kFrameHeaderSize = 10, kFullTable = 3 * 256;
+    constexpr std::uint64_t kFullTable = 3 * 256;
     constexpr std::uint8_t kSizeBits = 7;
-    enum : std::uint8_t { kExtension = 0x21, kFrame = 0x2C };
-    if (!NamesColorsPastItsTable(file, CLSID_WICGifDecoder)) return {};
     const PictureFields fields(file);
+    if (!GifMayPassItsTables(fields) || !NamesColorsPastItsTable(file, CLSID_WICGifDecoder)) return {};
     std::vector<std::uint8_t> out;
     // Copies from `from` to the end of the table behind `tableAt`, whose flags stand at `flagsAt`, the table made
     // full; the answer is where the table ended.
@@ -217,11 +241,11 @@ std::optional<std::vector<std::uint8_t>> GifWithFullTables(Bytes file) {
         }
         return tableAt + size;
     };
-    for (std::uint64_t at = copyThroughTable(0, kScreenFlagsAt, kScreenEnd); at < file.size();) {
-        const std::uint64_t from = file[at] == kFrame ? copyThroughTable(at, at + 9, at + kFrameHeaderSize) : at;
+    for (std::uint64_t at = copyThroughTable(0, kGifScreenFlagsAt, kGifScreenEnd); at < file.size();) {
+        const std::uint64_t from = file[at] == kGifFrame ? copyThroughTable(at, at + 9, at + kGifFrameHeaderSize) : at;
         switch (file[at]) {
-            case kExtension: at = SkipSubBlocks(fields, at + 2, nullptr); break;
-            case kFrame: at = SkipSubBlocks(fields, from + 1, nullptr); break;
+            case kGifExtension: at = SkipSubBlocks(fields, at + 2, nullptr); break;
+            case kGifFrame: at = SkipSubBlocks(fields, from + 1, nullptr); break;
             default: at = file.size();
         }
         Append(out, fields.Span(from, at - from));
