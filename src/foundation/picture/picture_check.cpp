@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -28,9 +29,8 @@ constexpr std::uint64_t kEmfMarkAt = 40;
 constexpr Kind kEnhancedMetafile = {{"\1\0\0\0", 4}, CheckEnhancedMetafile, " EMF"};
 
 // Every kind that the platform's loader reads. Plain metafiles start with their type, 1 or 2, and their header's
-// length in words, 9.
-// The loader reads icons through GDI, which gives every pixel a colour of the file or black; GDI+ reads them through
-// decoders that do not.
+// length in words, 9. The loader reads icons through the window manager, which fills a short table with black; GDI+
+// reads them through decoders that do not.
 constexpr Kind kKinds[] = {
     {"BM", CheckBitmapFile, {}, BitmapForDecoders, BitmapForDecoders},
     {"\xFF\xD8", CheckJpegFile},
@@ -140,26 +140,32 @@ void CheckIconFile(Bytes file) {
 }
 
 // GDI+ reads an icon's images through the converter to 32 bits: an image whose pixels name colours past its table is
-// handed with its table full. The images are then laid one behind the other, in the order of the directory.
+// handed with its table full, a copy behind the file that the entries of that image then name. Each image is read
+// once, however many entries share it.
 std::optional<std::vector<std::uint8_t>> IconForGdiPlus(Bytes file) {
     const PictureFields fields(file);
     const std::uint64_t directoryEnd = kIconDirectorySize + fields.U16(4) * kIconEntrySize;
-    std::vector<std::uint8_t> out(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(directoryEnd));
-    bool rewritten = false;
+    std::optional<std::vector<std::uint8_t>> out;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::optional<std::pair<std::uint32_t, std::uint32_t>>> copies;
     for (std::uint64_t entry = kIconDirectorySize; entry < directoryEnd; entry += kIconEntrySize) {
-        const Bytes image = fields.Span(fields.U32(entry + 12), fields.U32(entry + 8));
-        const bool isPng = PictureFields(image).StartsWith("\x89PNG\r\n\x1A\n");
-        const auto full =
-            isPng ? PngWithFullTable(image) : PackedDibWithFullTable(image, ReadDibHeader(image).height / 2);
-        rewritten = rewritten || full.has_value();
-        const Bytes handed = full ? Bytes(*full) : image;
-        for (int i = 0; i < 4; ++i) {
-            out[entry + 8 + i] = static_cast<std::uint8_t>(handed.size() >> 8 * i);
-            out[entry + 12 + i] = static_cast<std::uint8_t>(out.size() >> 8 * i);
+        const std::pair<std::uint32_t, std::uint32_t> image(fields.U32(entry + 12), fields.U32(entry + 8));
+        auto [found, isNew] = copies.try_emplace(image);
+        if (isNew) {
+            const Bytes bytes = fields.Span(image.first, image.second);
+            const auto full = PictureFields(bytes).StartsWith("\x89PNG\r\n\x1A\n")
+                                  ? PngWithFullTable(bytes)
+                                  : PackedDibWithFullTable(bytes, ReadDibHeader(bytes).height / 2);
+            if (!full) continue;
+            if (!out) out.emplace(file.begin(), file.end());
+            found->second.emplace(static_cast<std::uint32_t>(out->size()), static_cast<std::uint32_t>(full->size()));
+            out->insert(out->end(), full->begin(), full->end());
         }
-        out.insert(out.end(), handed.begin(), handed.end());
+        if (!found->second) continue;
+        for (int i = 0; i < 4; ++i) {
+            (*out)[entry + 8 + i] = static_cast<std::uint8_t>(found->second->second >> 8 * i);
+            (*out)[entry + 12 + i] = static_cast<std::uint8_t>(found->second->first >> 8 * i);
+        }
     }
-    if (!rewritten) return {};
     return out;
 }
 
