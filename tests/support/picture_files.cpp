@@ -502,9 +502,11 @@ Record TwoColorGif(bool local) {
     return file.Add(GifData({256, 0, 1, 100, 255, 257})).U8(0x3B);
 }
 
-// An icon of one image.
-Record IconOf(const Record& image) {
-    return Record().U16(0, 1, 1).U8(4, 1, 0, 0).U16(1, 8).I32(image.size(), 22).Add(image);
+// An icon of one image, named by `entries` entries.
+Record IconOf(const Record& image, int entries = 1) {
+    Record file = Record().U16(0, 1, entries);
+    for (int i = 0; i < entries; ++i) file.U8(4, 1, 0, 0).U16(1, 8).I32(image.size(), 6 + 16 * entries);
+    return file.Add(image);
 }
 
 }  // namespace
@@ -555,6 +557,7 @@ std::vector<GivenPicture> PicturesThatLeaveColours() {
         // has an alpha channel.
         {"icon whose PNG has one colour", IconOf(OneColorPng(8, indices8, true)), 4, 1, orangeThenBlack},
         {"icon whose bitmap has one colour", IconOf(iconBitmap), 4, 1, orangeThenBlack},
+        {"icon of three entries that share a bitmap of one colour", IconOf(iconBitmap, 3), 4, 1, orangeThenBlack},
     };
 }
 
