@@ -479,27 +479,31 @@ Record OneColorPng(int depth, const Record& row, bool opacity = false) {
         .Add(PngChunk("IEND", {}));
 }
 
-// Codes of 9 bits, the first in the lowest bits, in one sub-block and its end.
-Record GifData(std::initializer_list<int> codes) {
+// Codes of their widths, the first in the lowest bits, in one sub-block and its end, behind the codes' first size
+// less one.
+Record GifData(std::uint8_t codeSize, std::initializer_list<std::pair<int, int>> codes) {
     Record packed;
     std::uint32_t pending = 0;
     int bits = 0;
-    for (const int code : codes) {
+    for (const auto& [code, width] : codes) {
         pending |= static_cast<std::uint32_t>(code) << bits;
-        for (bits += 9; bits >= 8; bits -= 8, pending >>= 8) packed.U8(pending & 0xFF);
+        for (bits += width; bits >= 8; bits -= 8, pending >>= 8) packed.U8(pending & 0xFF);
     }
     if (bits > 0) packed.U8(pending & 0xFF);
-    return Record().U8(8, packed.size()).Add(packed).U8(0);
+    return Record().U8(codeSize, packed.size()).Add(packed).U8(0);
 }
 
-// 4 x 1 pixels of the indices 0, 1, 100 and 255, with two colours, orange and white, the screen's or the frame's.
-Record TwoColorGif(bool local) {
+// 4 x 1 pixels of the indices 0, 1, 100 and 255, with two colours, orange and white, the screen's or the frame's. Or
+// of 0, 1, 3 and 3 in codes of 3 bits, which widen to 4 as their strings reach 8.
+Record TwoColorGif(bool local, bool narrow = false) {
     const Record colors = Record().U8(200, 100, 50, 255, 255, 255);
     Record file = Ascii("GIF89a").U16(4, 1).U8(local ? 0 : 0x80, 0, 0);
     if (!local) file.Add(colors);
     file.U8(0x2C).U16(0, 0, 4, 1).U8(local ? 0x80 : 0);
     if (local) file.Add(colors);
-    return file.Add(GifData({256, 0, 1, 100, 255, 257})).U8(0x3B);
+    const Record data = narrow ? GifData(2, {{4, 3}, {0, 3}, {1, 3}, {3, 3}, {3, 4}, {5, 4}})
+                               : GifData(8, {{256, 9}, {0, 9}, {1, 9}, {100, 9}, {255, 9}, {257, 9}});
+    return file.Add(data).U8(0x3B);
 }
 
 // An icon of one image, named by `entries` entries.
@@ -553,6 +557,11 @@ std::vector<GivenPicture> PicturesThatLeaveColours() {
         {"PNG of 4 bits with one colour", OneColorPng(4, indices4), 4, 1, orangeThenBlack},
         {"GIF whose screen has two colours", TwoColorGif(false), 4, 1, {kOrange, kWhite, kBlack, kBlack}},
         {"GIF whose frame has two colours", TwoColorGif(true), 4, 1, {kOrange, kWhite, kBlack, kBlack}},
+        {"GIF of two colours whose codes of 3 bits name 3",
+         TwoColorGif(false, true),
+         4,
+         1,
+         {kOrange, kWhite, kBlack, kBlack}},
         // The loader reads the PNG of an icon in red, green and blue as if it were blue, green and red, unless it
         // has an alpha channel.
         {"icon whose PNG has one colour", IconOf(OneColorPng(8, indices8, true)), 4, 1, orangeThenBlack},

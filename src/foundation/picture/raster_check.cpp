@@ -201,26 +201,66 @@ void CheckGifFile(Bytes file) {
 constexpr std::uint64_t kGifScreenFlagsAt = 10, kGifScreenEnd = 13, kGifFrameHeaderSize = 10;
 enum : std::uint8_t { kGifExtension = 0x21, kGifFrame = 0x2C };
 
-// Whether a frame's codes may name more colours than its table holds: an index has fewer bits than the codes' first
-// size, which encoders make the bits of the table, and 2 for a table of two.
-bool GifMayPassItsTables(const PictureFields& fields) {
+// The largest index that a frame's codes give a pixel, `codeSize` their first size less one: every pixel comes from a
+// code of one index, all longer strings being made of those. Nothing where the codes are such as the decoder refuses,
+// or of sizes that encoders do not write.
+std::optional<std::uint32_t> LargestGifIndex(std::uint8_t codeSize, Bytes codes) {
+    constexpr std::uint32_t kWidest = 12, kTableSize = 1u << kWidest;
+    if (codeSize < 2 || codeSize > 8) return std::nullopt;
+    const std::uint32_t clear = 1u << codeSize, end = clear + 1;
+    std::uint32_t width = codeSize + 1, next = clear + 2, largest = 0;
+    bool first = true;
+    std::uint64_t pending = 0, at = 0;
+    for (std::uint32_t held = 0;;) {
+        for (; held < width && at < codes.size(); held += 8) pending |= std::uint64_t{codes[at++]} << held;
+        if (held < width) break;
+        const auto code = static_cast<std::uint32_t>(pending & ((1u << width) - 1));
+        pending >>= width;
+        held -= width;
+        if (code == clear) {
+            width = codeSize + 1;
+            next = clear + 2;
+            first = true;
+            continue;
+        }
+        if (code == end) break;
+        if (code < clear) {
+            largest = std::max(largest, code);
+        } else if (first || code > next) {
+            return std::nullopt;
+        }
+        // Each code but the first after a clear adds a string; the codes widen as the strings reach their width.
+        if (!first && next < kTableSize) ++next;
+        if (next >= 1u << width && width < kWidest) ++width;
+        first = false;
+    }
+    return largest;
+}
+
+enum class GifIndices { kWithinTables, kPastATable, kUnknown };
+
+GifIndices GifIndicesAgainstTables(const PictureFields& fields) {
     const std::uint64_t screenColors = ColorTableSize(fields.U8(kGifScreenFlagsAt)) / 3;
+    GifIndices verdict = GifIndices::kWithinTables;
     for (std::uint64_t at = kGifScreenEnd + 3 * screenColors; at < fields.size();) {
         if (fields.U8(at) == kGifExtension) {
             at = SkipSubBlocks(fields, at + 2, nullptr);
         } else if (fields.U8(at) == kGifFrame) {
             const std::uint64_t ownColors = ColorTableSize(fields.U8(at + 9)) / 3;
+            const std::uint64_t colors = ownColors ? ownColors : screenColors;
             const std::uint64_t dataAt = at + kGifFrameHeaderSize + 3 * ownColors;
-            const std::uint8_t codeSize = fields.U8(dataAt);
-            if (codeSize >= 8 ? (ownColors ? ownColors : screenColors) < 256
-                              : (std::uint64_t{1} << codeSize) > (ownColors ? ownColors : screenColors))
-                return true;
             at = SkipSubBlocks(fields, dataAt + 1, nullptr);
+            std::vector<std::uint8_t> codes;
+            for (std::uint64_t block = dataAt + 1; fields.U8(block) != 0; block += 1 + fields.U8(block))
+                Append(codes, fields.Span(block + 1, fields.U8(block)));
+            const auto largest = LargestGifIndex(fields.U8(dataAt), codes);
+            if (!largest) verdict = GifIndices::kUnknown;
+            if (largest && *largest >= colors) return GifIndices::kPastATable;
         } else {
-            return false;
+            break;
         }
     }
-    return false;
+    return verdict;
 }
 
 // Every table of 256 colours: the file's, then black. The blocks are walked as CheckGifFile walks them.
@@ -228,7 +268,10 @@ std::optional<std::vector<std::uint8_t>> GifWithFullTables(Bytes file) {
     constexpr std::uint64_t kFullTable = 3 * 256;
     constexpr std::uint8_t kSizeBits = 7;
     const PictureFields fields(file);
-    if (!GifMayPassItsTables(fields) || !NamesColorsPastItsTable(file, CLSID_WICGifDecoder)) return {};
+    const GifIndices indices = GifIndicesAgainstTables(fields);
+    if (indices == GifIndices::kWithinTables ||
+        (indices == GifIndices::kUnknown && !NamesColorsPastItsTable(file, CLSID_WICGifDecoder)))
+        return {};
     std::vector<std::uint8_t> out;
     // Copies from `from` to the end of the table behind `tableAt`, whose flags stand at `flagsAt`, the table made
     // full; the answer is where the table ended.
