@@ -3,9 +3,11 @@
 #include <shlobj.h>
 
 #include <filesystem>
+#include <set>
 
 #include "com/object.h"
 #include "foundation/arrays/variant_arrays.h"
+#include "foundation/checksum/crc32.h"
 #include "foundation/picture/image.h"
 #include "foundation/picture/ole_picture.h"
 #include "foundation/picture/picture_check.h"
@@ -14,6 +16,7 @@
 #include "foundation/picture/picture_source.h"
 #include "foundation/storage/primitives.h"
 #include "support/expect.h"
+#include "support/freed_heap.h"
 #include "support/picture_files.h"
 #include "support/pictures.h"
 #include "support/scratch.h"
@@ -356,6 +359,12 @@ TEST(PictureCheck, TheBoundsLieWhereTheySay) {
             .Zeros(compressed + 4)
             .Hex("00000000 49454E44 AE426082");
     };
+    // The header of a PNG of that size, bits of a sample and colours.
+    const auto pngOfPixels = [](std::uint32_t width, std::uint32_t height, int depth, int colorType) {
+        const auto big = [](std::uint32_t value) { return Record().U8(value >> 24, value >> 16, value >> 8, value); };
+        const Record header = Ascii("IHDR").Add(big(width)).Add(big(height)).U8(depth, colorType, 0, 0, 0);
+        return Hex("89504E470D0A1A0A 0000000D").Add(header).Add(big(CalcCRC32(header)));
+    };
     const std::pair<Record, HRESULT> cases[] = {
         {bitmap(8192, 8192), S_OK},
         {bitmap(8193, 8192), CTL_E_INVALIDPICTURE},
@@ -373,6 +382,14 @@ TEST(PictureCheck, TheBoundsLieWhereTheySay) {
         {gif(4, 2048), S_OK},
         {png(65536), S_OK},
         {png(65537), CTL_E_INVALIDPICTURE},
+        {pngOfPixels(8192, 4096, 8, 6), S_OK},
+        {pngOfPixels(8192, 4097, 8, 6), CTL_E_INVALIDPICTURE},
+        {pngOfPixels(8192, 4096, 1, 0), S_OK},
+        {pngOfPixels(8192, 4097, 1, 0), CTL_E_INVALIDPICTURE},
+        {pngOfPixels(4096, 4096, 16, 6), S_OK},
+        {pngOfPixels(4096, 4097, 16, 6), CTL_E_INVALIDPICTURE},
+        {pngOfPixels(5041, 4437, 16, 2), S_OK},
+        {pngOfPixels(5042, 4437, 16, 2), CTL_E_INVALIDPICTURE},
     };
     for (const auto& entry : cases) EXPECT_EQ(CODE_OF(CheckPictureFile(entry.first)), entry.second) << &entry - cases;
     const GdiplusSession session;
@@ -438,6 +455,83 @@ TEST(PictureCheck, ARecordOrAFileHoldsWhatItClaimsAndNoMore) {
     for (const auto& entry : cases) EXPECT_EQ(CODE_OF(CheckPictureFile(entry.first)), entry.second) << &entry - cases;
 }
 
+// Where the file leaves a pixel's colour to the decoders, they are handed a bitmap that gives it: what the loader shows
+// and what each raster format is converted into, with the freed heap filled first, is the colour that the file gives.
+TEST(Picture, ShowsEveryPixelInAColourThatItsFileGives) {
+    const GdiplusSession session;
+    const auto convert = [](IPicture* picture, const wchar_t* mimeType) {
+        std::vector<std::uint8_t> file;
+        EXPECT_EQ(CODE_OF(file = EncodePicture(picture, mimeType)), S_OK);
+        return file.empty() ? Pixels{} : Decode(file);
+    };
+    for (const auto& [name, file, width, height, colors] : PicturesThatLeaveColours()) {
+        FillFreedHeap();
+        ComPtr<IPicture> picture;
+        ASSERT_EQ(CODE_OF(picture = LoadPictureFromBytes(file)), S_OK) << name;
+        CPictureHelper helper(picture);
+        const auto bottomUp = helper.GetBits();
+        ASSERT_EQ(bottomUp.size(), colors.size()) << name;
+        std::vector<COLORREF> shown;
+        for (int y = height - 1; y >= 0; --y) {
+            for (const RGBQUAD& pixel : bottomUp.subspan(y * width, width))
+                shown.push_back(RGB(pixel.rgbRed, pixel.rgbGreen, pixel.rgbBlue));
+        }
+        EXPECT_EQ(shown, colors) << name;
+        for (const wchar_t* mimeType : {L"image/bmp", L"image/png", L"image/gif", L"image/tiff"}) {
+            FillFreedHeap();
+            EXPECT_EQ(convert(picture, mimeType).colors, colors) << name << " as " << mimeType;
+        }
+        // JPEG changes the colours of small pictures: it changes them as it changes those of a plain bitmap of them.
+        Record plain = Ascii("BM").I32(54 + 12 * colors.size(), 0, 54, 40, width, height).U16(1, 24).Zeros(24);
+        for (int y = height - 1; y >= 0; --y) {
+            for (int x = 0; x < width; ++x) {
+                const COLORREF color = colors[y * width + x];
+                plain.U8(GetBValue(color), GetGValue(color), GetRValue(color));
+            }
+            plain.Zeros(width % 4);
+        }
+        EXPECT_EQ(convert(picture, L"image/jpeg").colors, convert(LoadPictureFromBytes(plain), L"image/jpeg").colors)
+            << name;
+    }
+}
+
+// GDI's players decode a metafile's run-length bitmap into a cleared one, so that a pixel that no code reaches shows
+// colour 0, and fill a short table with black: such a bitmap is drawn as it comes, in its file's colours.
+TEST(Picture, AMetafilesBitmapThatLeavesColoursShowsOnlyItsOwn) {
+    constexpr COLORREF kGreen = RGB(0, 160, 0), kBlue = RGB(0, 0, 255), kBlack = 0;
+    // 4 x 2 pixels, green and blue: a run of 1 blue, a jump to the last pixel of the top row, a run of 1 blue; then
+    // 4 x 1 pixels as they are, of the indices 0, 7, 100 and 255, their one colour blue. Records are whole words. Both
+    // are drawn on white.
+    const Record jumps = Record().I32(40, 4, 2).U16(1, 8).I32(1, 10, 0, 0, 2, 0).I32(0x0000A000, 0x000000FF);
+    const Record shortTable = Record().I32(40, 4, 1).U16(1, 8).I32(0, 4, 0, 0, 1, 0).I32(0x000000FF);
+    const std::pair<Record, std::vector<COLORREF>> cases[] = {
+        {Emf(EmfStretchDib(Record(jumps).U8(1, 1, 0, 2, 2, 1, 1, 1, 0, 1).Zeros(2), 48)), {kWhite, kGreen, kBlue}},
+        {Emf(EmfStretchDib(Record(shortTable).U8(0, 7, 100, 255), 44)), {kWhite, kBlue, kBlack}},
+    };
+    for (const auto& [file, colors] : cases) {
+        FillFreedHeap();
+        ASSERT_EQ(CODE_OF(CheckPictureFile(file)), S_OK) << &file - &cases[0].first;
+        const Pixels played = Play(file, 100);
+        std::set<COLORREF> shown(played.colors.begin(), played.colors.end());
+        EXPECT_EQ(shown, std::set<COLORREF>(colors.begin(), colors.end())) << &file - &cases[0].first;
+    }
+}
+
+// The library keeps the file's own bytes, whatever the decoders were handed of it.
+TEST(Picture, IsStoredAsItsFileWhateverTheDecodersWereHanded) {
+    for (const auto& [name, file, width, height, colors] : PicturesThatLeaveColours()) {
+        PictureList list;
+        list.AddPictureFromStream(CreateMemoryStream(file));
+        const auto storage = NewStorage();
+        list.SaveToStorage(storage, true);
+        EXPECT_EQ(StreamIn(OpenSubStorage(storage, L"Picture0"), L"PictureData"), file) << name;
+        PictureList loaded;
+        loaded.AppendFromStorage(OpenSubStorage(storage, L"Picture0"));
+        loaded.SaveToStorage(storage, true);
+        EXPECT_EQ(StreamIn(OpenSubStorage(storage, L"Picture0"), L"PictureData"), file) << name;
+    }
+}
+
 // GDI+ plays the EMF+ records of a comment as they claim: each of these held it for ever or ended the host. Handed the
 // metafile without them, it draws its GDI records, the orange square.
 TEST(Picture, IsConvertedWithoutTheRecordsOfGdiPlusInItsComments) {
@@ -484,6 +578,28 @@ TEST(Image, IsResizedOntoWhiteKeepingItsAspect) {
     EXPECT_EQ(HimetricToPixels({2540, 14}).cy, 1);
     EXPECT_EQ(PhysicalToLogicalSize(nullptr, {3, 4}).height, 4);
     EXPECT_NEAR(PhysicalToLogicalSize(CreateScreenCompatibleDC().Get(), {100, 100}).width, 100, 1);
+}
+
+// The TIFF encoder writes a colour for every index, from a table on its stack that it fills with the image's own.
+TEST(Image, IsWrittenAsATiffWhoseColoursAreAllItsOwn) {
+    const GdiplusSession session;
+    const auto tiff = EncodePicture(LoadPictureFromBytes(GifWithComments(0)), L"image/tiff");
+    const PictureFields fields(tiff);
+    const std::uint32_t directory = fields.U32(4);
+    std::vector<std::uint16_t> colors;
+    for (std::uint32_t i = 0; i < fields.U16(directory); ++i) {
+        const std::uint32_t entry = directory + 2 + 12 * i;
+        if (fields.U16(entry) != 320) continue;
+        for (std::uint32_t k = 0; k < fields.U32(entry + 4); ++k)
+            colors.push_back(fields.U16(fields.U32(entry + 8) + 2 * k));
+    }
+    // Red, green and blue of 256 indices; the GIF's colours are orange and white.
+    ASSERT_EQ(colors.size(), 3u * 256);
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const std::size_t index = i % 256, channel = i / 256;
+        const std::uint16_t expected = index == 0 ? std::array{200, 100, 50}[channel] << 8 : index == 1 ? 0xFF00 : 0;
+        EXPECT_EQ(colors[i], expected) << index << " of channel " << channel;
+    }
 }
 
 TEST(Image, AGifOfManyColoursStaysClose) {

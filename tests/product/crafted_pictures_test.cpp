@@ -62,5 +62,41 @@ TEST(CraftedPictures, InsideAProductFileCostOnlyThemselves) {
     }
 }
 
+// Pictures whose files leave colours to the decoders, as earlier versions took them and kept them in product files:
+// the product loads with each, converts it as it converts any raster picture, and saves it again as its own bytes.
+TEST(CraftedPictures, ThoseThatLeaveColoursLoadWithTheirProductAndAreSavedAsTheyCame) {
+    const auto answers = [](IProduct6* product) {
+        std::vector<HRESULT> formats;
+        for (const PictureFormat format : {PF_WMF, PF_BMP, PF_PNG, PF_JPG, PF_EMF, PF_GIF, PF_TIF}) {
+            Variant bytes;
+            formats.push_back(product->GetPictureAsSafearray(format, 0, &bytes));
+        }
+        return formats;
+    };
+    const auto storedPicture = [](IProduct6* product) {
+        CGlobalStorage block = CGlobalStorage::FromObject(product, FALSE);
+        return StreamIn(OpenSubStorage(block.OpenDocfile(), L"Picture0"), L"PictureData");
+    };
+    const ScratchFolder folder;
+    const auto ordinary = NewProduct();
+    ASSERT_EQ(ordinary->LoadFile(folder.Write(L"ordinary.fxd", ProductFileWithPicture(BitmapFile(60, 1))).Get()), S_OK);
+    const std::vector<HRESULT> ordinaryAnswers = answers(ordinary);
+
+    for (const auto& [name, file, width, height, colors] : PicturesThatLeaveColours()) {
+        const Bstr path = folder.Write(L"kept.fxd", ProductFileWithPicture(file));
+        const auto product = NewProduct();
+        ASSERT_EQ(product->LoadFile(path.Get()), S_OK) << name;
+        ASSERT_EQ(GET(product, NrPictures), 1) << name;
+        EXPECT_EQ(answers(product), ordinaryAnswers) << name;
+        EXPECT_EQ(storedPicture(product), file) << name;
+
+        Variant bytes = BytesToVariant(file);
+        const auto given = NewProduct();
+        EXPECT_EQ(given->AddPictureFromSafearray(&bytes), S_OK) << name;
+        EXPECT_EQ(given->AddUserPictureFromSafearray(&bytes), S_OK) << name;
+        EXPECT_EQ(storedPicture(given), file) << name;
+    }
+}
+
 }  // namespace
 }  // namespace fixtara

@@ -6,6 +6,7 @@
 #include "product/model3d/descriptors.h"
 #include "support/compound_files.h"
 #include "support/failing_storage.h"
+#include "support/picture_files.h"
 #include "support/pictures.h"
 #include "support/products.h"
 
@@ -218,6 +219,23 @@ TEST(TextureData, TakesItsColourFromItsPicture) {
     damaged.Put(damaged.Fat(3), 0x40000003);
     EXPECT_EQ(CODE_OF(texture.LoadFromFile(folder.Write(L"damaged.tex", damaged).Get())), STG_E_DOCFILECORRUPT);
     EXPECT_TRUE(texture.ImageBytes().empty());
+}
+
+// The loader is handed a copy of these with every colour given; the texture keeps the file.
+TEST(TextureData, KeepsThePictureFileItWasLoadedFrom) {
+    const ScratchFolder folder;
+    for (const GivenPicture& given : PicturesThatLeaveColours()) {
+        CTextureData texture;
+        texture.LoadFromFile(folder.Write(L"given.pic", given.file).Get());
+        EXPECT_EQ(Record(texture.ImageBytes()), given.file) << given.name;
+        texture.Previews.emplace_back().SetFromLoaded(LoadPictureKeepingFile(given.file));
+        const auto storage = NewStorage();
+        texture.SaveToStorage(storage);
+        CTextureData copy;
+        copy.LoadFromStorage(storage);
+        ASSERT_EQ(copy.Previews.size(), 1u) << given.name;
+        EXPECT_EQ(Record(copy.Previews[0].ImageBytes()), given.file) << given.name;
+    }
 }
 
 TEST(TextureData, StoresItsParametersWithTheVersionTheyCameWith) {

@@ -415,9 +415,9 @@ NamedFiles CraftedPictures() {
         {"run-length BMP of 256 x 256 claiming 64 KiB and holding none", runLengthFile(256, 256, 1, 65536)},
         {"BMP of a compression that no decoder of the platform's names", runLengthFile(4, 2, 7, 0)},
         {"run-length BMP whose run passes the end of its row", RunLengthBitmap(8, Record().U8(5, 0, 0, 1))},
-        {"run-length BMP that jumps over pixels, which GDI+ then shows from the heap",
-         RunLengthBitmap(8, Record().U8(4, 0, 0, 0, 0, 2, 1, 0, 3, 0, 0, 1))},
-        {"run-length BMP whose first row ends early", RunLengthBitmap(8, Record().U8(3, 0, 0, 0, 4, 0, 0, 1))},
+        {"run-length BMP that jumps past its last row", RunLengthBitmap(8, Record().U8(0, 2, 0, 3))},
+        {"run-length BMP that jumps past the end of its row", RunLengthBitmap(8, Record().U8(2, 0, 0, 2, 3, 0))},
+        {"run-length BMP whose absolute run lacks its padding", RunLengthBitmap(8, Record().U8(0, 3, 0, 0, 0))},
         {"EMF StretchDIBits of 1 x 2^26 run-length pixels claiming 0x7FFFFFF0 bytes",
          Emf(EmfStretchDib(tallRunLengths, tallRunLengths.size()))},
         {"placeable WMF StretchDIB of 1 x 2^26 run-length pixels claiming 0x7FFFFFF0 bytes",
@@ -439,6 +439,134 @@ NamedFiles CraftedPictures() {
         {"icon whose two images overlap, together more than the file", overlapping},
         {"TIFF, which the loader does not read", Hex("49492A00 08000000 0000")},
         {"bytes of no kind", Ascii("not a picture")},
+    };
+}
+
+namespace {
+
+constexpr COLORREF kGreen = RGB(0, 160, 0), kBlue = RGB(0, 0, 255), kBlack = 0, kWhite = RGB(255, 255, 255);
+
+// 4 x 2 pixels in run-length codes of `bits`, their colours green and blue.
+Record TwoColorRunLengths(int bits, const Record& codes) {
+    return Ascii("BM")
+        .I32(62 + codes.size(), 0, 62, 40, 4, 2)
+        .U16(1, bits)
+        .I32(bits == 8 ? 1 : 2, codes.size(), 0, 0, 2, 0)
+        .I32(0x0000A000, 0x000000FF)
+        .Add(codes);
+}
+
+// A bitmap of 4 x 1 pixels of `bits` whose one colour is orange, compressed or not.
+Record OneColorBitmap(int bits, int compression, const Record& bits_) {
+    return Ascii("BM")
+        .I32(58 + bits_.size(), 0, 58, 40, 4, 1)
+        .U16(1, bits)
+        .I32(compression, bits_.size(), 0, 0, 1, 0)
+        .I32(kBgr)
+        .Add(bits_);
+}
+
+// A PNG of 4 x 1 indices of `depth` bits, one filtered row, and one colour, orange, opaque where `opacity` says so.
+Record OneColorPng(int depth, const Record& row, bool opacity = false) {
+    const auto big = [](std::uint32_t value) { return Record().U8(value >> 24, value >> 16, value >> 8, value); };
+    std::string filtered(1, '\0');
+    filtered.append(row.begin(), row.end());
+    return Hex("89504E470D0A1A0A")
+        .Add(PngChunk("IHDR", big(4).Add(big(1)).U8(depth, 3, 0, 0, 0)))
+        .Add(PngChunk("PLTE", Record().U8(200, 100, 50)))
+        .Add(opacity ? PngChunk("tRNS", Record().U8(255)) : Record())
+        .Add(PngChunk("IDAT", Zlib(filtered)))
+        .Add(PngChunk("IEND", {}));
+}
+
+// Codes of their widths, the first in the lowest bits, in one sub-block and its end, behind the codes' first size
+// less one.
+Record GifData(std::uint8_t codeSize, std::initializer_list<std::pair<int, int>> codes) {
+    Record packed;
+    std::uint32_t pending = 0;
+    int bits = 0;
+    for (const auto& [code, width] : codes) {
+        pending |= static_cast<std::uint32_t>(code) << bits;
+        for (bits += width; bits >= 8; bits -= 8, pending >>= 8) packed.U8(pending & 0xFF);
+    }
+    if (bits > 0) packed.U8(pending & 0xFF);
+    return Record().U8(codeSize, packed.size()).Add(packed).U8(0);
+}
+
+// 4 x 1 pixels of the indices 0, 1, 100 and 255, with two colours, orange and white, the screen's or the frame's. Or
+// of 0, 1, 3 and 3 in codes of 3 bits, which widen to 4 as their strings reach 8.
+Record TwoColorGif(bool local, bool narrow = false) {
+    const Record colors = Record().U8(200, 100, 50, 255, 255, 255);
+    Record file = Ascii("GIF89a").U16(4, 1).U8(local ? 0 : 0x80, 0, 0);
+    if (!local) file.Add(colors);
+    file.U8(0x2C).U16(0, 0, 4, 1).U8(local ? 0x80 : 0);
+    if (local) file.Add(colors);
+    const Record data = narrow ? GifData(2, {{4, 3}, {0, 3}, {1, 3}, {3, 3}, {3, 4}, {5, 4}})
+                               : GifData(8, {{256, 9}, {0, 9}, {1, 9}, {100, 9}, {255, 9}, {257, 9}});
+    return file.Add(data).U8(0x3B);
+}
+
+// An icon of one image, named by `entries` entries.
+Record IconOf(const Record& image, int entries = 1) {
+    Record file = Record().U16(0, 1, entries);
+    for (int i = 0; i < entries; ++i) file.U8(4, 1, 0, 0).U16(1, 8).I32(image.size(), 6 + 16 * entries);
+    return file.Add(image);
+}
+
+}  // namespace
+
+std::vector<GivenPicture> PicturesThatLeaveColours() {
+    const Record indices8 = Record().U8(0, 7, 100, 255), indices4 = Record().U8(0x03, 0x9F);
+    const std::vector<COLORREF> orangeThenBlack{kOrange, kBlack, kBlack, kBlack};
+    // The bitmap of an icon is twice its height, its mask of a row of 32 bits below.
+    const Record iconBitmap = Record().I32(40, 4, 2).U16(1, 8).I32(0, 0, 0, 0, 1, 0).I32(kBgr).Add(indices8).Zeros(8);
+    const auto g = kGreen, b = kBlue;
+    return {
+        {"run-length BMP of 8 bits that jumps",
+         TwoColorRunLengths(8, Record().U8(1, 1, 0, 2, 2, 1, 1, 1, 0, 1)),
+         4,
+         2,
+         {g, g, g, b, b, g, g, g}},
+        {"run-length BMP of 4 bits that jumps",
+         TwoColorRunLengths(4, Record().U8(1, 0x11, 0, 2, 2, 1, 1, 0x11, 0, 1)),
+         4,
+         2,
+         {g, g, g, b, b, g, g, g}},
+        {"run-length BMP of 8 bits whose rows end after their last run",
+         TwoColorRunLengths(8, Record().U8(2, 1, 0, 0, 1, 1, 0, 0)),
+         4,
+         2,
+         {b, g, g, g, b, b, g, g}},
+        {"run-length BMP of 8 bits that ends before its last row",
+         TwoColorRunLengths(8, Record().U8(4, 1, 0, 1)),
+         4,
+         2,
+         {g, g, g, g, b, b, b, b}},
+        {"run-length BMP of 4 bits whose codes stop within its first row",
+         TwoColorRunLengths(4, Record().U8(3, 0x11)),
+         4,
+         2,
+         {g, g, g, g, b, b, b, g}},
+        {"BMP of 8 bits with one colour", OneColorBitmap(8, 0, indices8), 4, 1, orangeThenBlack},
+        {"BMP of 4 bits with one colour", OneColorBitmap(4, 0, Record(indices4).Zeros(2)), 4, 1, orangeThenBlack},
+        {"run-length BMP of 8 bits with one colour", OneColorBitmap(8, 1, Record().U8(0, 4).Add(indices8).U8(0, 1)), 4,
+         1, orangeThenBlack},
+        {"run-length BMP of 4 bits with one colour", OneColorBitmap(4, 2, Record().U8(0, 4).Add(indices4).U8(0, 1)), 4,
+         1, orangeThenBlack},
+        {"PNG of 8 bits with one colour", OneColorPng(8, indices8), 4, 1, orangeThenBlack},
+        {"PNG of 4 bits with one colour", OneColorPng(4, indices4), 4, 1, orangeThenBlack},
+        {"GIF whose screen has two colours", TwoColorGif(false), 4, 1, {kOrange, kWhite, kBlack, kBlack}},
+        {"GIF whose frame has two colours", TwoColorGif(true), 4, 1, {kOrange, kWhite, kBlack, kBlack}},
+        {"GIF of two colours whose codes of 3 bits name 3",
+         TwoColorGif(false, true),
+         4,
+         1,
+         {kOrange, kWhite, kBlack, kBlack}},
+        // The loader reads the PNG of an icon in red, green and blue as if it were blue, green and red, unless it
+        // has an alpha channel.
+        {"icon whose PNG has one colour", IconOf(OneColorPng(8, indices8, true)), 4, 1, orangeThenBlack},
+        {"icon whose bitmap has one colour", IconOf(iconBitmap), 4, 1, orangeThenBlack},
+        {"icon of three entries that share a bitmap of one colour", IconOf(iconBitmap, 3), 4, 1, orangeThenBlack},
     };
 }
 

@@ -17,6 +17,20 @@ NamedFiles OrdinaryPictures();
 // Each shape as small as it comes.
 NamedFiles CraftedPictures();
 
+// A picture whose file leaves the colours of some pixels to the decoder, and the colours that the file gives each
+// pixel, from the top row down: the first of its colours where its run-length codes reach no pixel, and black for an
+// index past its colours.
+struct GivenPicture {
+    const char* name;
+    Record file;
+    int width, height;
+    std::vector<COLORREF> colors;
+};
+
+// Run-length bitmaps that jump, end a row or the bitmap early, or stop; and bitmaps, PNGs, GIFs and icons whose
+// colour tables are shorter than their pixels' indices.
+std::vector<GivenPicture> PicturesThatLeaveColours();
+
 // A grey JPEG of 8 by 8 pixels in `scans` scans, its frame saying `width` by `height`.
 Record ProgressiveJpeg(int width, int height, int scans);
 

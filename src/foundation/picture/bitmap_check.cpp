@@ -1,9 +1,13 @@
+#include <algorithm>
+#include <optional>
+
 #include "foundation/picture/picture_fields.h"
 
 namespace fixtara {
 namespace {
 
 constexpr std::uint64_t kFileHeaderSize = 14;  // of a BMP, before its bitmap's header
+constexpr std::uint64_t kBitsOffsetAt = 10;
 
 enum Compression : std::uint32_t {
     kRgb = 0,
@@ -16,33 +20,157 @@ enum Compression : std::uint32_t {
 };
 
 // Codes of two bytes: a run of pixels of one colour, or after a 0 the end of a row, the end of the bitmap, a jump
-// right and up, or that many pixels as they are, padded to a word. GDI's decoder reads the codes within the image size
-// and clips what runs past a row; that of GDI+ leaves every pixel that no code reaches as the heap had it. So the codes
-// fill each row to its end, every row in turn, with no jump and no row or bitmap ended early, as encoders write them.
-void CheckRunLengths(const DibHeader& header, Bytes codes) {
+// right and up, or that many pixels as they are, padded to a word. Each run stays inside its row and each jump inside
+// the bitmap; the codes may end a row or the bitmap early, or jump, and leave pixels that no code reaches. GDI leaves
+// those out of what it draws, and GDI+'s decoder shows the heap there, so both are handed the bitmap decoded, those
+// pixels colour 0 (BitmapForDecoders). `paint` is given each run: its row, counted as the codes count them, its first
+// column, its length, the index of each of its pixels and its code. The answer is the number of pixels that the codes
+// give.
+template <typename Paint>
+std::uint64_t WalkRunLengths(const DibHeader& header, Bytes codes, Paint&& paint) {
     enum : std::uint8_t { kEndOfRow = 0, kEndOfBitmap = 1, kJump = 2 };
+    const bool nibbles = header.bitCount == 4;
     std::int64_t x = 0, y = 0;
-    const auto advance = [&](std::int64_t pixels) {
-        Expect(x + pixels <= header.width);
-        x += pixels;
+    std::uint64_t given = 0;
+    const auto run = [&](std::uint8_t count, const auto& indexOf, Bytes code) {
+        Expect(x + count <= header.width);
+        paint(y, x, count, indexOf, code);
+        x += count;
+        given += count;
     };
-    for (std::uint64_t at = 0; y < header.height;) {
-        if (at + 2 > codes.size()) return Expect(y == header.height - 1 && x == header.width);
+    for (std::uint64_t at = 0; y < header.height && at + 2 <= codes.size();) {
         const std::uint8_t count = codes[at], code = codes[at + 1];
         at += 2;
         if (count != 0) {
-            advance(count);
-        } else if (code == kEndOfRow || code == kEndOfBitmap) {
-            Expect(x == header.width && (code == kEndOfRow || y == header.height - 1));
+            run(
+                count,
+                [&](std::uint64_t i) -> std::uint8_t { return !nibbles     ? code
+                                                              : i % 2 == 0 ? code >> 4
+                                                                           : code & 0xF; },
+                codes.subspan(at - 2, 2));
+        } else if (code == kEndOfRow) {
             x = 0;
             ++y;
+        } else if (code == kEndOfBitmap) {
+            break;
+        } else if (code == kJump) {
+            Expect(at + 2 <= codes.size());
+            x += codes[at];
+            y += codes[at + 1];
+            at += 2;
+            Expect(x <= header.width && y <= header.height);
         } else {
-            Expect(code != kJump);
-            advance(code);
-            at += (code * std::uint64_t{header.bitCount} + 15) / 16 * 2;
-            Expect(at <= codes.size());
+            const std::uint64_t length = (code * std::uint64_t{header.bitCount} + 15) / 16 * 2;
+            Expect(at + length <= codes.size());
+            const Bytes data = codes.subspan(at, length);
+            run(
+                code,
+                [&](std::uint64_t i) -> std::uint8_t {
+                    return !nibbles ? data[i] : i % 2 == 0 ? data[i / 2] >> 4 : data[i / 2] & 0xF;
+                },
+                codes.subspan(at - 2, 2 + length));
+            at += length;
         }
     }
+    return given;
+}
+
+void CheckRunLengths(const DibHeader& header, Bytes codes) {
+    WalkRunLengths(header, codes, [](auto...) {});
+}
+
+// The colours of a bitmap in a file as the decoders take them: at most one for each index, as many as the header
+// says, else one for each index. `tableAt` is where they begin.
+struct ColorTable {
+    std::uint64_t at = 0, count = 0, entrySize = 4;
+};
+
+ColorTable TableOf(const DibHeader& header, std::uint64_t tableAt) {
+    if (header.bitCount > 8) return {tableAt, 0};
+    const std::uint64_t most = std::uint64_t{1} << header.bitCount;
+    return {tableAt, header.colors != 0 ? std::min<std::uint64_t>(header.colors, most) : most,
+            header.headerSize == kCoreHeaderSize ? 3u : 4u};
+}
+
+// The largest index of an uncompressed bitmap's pixels.
+std::uint32_t LargestIndex(const DibHeader& header, Bytes bits) {
+    std::uint32_t largest = 0;
+    const std::uint32_t mask = (1u << header.bitCount) - 1;
+    for (std::int64_t y = 0; y < header.height; ++y) {
+        const Bytes row = bits.subspan(y * header.RowBytes(), header.RowBytes());
+        for (std::int64_t x = 0; x < header.width; ++x) {
+            const std::uint64_t bit = x * header.bitCount;
+            largest = std::max<std::uint32_t>(largest, row[bit / 8] >> (8 - header.bitCount - bit % 8) & mask);
+        }
+    }
+    return largest;
+}
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint64_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.at(at + i) = static_cast<std::uint8_t>(value >> 8 * i);
+}
+
+// The same bitmap with every colour that an index may name: the file's, then black.
+std::vector<std::uint8_t> WithFullTable(Bytes file, const DibHeader& header, const ColorTable& table,
+                                        std::uint64_t bitsAt) {
+    const std::uint64_t entries = std::uint64_t{1} << header.bitCount, tableEnd = table.at + 4 * table.count;
+    std::vector<std::uint8_t> out(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(tableEnd));
+    out.resize(table.at + 4 * entries);
+    // Bits that begin inside the colours are copied behind them.
+    const std::uint64_t from = std::min(bitsAt, tableEnd);
+    const std::uint64_t newBitsAt = bitsAt < tableEnd ? out.size() : bitsAt + out.size() - tableEnd;
+    out.insert(out.end(), file.begin() + static_cast<std::ptrdiff_t>(from), file.end());
+    PutU32(out, 2, static_cast<std::uint32_t>(out.size()));
+    PutU32(out, kFileHeaderSize + 32, static_cast<std::uint32_t>(entries));
+    PutU32(out, kBitsOffsetAt, static_cast<std::uint32_t>(newBitsAt));
+    return out;
+}
+
+// The same run-length codes with every pixel given: what no code reaches filled with runs of colour 0 and rows ended
+// where they end, as GDI shows them, and every colour that an index may name, the file's and then black.
+std::vector<std::uint8_t> WithEveryPixel(Bytes file, const DibHeader& header, const ColorTable& table, Bytes codes) {
+    constexpr std::uint64_t kInfoHeaderSize = 40, kTableAt = kFileHeaderSize + kInfoHeaderSize;
+    const PictureFields fields(file);
+    const std::uint64_t entries = std::uint64_t{1} << header.bitCount, codesAt = kTableAt + 4 * entries;
+    std::vector<std::uint8_t> out(codesAt);
+    out[0] = 'B';
+    out[1] = 'M';
+    // The file's header, its sides, direction, bits, compression and resolution.
+    const Bytes info = fields.Span(kFileHeaderSize, kInfoHeaderSize), colors = fields.Span(table.at, 4 * table.count);
+    std::copy(info.begin(), info.end(), out.begin() + kFileHeaderSize);
+    std::copy(colors.begin(), colors.end(), out.begin() + kTableAt);
+
+    std::int64_t row = 0, column = 0;
+    const auto blank = [&](std::int64_t pixels) {
+        for (std::int64_t count; pixels > 0; pixels -= count) {
+            count = std::min<std::int64_t>(pixels, 255);
+            out.insert(out.end(), {static_cast<std::uint8_t>(count), 0});
+        }
+    };
+    // Colour 0 up to the pixel at `x` in row `y`.
+    const auto fillTo = [&](std::int64_t y, std::int64_t x) {
+        for (; row < y; ++row, column = 0) {
+            blank(header.width - column);
+            out.insert(out.end(), {0, 0});
+        }
+        blank(x - column);
+        column = x;
+    };
+    WalkRunLengths(header, codes, [&](std::int64_t y, std::int64_t x, std::uint8_t count, const auto&, Bytes code) {
+        fillTo(y, x);
+        out.insert(out.end(), code.begin(), code.end());
+        column += count;
+    });
+    fillTo(header.height - 1, header.width);
+    out.insert(out.end(), {0, 1});
+
+    PutU32(out, 2, static_cast<std::uint32_t>(out.size()));
+    PutU32(out, kBitsOffsetAt, static_cast<std::uint32_t>(codesAt));
+    PutU32(out, kFileHeaderSize, kInfoHeaderSize);
+    PutU32(out, kFileHeaderSize + 20, static_cast<std::uint32_t>(out.size() - codesAt));
+    PutU32(out, kFileHeaderSize + 32, static_cast<std::uint32_t>(entries));
+    PutU32(out, kFileHeaderSize + 36, 0);
+    return out;
 }
 
 }  // namespace
@@ -102,10 +230,49 @@ void CheckDibBits(const DibHeader& header, Bytes bits, std::uint64_t rows) {
     }
 }
 
+std::optional<std::vector<std::uint8_t>> BitmapForDecoders(Bytes file) {
+    const PictureFields fields(file);
+    const DibHeader header = ReadDibHeader(fields.From(kFileHeaderSize));
+    const std::uint64_t bitsAt = fields.U32(kBitsOffsetAt);
+    const ColorTable table = TableOf(header, kFileHeaderSize + header.headerSize);
+    const Bytes bits = fields.From(bitsAt);
+    if (header.compression == kRunLength8 || header.compression == kRunLength4) {
+        const Bytes codes = PictureFields(bits).Span(0, header.imageSize);
+        std::uint32_t largest = 0;
+        const std::uint64_t given = WalkRunLengths(
+            header, codes, [&](std::int64_t, std::int64_t, std::uint8_t count, const auto& indexOf, Bytes) {
+                for (std::uint64_t i = 0; i < count; ++i) largest = std::max<std::uint32_t>(largest, indexOf(i));
+            });
+        if (given == static_cast<std::uint64_t>(header.width * header.height) && largest < table.count) return {};
+        return WithEveryPixel(file, header, table, codes);
+    }
+    if (header.compression != kRgb || header.bitCount > 8 || table.entrySize != 4 ||
+        !fields.Holds(table.at, 4 * table.count) || table.count == std::uint64_t{1} << header.bitCount ||
+        LargestIndex(header, bits) < table.count)
+        return {};
+    return WithFullTable(file, header, table, bitsAt);
+}
+
+std::optional<std::vector<std::uint8_t>> PackedDibWithFullTable(Bytes dib, std::int64_t rows) {
+    const PictureFields fields(dib);
+    DibHeader header = ReadDibHeader(dib);
+    header.height = rows;
+    const ColorTable table = TableOf(header, header.headerSize);
+    const std::uint64_t tableEnd = table.at + 4 * table.count;
+    if (header.compression != kRgb || header.bitCount > 8 || table.entrySize != 4 ||
+        table.count == std::uint64_t{1} << header.bitCount || !fields.Holds(tableEnd, header.RowBytes() * rows) ||
+        LargestIndex(header, fields.From(tableEnd)) < table.count)
+        return {};
+    std::vector<std::uint8_t> out(dib.begin(), dib.begin() + static_cast<std::ptrdiff_t>(tableEnd));
+    out.resize(table.at + (std::uint64_t{4} << header.bitCount));
+    out.insert(out.end(), dib.begin() + static_cast<std::ptrdiff_t>(tableEnd), dib.end());
+    PutU32(out, 32, 1u << header.bitCount);
+    return out;
+}
+
 // The loader takes every row that the header claims from the offset of the bits, wherever the file ends. Bit counts
 // and colours are its to judge: it reads them within the file.
 void CheckBitmapFile(Bytes file) {
-    constexpr std::uint64_t kBitsOffsetAt = 10;
     const PictureFields fields(file);
     const DibHeader header = ReadDibHeader(fields.From(kFileHeaderSize));
     CheckDibBits(header, fields.From(fields.U32(kBitsOffsetAt)));

@@ -13,7 +13,7 @@
 namespace fixtara {
 namespace {
 
-constexpr wchar_t kGif[] = L"image/gif";
+constexpr wchar_t kGif[] = L"image/gif", kTiff[] = L"image/tiff";
 
 std::wstring RegisteredMimeType(const wchar_t* extension) {
     std::array<wchar_t, 100> text{};
@@ -57,7 +57,7 @@ const wchar_t* GetPictureFormatMimeType(PictureFormat format) noexcept {
         case PF_PNG: return L"image/png";
         case PF_JPG: return L"image/jpeg";
         case PF_GIF: return kGif;
-        case PF_TIF: return L"image/tiff";
+        case PF_TIF: return kTiff;
         default: return L"";
     }
 }
@@ -99,6 +99,7 @@ Image ImageFromPicture(IPicture* picture) {
     std::vector<std::uint8_t> file = PictureFileOf(picture, true);
     CheckPictureFile(file);
     if (IsEnhancedMetafile(file)) file = WithoutEmfPlus(file);
+    if (auto handed = HandedToGdiPlus(file)) file = std::move(*handed);
     auto image = std::make_unique<Gdiplus::Image>(CreateMemoryStream(file).Get());
     Require(image->GetLastStatus() == Gdiplus::Ok, E_FAIL);
     return image;
@@ -144,7 +145,9 @@ void SaveImageToStream(Gdiplus::Image& image, std::wstring_view mimeType, IStrea
     if (mimeType == kGif || image.GetType() != Gdiplus::ImageTypeBitmap)
         prepared = ResizeImage(size.cx, size.cy, image);
     if (mimeType == kGif) prepared = WithPalette(*prepared);
-    Require((prepared ? *prepared : image).Save(stream, &*encoder, nullptr) == Gdiplus::Ok, E_FAIL);
+    const Image full = !prepared && mimeType == kTiff ? WithFullPalette(image) : nullptr;
+    Gdiplus::Image& handed = prepared ? *prepared : full ? *full : image;
+    Require(handed.Save(stream, &*encoder, nullptr) == Gdiplus::Ok, E_FAIL);
 }
 
 void SaveResizedImageToStream(Gdiplus::Image& image, int width, int height, std::wstring_view mimeType,

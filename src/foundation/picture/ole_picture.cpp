@@ -29,18 +29,20 @@ ComPtr<IPicture> LoadPictureFromSource(const std::wstring& source) {
     return LoadPictureFromBytes(ReadPictureSource(source));
 }
 
-ComPtr<IPicture> LoadPictureFromStream(IStream* stream) {
+LoadedPicture LoadPictureFromStream(IStream* stream) {
     Require(stream != nullptr, E_INVALIDARG);
-    return LoadPictureFromBytes(ReadAllBytes(stream));
+    return LoadPictureKeepingFile(ReadAllBytes(stream));
 }
 
-ComPtr<IPicture> LoadPictureFromBytes(Bytes bytes) {
+LoadedPicture LoadPictureKeepingFile(Bytes bytes) {
     CheckPictureFile(bytes);
-    ComPtr<IPicture> picture;
-    Check(OleLoadPicture(CreateMemoryStream(bytes), 0, FALSE, IID_PPV_ARGS(&picture)));
-    Require(picture != nullptr, E_FAIL);
-    RequireDrawn(picture);
-    return picture;
+    const auto handed = HandedToLoader(bytes);
+    LoadedPicture loaded;
+    Check(OleLoadPicture(CreateMemoryStream(handed ? Bytes(*handed) : bytes), 0, FALSE, IID_PPV_ARGS(&loaded.picture)));
+    Require(loaded.picture != nullptr, E_FAIL);
+    RequireDrawn(loaded.picture);
+    if (handed) loaded.file.assign(bytes.begin(), bytes.end());
+    return loaded;
 }
 
 std::vector<std::uint8_t> PictureFileOf(IPicture* picture, bool original) {

@@ -13,10 +13,18 @@ namespace fixtara {
 // From a path or a URL.
 ComPtr<IPicture> LoadPictureFromSource(const std::wstring& source);
 
+// A picture, and the bytes of its file where the loader was handed others (HandedToLoader): the picture then writes
+// those others of itself.
+struct LoadedPicture {
+    ComPtr<IPicture> picture;
+    std::vector<std::uint8_t> file;
+};
+
 // From the rest of the stream. Bytes that CheckPictureFile refuses, and those that the loader makes a picture of no
 // kind or size of, give CTL_E_INVALIDPICTURE.
-ComPtr<IPicture> LoadPictureFromStream(IStream* stream);
-ComPtr<IPicture> LoadPictureFromBytes(Bytes bytes);
+LoadedPicture LoadPictureFromStream(IStream* stream);
+LoadedPicture LoadPictureKeepingFile(Bytes bytes);
+inline ComPtr<IPicture> LoadPictureFromBytes(Bytes bytes) { return LoadPictureKeepingFile(bytes).picture; }
 
 // The loader answers some files that it cannot read with a picture of no kind or of no size: CTL_E_INVALIDPICTURE.
 void RequireDrawn(IPicture* picture);

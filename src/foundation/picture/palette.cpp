@@ -60,6 +60,25 @@ void SetPalette(Gdiplus::Bitmap& bitmap, std::span<const ARGB> colors) {
 
 }  // namespace
 
+Image WithFullPalette(Gdiplus::Image& image) {
+    const Gdiplus::PixelFormat format = image.GetPixelFormat();
+    const std::size_t indices = std::size_t{1} << Gdiplus::GetPixelFormatSize(format);
+    const int size = image.GetPaletteSize();
+    if (!Gdiplus::IsIndexedPixelFormat(format) || size < static_cast<int>(sizeof(Gdiplus::ColorPalette))) return {};
+    // A ColorPalette is its flags, its count and then its entries.
+    std::vector<ARGB> record(static_cast<std::size_t>(size) / sizeof(ARGB) + 1);
+    auto* palette = reinterpret_cast<Gdiplus::ColorPalette*>(record.data());
+    if (image.GetPalette(palette, size) != Gdiplus::Ok || palette->Count >= indices) return {};
+    record.resize(2 + std::min<std::size_t>(palette->Count, record.size() - 2));
+    record[0] = 0;
+    record[1] = static_cast<ARGB>(indices);
+    record.resize(2 + indices, ARGB{Gdiplus::Color::Black});
+    Image full(image.Clone());
+    Require(full && full->GetLastStatus() == Gdiplus::Ok, E_OUTOFMEMORY);
+    Require(full->SetPalette(reinterpret_cast<const Gdiplus::ColorPalette*>(record.data())) == Gdiplus::Ok, E_FAIL);
+    return full;
+}
+
 Bitmap WithPalette(Gdiplus::Bitmap& bitmap) {
     const std::size_t width = bitmap.GetWidth(), height = bitmap.GetHeight(), stride = (width + 3) / 4 * 4;
     std::vector<ARGB> pixels(width * height);

@@ -7,4 +7,9 @@ namespace fixtara {
 // A copy with 8 bits a pixel. It is exact when the bitmap has no more than 256 colours.
 Bitmap WithPalette(Gdiplus::Bitmap& bitmap);
 
+// A copy of an image of indices with a colour for every index: its own, then black. Null for an image that has that
+// already, or has no indices. The TIFF encoder writes a colour for every index from a table on its stack, in which it
+// puts only the image's own.
+Image WithFullPalette(Gdiplus::Image& image);
+
 }  // namespace fixtara

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -13,11 +14,14 @@ constexpr std::uint64_t kIconEntrySize = 16;
 constexpr std::uint64_t kIconDirectorySize = 6;
 
 using Check = void (*)(Bytes);
+using Rewrite = std::optional<std::vector<std::uint8_t>> (*)(Bytes);
 
 struct Kind {
     std::string_view signature;
     Check check;
     std::string_view mark = {};  // and at kEmfMarkAt, for the enhanced metafile
+    // What the loader and GDI+ are handed in its place, where that is not the file.
+    Rewrite forLoader = nullptr, forGdiPlus = nullptr;
 };
 
 constexpr std::uint64_t kEmfMarkAt = 40;
@@ -25,15 +29,16 @@ constexpr std::uint64_t kEmfMarkAt = 40;
 constexpr Kind kEnhancedMetafile = {{"\1\0\0\0", 4}, CheckEnhancedMetafile, " EMF"};
 
 // Every kind that the platform's loader reads. Plain metafiles start with their type, 1 or 2, and their header's
-// length in words, 9.
+// length in words, 9. The loader reads icons through the window manager, which fills a short table with black; GDI+
+// reads them through decoders that do not.
 constexpr Kind kKinds[] = {
-    {"BM", CheckBitmapFile},
+    {"BM", CheckBitmapFile, {}, BitmapForDecoders, BitmapForDecoders},
     {"\xFF\xD8", CheckJpegFile},
-    {"GIF87a", CheckGifFile},
-    {"GIF89a", CheckGifFile},
-    {"\x89PNG\r\n\x1A\n", CheckPngFile},
-    {{"\0\0\1\0", 4}, CheckIconFile},
-    {{"\0\0\2\0", 4}, CheckIconFile},
+    {"GIF87a", CheckGifFile, {}, GifWithFullTables, GifWithFullTables},
+    {"GIF89a", CheckGifFile, {}, GifWithFullTables, GifWithFullTables},
+    {"\x89PNG\r\n\x1A\n", CheckPngFile, {}, PngWithFullTable, PngWithFullTable},
+    {{"\0\0\1\0", 4}, CheckIconFile, {}, nullptr, IconForGdiPlus},
+    {{"\0\0\2\0", 4}, CheckIconFile, {}, nullptr, IconForGdiPlus},
     {"\xD7\xCD\xC6\x9A", CheckPlaceableMetafile},
     {{"\1\0\11\0", 4}, CheckWindowsMetafile},
     {{"\2\0\11\0", 4}, CheckWindowsMetafile},
@@ -44,12 +49,27 @@ bool IsOfKind(const PictureFields& fields, const Kind& kind) {
     return fields.StartsWith(kind.signature) && (kind.mark.empty() || fields.StartsWith(kind.mark, kEmfMarkAt));
 }
 
-void CheckKnownKind(Bytes file) {
+const Kind& KindOf(Bytes file) {
     const PictureFields fields(file);
     for (const Kind& kind : kKinds) {
-        if (IsOfKind(fields, kind)) return kind.check(file);
+        if (IsOfKind(fields, kind)) return kind;
     }
-    Expect(false);
+    Throw(CTL_E_INVALIDPICTURE);
+}
+
+void CheckKnownKind(Bytes file) { KindOf(file).check(file); }
+
+// A file wrapped in its length is rewritten inside the wrapper.
+std::optional<std::vector<std::uint8_t>> Handed(Bytes file, Rewrite Kind::*rewrite) {
+    const bool wrapped = PictureFields(file).StartsWith({"lt\0\0", 4});
+    const Bytes inner = wrapped ? file.subspan(kWrapperSize) : file;
+    const Rewrite chosen = KindOf(inner).*rewrite;
+    auto handed = chosen ? chosen(inner) : std::nullopt;
+    if (!handed || !wrapped) return handed;
+    std::vector<std::uint8_t> out(file.begin(), file.begin() + kWrapperSize);
+    for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<std::uint8_t>(handed->size() >> 8 * i);
+    out.insert(out.end(), handed->begin(), handed->end());
+    return out;
 }
 
 }  // namespace
@@ -86,6 +106,9 @@ void CheckPictureFile(Bytes file) {
     CheckKnownKind(fields.From(kWrapperSize));
 }
 
+std::optional<std::vector<std::uint8_t>> HandedToLoader(Bytes file) { return Handed(file, &Kind::forLoader); }
+std::optional<std::vector<std::uint8_t>> HandedToGdiPlus(Bytes file) { return Handed(file, &Kind::forGdiPlus); }
+
 // An image is a bitmap of twice its height, its mask below it, or a PNG file. The loader divides by the bits of a
 // pixel and by the half of the height, and takes the rows from the bottom up.
 void CheckIconImage(Bytes image) {
@@ -114,6 +137,36 @@ void CheckIconFile(Bytes file) {
         Expect(size > 0 && (total += size) <= file.size());
         CheckIconImage(fields.Span(offset, size));
     }
+}
+
+// GDI+ reads an icon's images through the converter to 32 bits: an image whose pixels name colours past its table is
+// handed with its table full, a copy behind the file that the entries of that image then name. Each image is read
+// once, however many entries share it.
+std::optional<std::vector<std::uint8_t>> IconForGdiPlus(Bytes file) {
+    const PictureFields fields(file);
+    const std::uint64_t directoryEnd = kIconDirectorySize + fields.U16(4) * kIconEntrySize;
+    std::optional<std::vector<std::uint8_t>> out;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::optional<std::pair<std::uint32_t, std::uint32_t>>> copies;
+    for (std::uint64_t entry = kIconDirectorySize; entry < directoryEnd; entry += kIconEntrySize) {
+        const std::pair<std::uint32_t, std::uint32_t> image(fields.U32(entry + 12), fields.U32(entry + 8));
+        auto [found, isNew] = copies.try_emplace(image);
+        if (isNew) {
+            const Bytes bytes = fields.Span(image.first, image.second);
+            const auto full = PictureFields(bytes).StartsWith("\x89PNG\r\n\x1A\n")
+                                  ? PngWithFullTable(bytes)
+                                  : PackedDibWithFullTable(bytes, ReadDibHeader(bytes).height / 2);
+            if (!full) continue;
+            if (!out) out.emplace(file.begin(), file.end());
+            found->second.emplace(static_cast<std::uint32_t>(out->size()), static_cast<std::uint32_t>(full->size()));
+            out->insert(out->end(), full->begin(), full->end());
+        }
+        if (!found->second) continue;
+        for (int i = 0; i < 4; ++i) {
+            (*out)[entry + 8 + i] = static_cast<std::uint8_t>(found->second->second >> 8 * i);
+            (*out)[entry + 12 + i] = static_cast<std::uint8_t>(found->second->first >> 8 * i);
+        }
+    }
+    return out;
 }
 
 }  // namespace fixtara

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "com/owners.h"
@@ -18,6 +19,12 @@ constexpr std::int64_t kMostPicturePixels = std::int64_t{1} << 26;
 void CheckPictureFile(Bytes file);
 
 bool IsEnhancedMetafile(Bytes file);
+
+// What the platform's loader, and what GDI+, are handed of a file that CheckPictureFile passed: nothing when it is the
+// file itself, else a copy that gives every pixel a colour of its own file where the decoder would show its memory.
+// The library stores and saves the file's own bytes.
+std::optional<std::vector<std::uint8_t>> HandedToLoader(Bytes file);
+std::optional<std::vector<std::uint8_t>> HandedToGdiPlus(Bytes file);
 
 // An enhanced metafile that CheckPictureFile passed, without the comments that hold records of GDI+: GDI+ then plays
 // its records of GDI, as it does for any other, and none of its own, whose sizes, counts and objects it trusts.

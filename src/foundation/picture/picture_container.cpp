@@ -29,8 +29,18 @@ void RequirePictureSize(long size) { Require(Range{50, 1024}.Contains(size), E_I
 
 PictureContainer::PictureContainer(ComPtr<IPicture> picture) : picture_(std::move(picture)) { UpdateSize(); }
 
+PictureContainer::PictureContainer(LoadedPicture loaded) {
+    Keep(std::move(loaded));
+    UpdateSize();
+}
+
+void PictureContainer::Keep(LoadedPicture loaded) {
+    picture_ = std::move(loaded.picture);
+    file_ = std::move(loaded.file);
+}
+
 void PictureContainer::LoadPicture() {
-    picture_ = LoadPictureFromSource(PictureSource);
+    Keep(LoadPictureKeepingFile(ReadPictureSource(PictureSource)));
     UpdateSize();
 }
 
@@ -63,7 +73,8 @@ long PictureContainer::UpdateSize() {
 
 void PictureContainer::SaveToStorage(IStorage* storage, bool withData) {
     WriteRecord(storage, kContainerData, [&](CArchiveBase& archive) { archive.Fields(PictureSource, Size); });
-    if (withData && IsAvailable()) WriteAllBytes(CreateSubStream(storage, kPictureData), PictureFileOf(picture_));
+    if (withData && IsAvailable())
+        WriteAllBytes(CreateSubStream(storage, kPictureData), file_.empty() ? PictureFileOf(picture_) : file_);
 }
 
 void PictureContainer::LoadFromStorage(IStorage* storage) {
@@ -71,7 +82,7 @@ void PictureContainer::LoadFromStorage(IStorage* storage) {
     Unload();
     ComPtr<IStream> data;
     if (TolerateDamage(OpenSubStream(storage, true, kPictureData, &data)))
-        picture_ = LoadPictureFromBytes(ReadAllBytes(data));
+        Keep(LoadPictureKeepingFile(ReadAllBytes(data)));
 }
 
 XMLNode PictureContainer::ExportXML(const XMLNode& parent) const {
@@ -88,7 +99,7 @@ void PictureContainer::ImportXML(const XMLNode& element) {
     auto source = element.GetExactAttribute(kPictureSourceAttribute);
     if (!source) Throw(E_FAIL);
     PictureSource = std::move(*source);
-    if (!Attempt([&] { picture_ = LoadPictureFromBytes(ReadBlobFromBase64(element, kPictureData)); })) LoadPicture();
+    if (!Attempt([&] { Keep(LoadPictureKeepingFile(ReadBlobFromBase64(element, kPictureData))); })) LoadPicture();
 }
 
 }  // namespace fixtara

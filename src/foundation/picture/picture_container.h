@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "foundation/picture/ole_picture.h"
 #include "foundation/xml/xml_node.h"
 #include "typelib/interfaces.h"
 
@@ -21,9 +22,13 @@ class PictureContainer {
 public:
     explicit PictureContainer(std::wstring source = {}) noexcept : PictureSource(std::move(source)) {}
     explicit PictureContainer(ComPtr<IPicture> picture);
+    explicit PictureContainer(LoadedPicture loaded);
 
     bool IsLoaded() const noexcept { return picture_ != nullptr; }
-    void Unload() noexcept { picture_.Reset(); }
+    void Unload() noexcept {
+        picture_.Reset();
+        file_.clear();
+    }
 
     // From the source, anew. A failure leaves the record as it was.
     void LoadPicture();
@@ -48,7 +53,10 @@ public:
     long Size = 0;  // In pixels of the screen.
 
 private:
+    void Keep(LoadedPicture loaded);
+
     ComPtr<IPicture> picture_;
+    std::vector<std::uint8_t> file_;  // what the picture was loaded from, where the loader was handed other bytes
 };
 
 }  // namespace fixtara

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "foundation/picture/picture_check.h"
 
@@ -67,6 +69,19 @@ void CheckWmfDeviceBitmap(const PictureFields& record, std::int64_t width, std::
 void CheckWmfPatternBrush(const PictureFields& record);
 
 void CheckBitmapFile(Bytes file);
+
+// What the decoders are handed of a checked file of each kind, where the file itself would show them memory: nothing
+// when the file is handed as it is. A bitmap whose codes leave pixels is handed with those pixels coded as colour 0,
+// and one whose pixels name colours past its table with a colour for every index; an icon to GDI+ with each image's
+// table full where its pixels need it.
+std::optional<std::vector<std::uint8_t>> BitmapForDecoders(Bytes file);
+std::optional<std::vector<std::uint8_t>> IconForGdiPlus(Bytes file);
+// A bitmap with its colours behind its header and its first `rows` rows behind them, as in an icon.
+std::optional<std::vector<std::uint8_t>> PackedDibWithFullTable(Bytes dib, std::int64_t rows);
+// And what the platform's loader and GDI+ are handed of a PNG or a GIF whose pixels name colours past its tables: the
+// same with every table full.
+std::optional<std::vector<std::uint8_t>> PngWithFullTable(Bytes file);
+std::optional<std::vector<std::uint8_t>> GifWithFullTables(Bytes file);
 void CheckIconFile(Bytes file);
 void CheckJpegFile(Bytes file);
 void CheckPngFile(Bytes file);

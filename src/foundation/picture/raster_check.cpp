@@ -1,5 +1,9 @@
+#include <wincodec.h>
+
 #include <algorithm>
 
+#include "foundation/checksum/crc32.h"
+#include "foundation/picture/indexed_pixels.h"
 #include "foundation/picture/picture_fields.h"
 
 namespace fixtara {
@@ -55,6 +59,17 @@ std::uint64_t SkipSubBlocks(const PictureFields& fields, std::uint64_t at, std::
 
 constexpr std::uint64_t kMostCompressedBytes = 64 * 1024;
 
+// The decoder makes each pixel as many bytes as its samples, and every picture is then converted to 4 bytes a pixel and
+// copied twice: an 8-bit RGBA picture of 2^26 pixels costs a load 1.1 to 1.4 s and 840 MB, a 16-bit one 2.1 to 3.5 s
+// and 1.4 GB. So a PNG may have 2^25 pixels, and 2^24 of 16-bit RGBA: at the bound these cost 0.6 s and 430 MB, and 0.6
+// to 0.75 s and 385 MB.
+constexpr std::uint64_t kMostPngDecodedBytes = std::uint64_t{1} << 27;
+
+std::uint64_t PngDecodedPixelBytes(std::uint8_t depth, std::uint8_t colorType) {
+    const std::uint64_t samples = colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
+    return std::max<std::uint64_t>(4, (samples * depth + 7) / 8);
+}
+
 // A compressed text, a colour profile, or an international text whose flag, behind its keyword, says compressed.
 bool IsInflated(std::uint32_t type, Bytes data) {
     constexpr std::uint32_t kCompressedText = 0x7A545874, kProfile = 0x69434350, kInternationalText = 0x69545874;
@@ -66,7 +81,45 @@ bool IsInflated(std::uint32_t type, Bytes data) {
 
 std::uint64_t ColorTableSize(std::uint8_t flags) { return flags & 0x80 ? 3 * (std::uint64_t{2} << (flags & 7)) : 0; }
 
+void Append(std::vector<std::uint8_t>& out, Bytes bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+
+void AppendBigU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (const int shift : {24, 16, 8, 0}) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+constexpr std::uint64_t kPngSignatureSize = 8, kPngChunkFrame = 12;
+constexpr std::uint32_t kPngPalette = 0x504C5445;  // "PLTE"
+constexpr std::uint8_t kPngIndexedColor = 3;
+
 }  // namespace
+
+std::optional<std::vector<std::uint8_t>> PngWithFullTable(Bytes file) {
+    const PictureFields fields(file);
+    const std::uint8_t depth = fields.U8(24), colorType = fields.U8(25);
+    if (colorType != kPngIndexedColor || depth > 8) return {};
+    const std::uint64_t entries = std::uint64_t{1} << depth;
+    std::optional<std::vector<std::uint8_t>> out;
+    for (std::uint64_t at = kPngSignatureSize; fields.Holds(at, kPngChunkFrame);) {
+        const std::uint32_t length = fields.BigU32(at), type = fields.BigU32(at + 4);
+        if (type != kPngPalette || length >= 3 * entries || length % 3 != 0) {
+            at += kPngChunkFrame + length;
+            continue;
+        }
+        if (!NamesColorsPastItsTable(file, CLSID_WICPngDecoder)) return {};
+        // The file up to the colours, the colours and black behind them, and the rest of the file.
+        out.emplace(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(at));
+        std::vector<std::uint8_t> chunk;
+        AppendBigU32(chunk, kPngPalette);
+        Append(chunk, fields.Span(at + 8, length));
+        chunk.resize(4 + 3 * entries);
+        AppendBigU32(*out, static_cast<std::uint32_t>(chunk.size() - 4));
+        Append(*out, chunk);
+        AppendBigU32(*out, CalcCRC32(chunk));
+        Append(*out, fields.From(at + kPngChunkFrame + length));
+        return out;
+    }
+    return {};
+}
 
 // Bytes before a marker and a file that ends early are the decoder's to pass over, as it does.
 void CheckJpegFile(Bytes file) {
@@ -98,13 +151,15 @@ void CheckJpegFile(Bytes file) {
 // The chunks are walked to the end, each inside the file; a file cut short is the decoder's to refuse. The decoder
 // inflates every compressed text and colour profile whole and keeps it, with no bound of its own, and deflate makes at
 // most 1,032 bytes of one: so all of them together may have kMostCompressedBytes, at most 66 MB inflated. Colour
-// profiles are a few kilobytes, texts less.
+// profiles are a few kilobytes, texts less. The pixels are bounded by the bytes that the decoders make of them.
 void CheckPngFile(Bytes file) {
     constexpr std::uint64_t kSignatureSize = 8, kChunkFrame = 12, kLongestChunk = 0x7FFFFFFF;
     constexpr std::uint32_t kHeader = 0x49484452, kEnd = 0x49454E44;  // "IHDR", "IEND"
     const PictureFields fields(file);
     Expect(fields.BigU32(kSignatureSize) == 13 && fields.BigU32(kSignatureSize + 4) == kHeader);
     RequireDrawableSize(fields.BigU32(16), fields.BigU32(20));
+    Expect(std::uint64_t{fields.BigU32(16)} * fields.BigU32(20) * PngDecodedPixelBytes(fields.U8(24), fields.U8(25)) <=
+           kMostPngDecodedBytes);
     std::uint64_t compressed = 0;
     for (std::uint64_t at = kSignatureSize; fields.Holds(at, kChunkFrame);) {
         const std::uint32_t length = fields.BigU32(at), type = fields.BigU32(at + 4);
@@ -141,6 +196,104 @@ void CheckGifFile(Bytes file) {
             default: Expect(false);
         }
     }
+}
+
+constexpr std::uint64_t kGifScreenFlagsAt = 10, kGifScreenEnd = 13, kGifFrameHeaderSize = 10;
+enum : std::uint8_t { kGifExtension = 0x21, kGifFrame = 0x2C };
+
+// The largest index that a frame's codes give a pixel, `codeSize` their first size less one: every pixel comes from a
+// code of one index, all longer strings being made of those. Nothing where the codes are such as the decoder refuses,
+// or of sizes that encoders do not write.
+std::optional<std::uint32_t> LargestGifIndex(std::uint8_t codeSize, Bytes codes) {
+    constexpr std::uint32_t kWidest = 12, kTableSize = 1u << kWidest;
+    if (codeSize < 2 || codeSize > 8) return std::nullopt;
+    const std::uint32_t clear = 1u << codeSize, end = clear + 1;
+    std::uint32_t width = codeSize + 1, next = clear + 2, largest = 0;
+    bool first = true;
+    std::uint64_t pending = 0, at = 0;
+    for (std::uint32_t held = 0;;) {
+        for (; held < width && at < codes.size(); held += 8) pending |= std::uint64_t{codes[at++]} << held;
+        if (held < width) break;
+        const auto code = static_cast<std::uint32_t>(pending & ((1u << width) - 1));
+        pending >>= width;
+        held -= width;
+        if (code == clear) {
+            width = codeSize + 1;
+            next = clear + 2;
+            first = true;
+            continue;
+        }
+        if (code == end) break;
+        if (code < clear) {
+            largest = std::max(largest, code);
+        } else if (first || code > next) {
+            return std::nullopt;
+        }
+        // Each code but the first after a clear adds a string; the codes widen as the strings reach their width.
+        if (!first && next < kTableSize) ++next;
+        if (next >= 1u << width && width < kWidest) ++width;
+        first = false;
+    }
+    return largest;
+}
+
+enum class GifIndices { kWithinTables, kPastATable, kUnknown };
+
+GifIndices GifIndicesAgainstTables(const PictureFields& fields) {
+    const std::uint64_t screenColors = ColorTableSize(fields.U8(kGifScreenFlagsAt)) / 3;
+    GifIndices verdict = GifIndices::kWithinTables;
+    for (std::uint64_t at = kGifScreenEnd + 3 * screenColors; at < fields.size();) {
+        if (fields.U8(at) == kGifExtension) {
+            at = SkipSubBlocks(fields, at + 2, nullptr);
+        } else if (fields.U8(at) == kGifFrame) {
+            const std::uint64_t ownColors = ColorTableSize(fields.U8(at + 9)) / 3;
+            const std::uint64_t colors = ownColors ? ownColors : screenColors;
+            const std::uint64_t dataAt = at + kGifFrameHeaderSize + 3 * ownColors;
+            at = SkipSubBlocks(fields, dataAt + 1, nullptr);
+            std::vector<std::uint8_t> codes;
+            for (std::uint64_t block = dataAt + 1; fields.U8(block) != 0; block += 1 + fields.U8(block))
+                Append(codes, fields.Span(block + 1, fields.U8(block)));
+            const auto largest = LargestGifIndex(fields.U8(dataAt), codes);
+            if (!largest) verdict = GifIndices::kUnknown;
+            if (largest && *largest >= colors) return GifIndices::kPastATable;
+        } else {
+            break;
+        }
+    }
+    return verdict;
+}
+
+// Every table of 256 colours: the file's, then black. The blocks are walked as CheckGifFile walks them.
+std::optional<std::vector<std::uint8_t>> GifWithFullTables(Bytes file) {
+    constexpr std::uint64_t kFullTable = 3 * 256;
+    constexpr std::uint8_t kSizeBits = 7;
+    const PictureFields fields(file);
+    const GifIndices indices = GifIndicesAgainstTables(fields);
+    if (indices == GifIndices::kWithinTables ||
+        (indices == GifIndices::kUnknown && !NamesColorsPastItsTable(file, CLSID_WICGifDecoder)))
+        return {};
+    std::vector<std::uint8_t> out;
+    // Copies from `from` to the end of the table behind `tableAt`, whose flags stand at `flagsAt`, the table made
+    // full; the answer is where the table ended.
+    const auto copyThroughTable = [&](std::uint64_t from, std::uint64_t flagsAt, std::uint64_t tableAt) {
+        const std::uint64_t size = ColorTableSize(fields.U8(flagsAt)), flagsOut = out.size() + flagsAt - from;
+        Append(out, fields.Span(from, tableAt + size - from));
+        if (size != 0) {
+            out[flagsOut] |= kSizeBits;
+            out.resize(out.size() + kFullTable - size);
+        }
+        return tableAt + size;
+    };
+    for (std::uint64_t at = copyThroughTable(0, kGifScreenFlagsAt, kGifScreenEnd); at < file.size();) {
+        const std::uint64_t from = file[at] == kGifFrame ? copyThroughTable(at, at + 9, at + kGifFrameHeaderSize) : at;
+        switch (file[at]) {
+            case kGifExtension: at = SkipSubBlocks(fields, at + 2, nullptr); break;
+            case kGifFrame: at = SkipSubBlocks(fields, from + 1, nullptr); break;
+            default: at = file.size();
+        }
+        Append(out, fields.Span(from, at - from));
+    }
+    return out;
 }
 
 }  // namespace fixtara

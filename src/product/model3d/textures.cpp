@@ -1,6 +1,7 @@
 #include "product/model3d/textures.h"
 
 #include "foundation/picture/ole_picture.h"
+#include "foundation/picture/picture_source.h"
 #include "foundation/spectrum/spectrum.h"
 #include "foundation/storage/files.h"
 #include "foundation/storage/part_damage.h"
@@ -14,9 +15,17 @@ constexpr wchar_t kParams[] = L"Params";
 constexpr wchar_t kBitmap[] = L"Bitmap";
 constexpr wchar_t kPreviews[] = L"Previews";
 
-void CPictureData::LoadFromFile(const std::wstring& path) { SetFromPicture(LoadPictureFromSource(path)); }
+void CPictureData::LoadFromFile(const std::wstring& path) {
+    SetFromLoaded(LoadPictureKeepingFile(ReadPictureSource(path)));
+}
 
 void CPictureData::SetFromPicture(IPicture* picture) { imageBytes_ = PictureFileOf(picture); }
+
+// The file's own bytes are kept where the loader was handed others.
+void CPictureData::SetFromLoaded(LoadedPicture loaded) {
+    SetFromPicture(loaded.picture);
+    if (!loaded.file.empty()) imageBytes_ = std::move(loaded.file);
+}
 
 void CPreviewData::SetFromPicture(IPicture* picture) {
     CPictureData::SetFromPicture(picture);
@@ -28,7 +37,7 @@ void CPreviewDataHolder::LoadPreviews(IStorage* owner) {
     for (CStorageEnumHelper element(TryOpenSubStorage(owner, kPreviews)); element.Next();) {
         AttemptPart([&] {
             CPreviewData preview;
-            preview.SetFromPicture(LoadPictureFromBytes(ReadAllBytes(element.OpenStream())));
+            preview.SetFromLoaded(LoadPictureKeepingFile(ReadAllBytes(element.OpenStream())));
             Previews.push_back(std::move(preview));
         });
     }

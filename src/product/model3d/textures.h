@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/archive/archive_base.h"
+#include "foundation/picture/ole_picture.h"
 
 namespace fixtara {
 
@@ -13,6 +14,7 @@ class CPictureData {
 public:
     virtual void LoadFromFile(const std::wstring& path);
     virtual void SetFromPicture(IPicture* picture);
+    void SetFromLoaded(LoadedPicture loaded);
 
     Bytes ImageBytes() const noexcept { return imageBytes_; }
 
