@@ -124,8 +124,11 @@ void Recompress(Mutator& mutator, Input& bmp) {
     PutNumber(bmp, 14 + 20, Trouble(mutator), 4);
 }
 
+// Byte for byte: a signature's characters past 0x7F are negative as chars.
 bool StartsWith(const Input& input, std::string_view signature, std::size_t at = 0) {
-    return input.size() >= at + signature.size() && std::equal(signature.begin(), signature.end(), input.begin() + at);
+    return input.size() >= at + signature.size() &&
+           std::equal(signature.begin(), signature.end(), input.begin() + static_cast<std::ptrdiff_t>(at),
+                      [](char expected, std::uint8_t byte) { return static_cast<std::uint8_t>(expected) == byte; });
 }
 
 // As it is, or with the mutator's changes on top.
