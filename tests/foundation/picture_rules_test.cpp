@@ -145,6 +145,7 @@ Record EmfMaskBlt(std::size_t maskBytes) {
 
 TEST(PictureRules, EmfRecordsHoldWhatTheyCount) {
     constexpr std::uint32_t kBothAdvances = 0x2000;
+    const Record trueColor = Record().I32(40, 4, 2).U16(1, 24).I32(0, 24, 0, 0, 0, 0).Zeros(24);
     ExpectAnswers({
         {"figures that draw the points there are", Emf(EmfPolyPolyline(2, 2)), S_OK},
         {"figures that draw a point more than the record holds", Emf(EmfPolyPolyline(2, 3)), kRefused},
@@ -184,6 +185,23 @@ TEST(PictureRules, EmfRecordsHoldWhatTheyCount) {
         {"EXTCREATEPEN counting a dash more", Emf(EmfStyledPen(2)), kRefused},
         {"GDICOMMENT of the bytes it holds", Emf(EmfRecord(70, Record().I32(4).Add(Ascii("note")))), S_OK},
         {"GDICOMMENT counting a byte more", Emf(EmfRecord(70, Record().I32(5).Add(Ascii("note")))), kRefused},
+        {"EXTSELECTCLIPRGN of a region's header alone claiming a rectangle",
+         Emf(EmfRecord(75, Record().I32(32, 5).Add(Record(Bytes(Region(1)).first(32))))), kRefused},
+        {"FILLRGN whose brush lies past the table",
+         Emf(EmfRecord(71, Record().I32(0, 0, 10, 10, 48, 1).Add(Region(1)))), kRefused},
+        {"SETDIBITSTODEVICE of one scan of two, holding one row",
+         Emf(EmfRecord(80, Record()
+                               .I32(0, 0, 4, 2, 0, 0, 0, 0, 4, 2, 76, 40, 116, 12, 0, 0, 1)
+                               .Add(Record(Bytes(trueColor).first(52))))),
+         S_OK},
+        {"SETDIBITSTODEVICE of two scans, holding one row",
+         Emf(EmfRecord(80,
+                       Record()
+                           .I32(0, 0, 4, 2, 0, 0, 0, 0, 4, 2, 76, 40, 116, 12, 0, 0, 2)
+                           .Add(Record(Bytes(trueColor).first(52))))),
+         kRefused},
+        {"STRETCHDIBITS naming no bitmap",
+         Emf(EmfRecord(81, Record().I32(0, 0, 4, 2, 0, 0, 0, 0, 4, 2, 0, 0, 0, 0, 0, 0x00CC0020, 4, 2))), kRefused},
         {"MASKBLT with the mask it names", Emf(EmfMaskBlt(56)), S_OK},
         {"MASKBLT whose mask's bits it lacks", Emf(EmfMaskBlt(48)), kRefused},
         {"MASKBLT whose mask lies past it", Emf(EmfMaskBlt(0)), kRefused},
@@ -271,6 +289,16 @@ TEST(PictureRules, WmfRecordsHoldWhatTheyCount) {
         {"CREATEREGION of the band it holds", Wmf(WmfRegion(1)), S_OK},
         {"CREATEREGION counting a band more", Wmf(WmfRegion(2)), kRefused},
         {"CREATEREGION whose band counts coordinates it lacks", Wmf(WmfRegion(1, 4)), kRefused},
+        {"CREATEREGION whose band lacks its closing count",
+         Wmf(WmfRecord(0x06FF, Record().U16(0, 6, 0, 0, 0, 1, 0, 0, 0, 10, 10).U16(2, 0, 10, 0, 10))), kRefused},
+        {"FILLREGION of a brush and a region in the table", Wmf(WmfRecord(0x0228, Record().U16(0, 0)), 1), S_OK},
+        {"FILLREGION whose region lies past the table", Wmf(WmfRecord(0x0228, Record().U16(0, 1)), 1), kRefused},
+        {"FRAMEREGION whose brush lies past the table", Wmf(WmfRecord(0x0429, Record().U16(1, 1, 0, 1)), 1), kRefused},
+        {"SETDIBTODEV of one scan of two, holding one row",
+         Wmf(WmfRecord(0x0D33, Record().U16(0, 1, 0, 0, 0, 2, 4, 0, 0).Add(Record(Bytes(bitmap).first(52))))), S_OK},
+        {"SETDIBTODEV of two scans, holding one row",
+         Wmf(WmfRecord(0x0D33, Record().U16(0, 2, 0, 0, 0, 2, 4, 0, 0).Add(Record(Bytes(bitmap).first(52))))),
+         kRefused},
         {"POLYGON of the points it holds", Wmf(WmfRecord(0x0324, Record().U16(2, 0, 0, 5, 5))), S_OK},
         {"POLYLINE counting a point more", Wmf(WmfRecord(0x0325, Record().U16(3, 0, 0, 5, 5))), kRefused},
         {"CREATEPALETTE of the colour it holds", Wmf(WmfRecord(0x00F7, Record().U16(0x300, 1).I32(0))), S_OK},
@@ -307,6 +335,11 @@ TEST(PictureRules, WmfRecordsHoldWhatTheyCount) {
         {"DIBSTRETCHBLT with a bitmap", dibStretchBlt(bitmap), S_OK},
         {"DIBSTRETCHBLT with a bitmap of two colours", dibStretchBlt(indexed), S_OK},
         {"DIBSTRETCHBLT whose bitmap's colours run past it", dibStretchBlt(colorShort), kRefused},
+        {"DIBSTRETCHBLT whose bitmap's colours are 3 bytes each, as only the oldest header's are",
+         dibStretchBlt(Record().I32(40, 4, 2).U16(1, 8).I32(0, 8, 0, 0, 2, 0).U8(50, 100, 200, 0, 0, 0).Zeros(8)),
+         kRefused},
+        {"DIBSTRETCHBLT of the oldest header, its colours 3 bytes each",
+         dibStretchBlt(Record().I32(12).U16(4, 2, 1, 1).U8(50, 100, 200, 0, 0, 0).Zeros(8)), S_OK},
         {"DIBSTRETCHBLT without a bitmap", Wmf(WmfRecord(0x0B41, Record().I32(0x00F00021).Zeros(18))), kRefused},
         {"SELECTCLIPREGION of place 0, no region, in no table", Wmf(WmfRecord(0x012C, Record().U16(0))), S_OK},
         {"SELECTCLIPREGION of a place past the table", Wmf(WmfRecord(0x012C, Record().U16(1)), 1), kRefused},
@@ -317,6 +350,10 @@ TEST(PictureRules, WmfRecordsHoldWhatTheyCount) {
         {"an embedded EMF with records of GDI+", WmfCarrying(EmfWithEmfPlusEnd(), EmfWithEmfPlusEnd().size()),
          kRefused},
         {"an embedded EMF in two chunks with records of GDI+", WmfCarrying(EmfWithEmfPlusEnd(), 40), kRefused},
+        {"an embedded EMF with a comment of no bytes before \"EMF+\"",
+         WmfCarrying(Emf(EmfRecord(70, Record().I32(0).Add(Ascii("EMF+")))),
+                     Emf(EmfRecord(70, Record().I32(0).Add(Ascii("EMF+")))).size()),
+         S_OK},
         {"an embedded EMF whose chunks disagree on what remains, which the platform gives up on",
          Wmf(WmfEmfChunk(2, Bytes(plus).first(40), 0, plus.size())
                  .Add(WmfEmfChunk(2, Bytes(plus).subspan(40), 0, plus.size()))),
@@ -352,6 +389,30 @@ Record Jpeg(const Record& front, const Record& end = Hex("FFD9")) {
     return Hex("FFD8").Add(front).Add(Record(Bytes(plain).subspan(2, plain.size() - 4))).Add(end);
 }
 
+// A PNG whose header chunk is 14 bytes, and one with a text before its header.
+Record Png14() {
+    return Hex(
+        "89504E470D0A1A0A 0000000E 49484452 00000001 00000001 0802000000 0000 00000000 00000000 49454E44 AE426082");
+}
+
+Record PngTextFirst() {
+    return Hex("89504E470D0A1A0A")
+        .Add(PngChunk("tEXt", Ascii("Title").U8(0, 'x')))
+        .Hex("0000000D 49484452 00000001 00000001 0802000000 00000000 00000000 49454E44 AE426082");
+}
+
+// A GIF of one pixel with those blocks before its frame.
+Record Gif(const Record& blocks) {
+    return Ascii("GIF89a")
+        .U16(1, 1)
+        .U8(0x80, 0, 0)
+        .U8(200, 100, 50, 255, 255, 255)
+        .Add(blocks)
+        .U8(0x2C)
+        .U16(0, 0, 1, 1)
+        .U8(0, 2, 2, 0x44, 0x01, 0, 0x3B);
+}
+
 TEST(PictureRules, FilesAreWalkedAsTheirFramesSay) {
     const Record scan = Hex("FFDA 0008 01 01 00 00 00 00 41");
     ExpectAnswers({
@@ -371,6 +432,23 @@ TEST(PictureRules, FilesAreWalkedAsTheirFramesSay) {
         {"JPEG ending in a comment it holds", Jpeg({}, Hex("FFFE 0004 6869")), S_OK},
         {"JPEG ending in a comment that runs past it", Jpeg({}, Hex("FFFE 0100 6869")), kRefused},
         {"JPEG with a scan before its frame", Jpeg(scan), kRefused},
+        {"JPEG of no frame", Hex("FFD8 FFFE 0004 6869 FFD9"), kRefused},
+        {"PNG whose header is 14 bytes", Png14(), kRefused},
+        {"PNG whose first chunk is not its header", PngTextFirst(), kRefused},
+        {"PNG whose last chunk runs past it",
+         Hex("89504E470D0A1A0A 0000000D 49484452 00000001 00000001 0802000000 00000000 00000064 74455874 6869 0000"),
+         kRefused},
+        {"GIF whose screen has no width",
+         Ascii("GIF89a")
+             .U16(0, 1)
+             .U8(0x80, 0, 0)
+             .U8(200, 100, 50, 255, 255, 255)
+             .U8(0x2C)
+             .U16(0, 0, 1, 1)
+             .U8(0, 2, 2, 0x44, 0x01, 0, 0x3B),
+         kRefused},
+        {"GIF of a block of no kind", Gif(Record().U8(0x22)), kRefused},
+        {"GIF with a comment before its frame", Gif(Record().U8(0x21, 0xFE, 1, 'x', 0)), S_OK},
     });
 }
 
