@@ -312,9 +312,17 @@ TEST(PictureRules, WmfRecordsHoldWhatTheyCount) {
         {"CREATEPATTERNBRUSH of two planes, one held", Wmf(WmfPatternBrush(4, 2, 2, 1, 4)), kRefused},
         {"CREATEPATTERNBRUSH of a negative width", Wmf(WmfPatternBrush(-1, 2, 1, 1, 0)), kRefused},
         {"CREATEPATTERNBRUSH of a negative height", Wmf(WmfPatternBrush(4, -2, 1, 1, 0)), kRefused},
-        // 2^31 bytes a row, 2^30 rows and 8 planes are 2^64 bytes, which wrap to none.
+        // 2^31 bytes a row, 2^30 rows and 8 planes are 2^64 bytes, which wrap to none; so are 2^33 bytes a row and
+        // -2^31 rows read as 2^64 - 2^31; and -2^27 pixels of 0 rows are none.
+        {"CREATEPATTERNBRUSH of a negative height whose bits wrap to none",
+         Wmf(WmfPatternBrush(1 << 30, INT32_MIN, 1, 64, 0)), kRefused},
+        {"CREATEPATTERNBRUSH of a negative width and no rows", Wmf(WmfPatternBrush(-(1 << 27), 0, 1, 1, 0)), kRefused},
         {"CREATEPATTERNBRUSH whose bits come to 2^64 bytes", Wmf(WmfPatternBrush(1 << 30, 1 << 30, 8, 16, 0)),
          kRefused},
+        {"CREATEPATTERNBRUSH of a device-independent bitmap", Wmf(WmfRecord(0x01F9, Record().U16(5, 0).Add(bitmap))),
+         S_OK},
+        {"CREATEPATTERNBRUSH of a device-independent bitmap a row short",
+         Wmf(WmfRecord(0x01F9, Record().U16(5, 0).Add(Record(Bytes(bitmap).first(bitmap.size() - 12))))), kRefused},
         {"DIBCREATEPATTERNBRUSH of the rows it holds", Wmf(WmfRecord(0x0142, Record().U16(5, 0).Add(bitmap))), S_OK},
         {"DIBCREATEPATTERNBRUSH a row short",
          Wmf(WmfRecord(0x0142, Record().U16(5, 0).Add(Record(Bytes(bitmap).first(bitmap.size() - 12))))), kRefused},
@@ -422,6 +430,8 @@ TEST(PictureRules, FilesAreWalkedAsTheirFramesSay) {
         {"EMF with a record of 4 bytes", Emf(Record().I32(200, 4)), kRefused},
         {"EMF with a record of 10 bytes", Emf(Record().I32(200, 10).U16(0)), kRefused},
         {"EMF with a second header", Emf(Record().I32(1, 8)), kRefused},
+        // Its size, 4, would be read as the type of a POLYLINE of no points.
+        {"EMF with a record of 4 bytes and a record behind it", Emf(Record().I32(200, 4, 28, 0, 0, 0, 0, 0)), kRefused},
         {"WMF whose header claims 10 words", WmfWithHeader(10, 12), kRefused},
         {"WMF whose count of words is its size", WmfWithHeader(9, 12), S_OK},
         {"WMF whose count of words is past its end", WmfWithHeader(9, 13), kRefused},
@@ -435,6 +445,9 @@ TEST(PictureRules, FilesAreWalkedAsTheirFramesSay) {
         {"JPEG of no frame", Hex("FFD8 FFFE 0004 6869 FFD9"), kRefused},
         {"PNG whose header is 14 bytes", Png14(), kRefused},
         {"PNG whose first chunk is not its header", PngTextFirst(), kRefused},
+        {"PNG whose first chunk is a text of a header's length",
+         Hex("89504E470D0A1A0A 0000000D 74455874 00000001 00000001 0802000000 00000000 00000000 49454E44 AE426082"),
+         kRefused},
         {"PNG whose last chunk runs past it",
          Hex("89504E470D0A1A0A 0000000D 49484452 00000001 00000001 0802000000 00000000 00000064 74455874 6869 0000"),
          kRefused},
