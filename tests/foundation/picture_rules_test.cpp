@@ -59,8 +59,10 @@ TEST(PictureRules, PngCompressedTextIsCountedOverAllChunks) {
         {"a plain international text past the bound", Png(InternationalText(0, kMost + 1)), S_OK},
         {"a compressed international text and a compressed text past the bound",
          Png(InternationalText(1, kHalf).Add(CompressedText(kHalf + 1))), kRefused},
-        {"an international text that ends at its keyword", Png(PngChunk("iTXt", Ascii("Comment").U8(0), kMost + 1)),
-         S_OK},
+        {"an international text past the bound that ends with its keyword",
+         Png(PngChunk("iTXt", Record(std::vector<std::uint8_t>(kMost, 'k')).U8(0))), S_OK},
+        {"an international text past the bound that is all keyword",
+         Png(PngChunk("iTXt", Record(std::vector<std::uint8_t>(kMost + 1, 'k')))), S_OK},
         {"a plain text past the bound", Png(PngChunk("tEXt", Ascii("Comment").U8(0), kMost + 1)), S_OK},
     });
 }
