@@ -6,6 +6,8 @@
 
 #include "foundation/arrays/byte_order.h"
 #include "foundation/checksum/crc32.h"
+#include "fuzz/drawing_shapes.h"
+#include "fuzz/raster_shapes.h"
 
 namespace fixtara::fuzz {
 namespace {
@@ -122,9 +124,15 @@ void Recompress(Mutator& mutator, Input& bmp) {
     PutNumber(bmp, 14 + 20, Trouble(mutator), 4);
 }
 
+// Byte for byte: a signature's characters past 0x7F are negative as chars.
 bool StartsWith(const Input& input, std::string_view signature, std::size_t at = 0) {
-    return input.size() >= at + signature.size() && std::equal(signature.begin(), signature.end(), input.begin() + at);
+    return input.size() >= at + signature.size() &&
+           std::equal(signature.begin(), signature.end(), input.begin() + static_cast<std::ptrdiff_t>(at),
+                      [](char expected, std::uint8_t byte) { return static_cast<std::uint8_t>(expected) == byte; });
 }
+
+// As it is, or with the mutator's changes on top.
+Input Finish(Mutator& mutator, const Input& input) { return mutator.Below(2) ? mutator.Mutate(input) : input; }
 
 }  // namespace
 
@@ -132,17 +140,27 @@ Input MutatePicture(Mutator& mutator, const Input& seed) {
     if (mutator.Below(3) == 0) return mutator.Mutate(seed);
     Input input = seed;
     if (StartsWith(input, {"\1\0\0\0", 4}) && StartsWith(input, " EMF", 40)) {
+        if (mutator.Below(2)) return Finish(mutator, AddEmfDrawing(mutator, input));
         for (std::size_t count = 1 + mutator.Below(3); count > 0; --count) AddEmfRecord(mutator, input);
     } else if (StartsWith(input, "\xD7\xCD\xC6\x9A")) {
+        if (mutator.Below(2)) return Finish(mutator, AddWmfDrawing(mutator, input));
         AddWmfRecord(mutator, input);
     } else if (StartsWith(input, "\x89PNG")) {
-        AddPngChunk(mutator, input);
+        switch (mutator.Below(3)) {
+            case 0: return Finish(mutator, ShortPalettePng(mutator));
+            case 1: return Finish(mutator, SixteenBitPng(mutator));
+            default: AddPngChunk(mutator, input);
+        }
     } else if (StartsWith(input, "GIF8")) {
+        if (mutator.Below(2)) return Finish(mutator, ShortTableGif(mutator));
         AddGifFrames(mutator, input);
     } else if (StartsWith(input, "BM")) {
+        if (mutator.Below(2)) return Finish(mutator, ShortPaletteBitmap(mutator));
         Recompress(mutator, input);
+    } else if (StartsWith(input, {"\0\0\1\0", 4})) {
+        return Finish(mutator, IconOfShortPalettePng(mutator));
     }
-    return mutator.Below(2) ? mutator.Mutate(input) : input;
+    return Finish(mutator, input);
 }
 
 }  // namespace fixtara::fuzz
