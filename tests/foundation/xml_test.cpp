@@ -75,23 +75,27 @@ TEST(XML, Base64YieldsTheBytesThatItEncodesAndNoMore) {
     EXPECT_EQ(ReadBlobFromBase64(parent, L"c"), Ascii("Man"));
 }
 
-// Quotes, comments, character data, instructions and declarations hold what only looks like attributes, and a
+// Quotes, comments, character data and instructions hold what only looks like attributes or a declaration, and a
 // namespace prefix is in scope from the start tag that declares it to the end tag of its element.
-TEST(XML, StartTagsAreMeasured) {
-    const std::tuple<std::string_view, std::size_t, std::size_t> cases[] = {
-        {"<?xml version='1.0' encoding='UTF-8'?><a b='1' c=\"x=>y\"/>", 2, 0},
-        {"<a x='>' b='1' c='1'/>", 3, 0},
-        {"<a>x=1 y=2</a><b c='='/>", 1, 0},
-        {"<!-- <a b=1 c=2> --><a/><![CDATA[<a b=1 c=2>]]><?p a=1 b=2?>", 0, 0},
-        {"<!DOCTYPE a [<!-- ' --><!ENTITY e \"x\">]><a b='1' c='2'/>", 2, 0},
-        {"<a\nb = '1'\tc='2'", 2, 0},
-        {"<a xmlns='u' xmlns:p='v'><b\txmlns:q='w'/><c xmlns:r='x'><d/></c><e/></a>", 2, 3},
-        {"<a xmlns:p='1'><b xmlns:q='1'></b><c xmlns:r='1'/><d xmlns:s='1'></d></a>", 1, 2},
-        {"<a b='xmlns:p' xmlnsx='1' axmlns:q='1' xmlns\n= '2'/>", 4, 1}};
-    for (const auto& [text, widest, prefixes] : cases) {
+TEST(XML, StartTagsAndDeclarationsAreMeasured) {
+    const std::tuple<std::string_view, std::size_t, std::size_t, std::size_t> cases[] = {
+        {"<?xml version='1.0' encoding='UTF-8'?><a b='1' c=\"x=>y\"/>", 2, 0, 0},
+        {"<a x='>' b='1' c='1'/>", 3, 0, 0},
+        {"<a>x=1 y=2</a><b c='='/>", 1, 0, 0},
+        {"<!-- <a b=1 c=2> <!DOCTYPE a> --><a/><![CDATA[<a b=1 c=2><!DOCTYPE a>]]><?p a=1 b=2 <!DOCTYPE a>?>", 0, 0, 0},
+        {"<a b='<!DOCTYPE a>'/>", 1, 0, 0},
+        {"<!DOCTYPE a [<!-- ' --><!ENTITY e \"x\">]><a b='1' c='2'/>", 2, 0, 2},
+        {" \r\n<!-- --><?p?>\t<!doctype a><a/>", 0, 0, 1},
+        {"<a><!ELEMENT a ANY></a>", 0, 0, 1},
+        {"<a\nb = '1'\tc='2'", 2, 0, 0},
+        {"<a xmlns='u' xmlns:p='v'><b\txmlns:q='w'/><c xmlns:r='x'><d/></c><e/></a>", 2, 3, 0},
+        {"<a xmlns:p='1'><b xmlns:q='1'></b><c xmlns:r='1'/><d xmlns:s='1'></d></a>", 1, 2, 0},
+        {"<a b='xmlns:p' xmlnsx='1' axmlns:q='1' xmlns\n= '2'/>", 4, 1, 0}};
+    for (const auto& [text, widest, prefixes, declarations] : cases) {
         const TagShape shape = MeasureTags(text);
         EXPECT_EQ(shape.widestStartTag, widest) << text;
         EXPECT_EQ(shape.mostPrefixesInScope, prefixes) << text;
+        EXPECT_EQ(shape.declarations, declarations) << text;
     }
 }
 
@@ -104,33 +108,41 @@ Record Utf16(std::wstring_view text, bool bigEndian, bool marked) {
     return bytes;
 }
 
-// The text with its pseudo-attribute "encoding", which `declared` is, turned to blanks.
-std::string Blanked(std::string text, std::string_view declared) {
-    const std::size_t at = text.find(declared);
-    return text.replace(at, declared.size(), declared.size(), ' ');
+// What stands in the room of a declaration of `length` bytes: the library's, which names no encoding, and blanks.
+std::string Redeclared(std::size_t length, std::string_view version = "1.0") {
+    const std::string own = "<?xml version=\"" + std::string(version) + "\"?>";
+    return own + std::string(length - own.size(), ' ');
+}
+
+std::string Utf8(std::wstring_view text) {
+    std::string bytes(text.size() * 3, '\0');
+    bytes.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                                     static_cast<int>(bytes.size()), nullptr, nullptr));
+    return bytes;
 }
 
 TEST(XML, AFileIsDecodedOnceAsItsMarkAndDeclarationSay) {
     const std::wstring wide = L"<?xml version='1.0'?><a>\u00E4\u4E2D\U0001F4A1</a>";
     const std::string utf8 = "<?xml version='1.0'?><a>\xC3\xA4\xE4\xB8\xAD\xF0\x9F\x92\xA1</a>";
+    const std::string redeclared = Redeclared(21) + Utf8(wide.substr(21));
     const std::string utf16 = "<?xml version='1.0' encoding='UTF-16'?><a/>";
     std::vector<std::pair<Record, std::string>> cases = {
-        {Ascii(utf8), utf8},
+        {Ascii(utf8), redeclared},
+        {Ascii("<a>\xC3\xA4</a>"), "<a>\xC3\xA4</a>"},
         {Hex("EF BB BF").Add(Ascii("<a/>")), "<a/>"},
         {Utf16(L"<a/>", false, true), "<a/>"},
-        {Ascii("<?xml version='1.0' encoding='windows-1252'?><a>\x80</a>"),
-         Blanked("<?xml version='1.0' encoding='windows-1252'?><a>\xE2\x82\xAC</a>", "encoding='windows-1252'")},
+        {Ascii("<?xml version='1.0' encoding='windows-1252'?><a>\x80</a>"), Redeclared(45) + "<a>\xE2\x82\xAC</a>"},
         {Ascii("<?xml version=\"1.0\"\nencoding = \"GBK\" standalone='yes'?><a>\xC4\xE3</a>"),
-         Blanked("<?xml version=\"1.0\"\nencoding = \"GBK\" standalone='yes'?><a>\xE4\xBD\xA0</a>",
-                 "encoding = \"GBK\"")},
-        {Ascii("<?xml version='1.0' encoding='ISO-8859-2'?><a>\xB1</a>"),
-         Blanked("<?xml version='1.0' encoding='ISO-8859-2'?><a>\xC4\x85</a>", "encoding='ISO-8859-2'")},
-        {Hex("EF BB BF").Add(Ascii("<?xml version='1.0' encoding='utf-8'?><a/>")),
-         Blanked("<?xml version='1.0' encoding='utf-8'?><a/>", "encoding='utf-8'")}};
+         Redeclared(55) + "<a>\xE4\xBD\xA0</a>"},
+        {Ascii("<?xml\tversion='1.10' standalone=\"no\" ?>\r\n<a/>"), Redeclared(39, "1.10") + "\r\n<a/>"},
+        {Hex("EF BB BF").Add(Ascii("<?xml version='1.0' encoding='utf-8'?><a/>")), Redeclared(38) + "<a/>"},
+        // Read as an instruction, which the DOM refuses, not as the declaration that says how to decode the text.
+        {Ascii("<?xml version='1.0'?><?xml version='1.0' encoding='gbk'?><a/>"),
+         Redeclared(21) + "<?xml version='1.0' encoding='gbk'?><a/>"},
+        {Ascii("<?xml-stylesheet href='a'?><a/>"), "<?xml-stylesheet href='a'?><a/>"}};
     for (const bool bigEndian : {false, true}) {
-        for (const bool marked : {false, true}) cases.emplace_back(Utf16(wide, bigEndian, marked), utf8);
-        cases.emplace_back(Utf16(std::wstring(utf16.begin(), utf16.end()), bigEndian, false),
-                           Blanked(utf16, "encoding='UTF-16'"));
+        for (const bool marked : {false, true}) cases.emplace_back(Utf16(wide, bigEndian, marked), redeclared);
+        cases.emplace_back(Utf16(std::wstring(utf16.begin(), utf16.end()), bigEndian, false), Redeclared(39) + "<a/>");
     }
     for (const auto& [bytes, text] : cases) {
         Record decoded;
@@ -139,26 +151,110 @@ TEST(XML, AFileIsDecodedOnceAsItsMarkAndDeclarationSay) {
     }
 }
 
+// A byte of each, which no other of them reads as the same character, but where two are one in these bytes. The parts
+// 10, 11, 14 and 16 the library decodes by its own tables, the others the platform.
+TEST(XML, EveryEncodingThatADeclarationMayNameIsDecoded) {
+    const std::tuple<std::string_view, std::string_view, std::wstring_view> cases[] = {
+        {"utf-8", "\xC3\xA9", L"\u00E9"},
+        {"UTF8", "\xC3\xA9", L"\u00E9"},
+        {"us-ascii", "A", L"A"},
+        {"ascii", "A", L"A"},
+        {"gbk", "\xC4\xE3", L"\u4F60"},
+        {"iso-latin-1", "\xA4\xD0", L"\u00A4\u00D0"},
+        {"iso-8859-1", "\xA4\xD0", L"\u00A4\u00D0"},
+        {"iso-8859-2", "\xA5", L"\u013D"},
+        {"iso-8859-3", "\xA1", L"\u0126"},
+        {"iso-8859-4", "\xA2", L"\u0138"},
+        {"iso-8859-5", "\xA1", L"\u0401"},
+        {"iso-8859-6", "\xAC", L"\u060C"},
+        {"iso-8859-7", "\xB6", L"\u0386"},
+        {"iso-8859-8", "\xDF", L"\u2017"},
+        {"iso-8859-9", "\xD0", L"\u011E"},
+        {"ISO-8859-10", "\xA2\xBD\xFF", L"\u0112\u2015\u0138"},
+        {"iso-8859-11", "\x80\xA1\xFB", L"\u0080\u0E01\u0E5B"},
+        {"iso-8859-13", "\xA1", L"\u201D"},
+        {"iso-8859-14", "\xA1\xD0\xFF", L"\u1E02\u0174\u00FF"},
+        {"iso-8859-15", "\xA4", L"\u20AC"},
+        {"Iso-8859-16", "\x9F\xA0\xA2\xA4\xFF", L"\u009F\u00A0\u0105\u20AC\u00FF"},
+        {"windows-874", "\x80\xA1", L"\u20AC\u0E01"},
+        {"windows-1250", "\xA1", L"\u02C7"},
+        {"windows-1251", "\xA1", L"\u040E"},
+        {"windows-1252", "\x80\x8E", L"\u20AC\u017D"},
+        {"windows-1253", "\xA1", L"\u0385"},
+        {"windows-1254", "\xD0", L"\u011E"},
+        {"windows-1255", "\xA4", L"\u20AA"},
+        {"windows-1256", "\xA1", L"\u060C"},
+        {"windows-1257", "\x8D", L"\u00A8"},
+        {"WINDOWS-1258", "\xCC", L"\u0300"}};
+    for (const auto& [name, bytes, characters] : cases) {
+        const std::string declaration = "<?xml version='1.0' encoding='" + std::string(name) + "'?>";
+        Record decoded;
+        EXPECT_EQ(CODE_OF(decoded = XMLFileAsUtf8(Ascii(declaration + "<a>" + std::string(bytes) + "</a>"))), S_OK)
+            << name;
+        EXPECT_EQ(std::string(AsChars(decoded)), Redeclared(declaration.size()) + "<a>" + Utf8(characters) + "</a>")
+            << name;
+    }
+}
+
 TEST(XML, AFileThatItsEncodingCannotDecodeIsNoFile) {
+    const auto declared = [](std::string_view declaration) {
+        return Ascii("<?xml " + std::string(declaration) + "?><a/>");
+    };
     const std::pair<const char*, Record> cases[] = {
         {"a byte that is no UTF-8", Ascii("<a>\xC3\x28</a>")},
         {"a character past the last", Ascii("<a>\xF4\x90\x80\x80</a>")},
         {"a surrogate in UTF-8", Ascii("<a>\xED\xA0\x80</a>")},
         {"a pair of bytes that is no character of GBK", Ascii("<?xml version='1.0' encoding='gbk'?><a b='\x81\"'/>")},
-        {"an encoding that is not known", Ascii("<?xml version='1.0' encoding='klingon'?><a/>")},
-        {"an encoding without a name", Ascii("<?xml version='1.0' encoding=''?><a/>")},
-        {"a second encoding", Ascii("<?xml version='1.0' encoding='utf-8' encoding='gbk'?><a/>")},
+        {"a byte that is no character of a part of the library's",
+         Ascii("<?xml version='1.0' encoding='iso-8859-11'?><a>\xDB</a>")},
+        {"the first byte past the last character of a part of the library's",
+         Ascii("<?xml version='1.0' encoding='iso-8859-11'?><a>\xFC</a>")},
+        {"an encoding that is not known", declared("version='1.0' encoding='klingon'")},
+        {"an encoding without a name", declared("version='1.0' encoding=''")},
+        {"a second encoding", declared("version='1.0' encoding='utf-8' encoding='gbk'")},
         {"a NUL", Ascii(std::string_view("<a>\0</a>", 8))},
-        {"a code page out of its family", Ascii("<?xml version='1.0' encoding='windows-3'?><a/>")},
-        {"UTF-16 named in bytes", Ascii("<?xml version='1.0' encoding='utf-16'?><a/>")},
-        {"another encoding than the mark's", Hex("EF BB BF").Add(Ascii("<?xml version='1.0' encoding='gbk'?><a/>"))},
+        {"a code page out of its family", declared("version='1.0' encoding='windows-3'")},
+        {"UTF-16 named in bytes", declared("version='1.0' encoding='utf-16'")},
+        {"another encoding than the mark's", Hex("EF BB BF").Add(declared("version='1.0' encoding='gbk'"))},
         {"a code page after a mark of UTF-16",
          Utf16(L"<?xml version='1.0' encoding='windows-1252'?>", false, true).Add(Ascii("<a/>"))},
         {"the other byte order", Utf16(L"<?xml version='1.0' encoding='utf-16be'?><a/>", false, false)},
         {"half a character", Utf16(L"<a/>", false, true).U8(0)},
         {"half a surrogate pair", Utf16(L"<a>\xD800</a>", true, true)},
-        {"nothing", Record()}};
+        {"nothing", Record()},
+        // The DOM would take each further mark off, and decode the text again as the declaration after them says.
+        {"two marks of UTF-8", Hex("EF BB BF EF BB BF").Add(declared("version='1.0' encoding='gbk'"))},
+        {"three marks of UTF-8", Hex("EF BB BF EF BB BF EF BB BF").Add(declared("version='1.0'"))},
+        {"a mark of UTF-16 and U+FEFF", Utf16(L"\uFEFF<?xml version='1.0' encoding='windows-1252'?><a/>", false, true)},
+        {"a mark of UTF-16 big-endian and U+FEFF", Utf16(L"\uFEFF<a/>", true, true)}};
     for (const auto& [what, bytes] : cases) EXPECT_EQ(CODE_OF(XMLFileAsUtf8(bytes)), kFileNotFound) << what;
+}
+
+// Only the names of the encodings read here, each whole: no digits read past what is not one.
+TEST(XML, ADeclarationIsReadByXMLsGrammar) {
+    for (const char* declaration : {"encoding='utf-8'",
+                                    "version='2.0'",
+                                    "version='1.'",
+                                    "version='1.0",
+                                    "version=1.0",
+                                    "version='1.0'?",
+                                    "version='1.0' standalone='maybe'",
+                                    "version='1.0' standalone='yes' encoding='utf-8'",
+                                    "version='1.0'encoding='utf-8'",
+                                    "version='1.0' encoding='windows-x1252'",
+                                    "version='1.0' encoding='iso-8859-x1'",
+                                    "version='1.0' encoding='windows-01252'",
+                                    "version='1.0' encoding='iso-8859-1x'",
+                                    "version='1.0' encoding='iso-8859-12'",
+                                    "version='1.0' encoding='iso-8859-17'",
+                                    "version='1.0' encoding='windows-1249'",
+                                    "version='1.0' encoding='windows-1252 '",
+                                    "version='1.0' encoding='utf-8x'",
+                                    "version='1.0' encoding='iso latin 1'",
+                                    "version='1.0' Encoding='utf-8'"}) {
+        EXPECT_EQ(CODE_OF(XMLFileAsUtf8(Ascii("<?xml " + std::string(declaration) + "?><a/>"))), kFileNotFound)
+            << declaration;
+    }
 }
 
 class XMLFile : public testing::Test {

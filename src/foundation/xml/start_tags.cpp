@@ -88,7 +88,7 @@ TagShape MeasureTags(std::string_view text) {
             scopes.Close();
             i += 2;
         } else if (rest.starts_with("<!")) {
-            // Read on as text: what a declaration quotes then counts, which errs only towards refusing its file.
+            ++shape.declarations;
             i += 2;
         } else {
             const StartTag tag = ScanStartTag(text, i);

@@ -20,10 +20,14 @@ struct TagShape {
     // The most namespace declarations in scope at any one element, counted by the attributes named "xmlns" or
     // beginning "xmlns:" of the open elements.
     std::size_t mostPrefixesInScope = 0;
+    // The "<!" that begin neither a comment nor character data: a DOCTYPE, whose entities the DOM would parse where
+    // they are used, or what is no XML at all.
+    std::size_t declarations = 0;
 };
 
-// Of a text in UTF-8, or any encoding that keeps ASCII as it is. Comments, character data, processing instructions and
-// declarations hold no tags; quotes hide what they hold. A text that ends inside a tag is counted as far as it goes.
+// Of a text in UTF-8, or any encoding that keeps ASCII as it is. Comments, character data and processing instructions
+// hold no tags; quotes hide what they hold. A declaration is read on as text. A text that ends inside a tag is counted
+// as far as it goes.
 TagShape MeasureTags(std::string_view text);
 
 }  // namespace fixtara

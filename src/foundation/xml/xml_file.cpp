@@ -28,21 +28,15 @@ void InsertDeclaration(IXMLDOMDocument* document, const XMLNode& root) {
     Check(document->insertBefore(declaration, Variant(root.Get()), nullptr));
 }
 
-// Not every DOM has this switch, and not every one that has it heeds it.
-void ProhibitDTD(IXMLDOMDocument* document) {
-    constexpr IID kDocument2 = {0x2933BF95, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
-    ComPtr<IXMLDOMDocument2> configurable;
-    if (FAILED(document->QueryInterface(kDocument2, reinterpret_cast<void**>(&configurable)))) return;
-    configurable->setProperty(Bstr(L"ProhibitDTD").Get(), Variant::Converted(Variant(1L), VT_BOOL));
-}
-
 // The file's text in UTF-8, which the DOM parses as it is, once the scan has found no tag that would cost the DOM
-// more than its bytes. Handed over whole: the DOM would copy a stream in small pieces, in time that grows faster than
-// the stream, and its parser looks no further ahead than 10 MB in a text that it converts itself.
+// more than its bytes, and no DOCTYPE, which not every DOM can be told to refuse. Handed over whole: the DOM would copy
+// a stream in small pieces, in time that grows faster than the stream, and its parser looks no further ahead than 10 MB
+// in a text that it converts itself.
 Variant ScannedText(std::vector<std::uint8_t> bytes) {
     const std::vector<std::uint8_t> text = XMLFileAsUtf8(std::move(bytes));
     const TagShape shape = MeasureTags(AsChars(text));
-    Require(shape.widestStartTag <= kMostAttributes && shape.mostPrefixesInScope <= kMostPrefixesInScope,
+    Require(shape.widestStartTag <= kMostAttributes && shape.mostPrefixesInScope <= kMostPrefixesInScope &&
+                shape.declarations == 0,
             kFileNotFound);
     return BytesToVariant(text);
 }
@@ -51,7 +45,6 @@ Variant ScannedText(std::vector<std::uint8_t> bytes) {
 ComPtr<IXMLDOMDocument> LoadDocument(std::vector<std::uint8_t> bytes) {
     const Variant text = ScannedText(std::move(bytes));
     auto document = CreateXMLDOMDocument();
-    ProhibitDTD(document);
     VARIANT_BOOL loaded = VARIANT_FALSE;
     Require(Tolerate(document->load(text, &loaded)) && loaded, kFileNotFound);
     ComPtr<IXMLDOMDocumentType> dtd;

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "foundation/arrays/byte_order.h"
-#include "foundation/text/strings.h"
+#include "foundation/xml/latin_tables.h"
 
 namespace fixtara {
 namespace {
@@ -14,7 +14,8 @@ namespace {
 // The platform's decoder and encoder take a length as an int, the encoder's in characters of UTF-16, each of which
 // may take three bytes in UTF-8.
 constexpr std::size_t kMostBytes = INT_MAX / 3;
-constexpr std::size_t kLongestName = 40;
+
+constexpr std::string_view kMarkInUtf8 = "\xEF\xBB\xBF";
 
 // What the first bytes tell: a mark, and whether the characters are two bytes each.
 struct Start {
@@ -34,70 +35,107 @@ Start StartOf(Bytes bytes) {
     return {};
 }
 
-// Where the pseudo-attribute "encoding" of a declaration stands, from its name to its closing quote, and its value.
-struct EncodingDeclaration {
-    std::size_t from = 0, to = 0, valueFrom = 0, valueTo = 0;
+bool IsBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) noexcept { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) noexcept {
+    return std::ranges::equal(
+        a, b, [](char x, char y) { return (IsLetter(x) ? x | 0x20 : x) == (IsLetter(y) ? y | 0x20 : y); });
+}
+
+// "1." and digits.
+bool IsVersionNumber(std::string_view text) noexcept {
+    return text.size() > 2 && text.starts_with("1.") && std::ranges::all_of(text.substr(2), IsDigit);
+}
+
+// A letter, then letters, digits, ".", "_" and "-".
+bool IsEncodingName(std::string_view text) noexcept {
+    return !text.empty() && IsLetter(text[0]) && std::ranges::all_of(text, [](char c) {
+        return IsLetter(c) || IsDigit(c) || c == '.' || c == '_' || c == '-';
+    });
+}
+
+// The declaration that begins a text, read by XML's grammar: the pseudo-attributes version, encoding and standalone,
+// in this order, the first alone required.
+struct Declaration {
+    std::size_t end = 0;                 // past its "?>"
+    std::string_view version, encoding;  // the encoding empty when it names none
 };
 
-// In the declaration that begins the text, if it names an encoding. Only ASCII is read, so that the bytes of any
-// encoding that keeps ASCII as it is can be read before they are decoded.
-std::optional<EncodingDeclaration> FindEncoding(std::string_view text) noexcept {
+// None when the text does not begin with "<?xml" and a blank. A text that does and then breaks the grammar is no XML.
+// Only ASCII is read, so that the bytes of any encoding that keeps ASCII as it is can be read before they are decoded.
+std::optional<Declaration> ReadDeclaration(std::string_view text) {
     const auto at = [&](std::size_t i) { return i < text.size() ? text[i] : '\0'; };
-    const auto isBlank = [&](std::size_t i) { return at(i) == ' ' || at(i) == '\t' || at(i) == '\r' || at(i) == '\n'; };
     const auto afterBlanks = [&](std::size_t i) {
-        while (isBlank(i)) ++i;
+        while (IsBlank(at(i))) ++i;
         return i;
     };
     constexpr std::string_view kOpening = "<?xml";
-    if (!text.starts_with(kOpening)) return std::nullopt;
-    for (std::size_t i = kOpening.size(); isBlank(i);) {
-        const std::size_t name = i = afterBlanks(i);
-        while ((at(i) | 0x20) >= 'a' && (at(i) | 0x20) <= 'z') ++i;
-        const bool isEncoding = text.substr(name, i - name) == "encoding";
-        i = afterBlanks(i);
-        if (at(i) != '=') return std::nullopt;
-        i = afterBlanks(i + 1);
-        const char quote = at(i);
-        const std::size_t close = text.find(quote, i + 1);
-        if ((quote != '"' && quote != '\'') || close == text.npos) return std::nullopt;
-        if (isEncoding) return EncodingDeclaration{name, close + 1, i + 1, close};
+    if (!text.starts_with(kOpening) || !IsBlank(at(kOpening.size()))) return std::nullopt;
+
+    std::size_t i = kOpening.size();
+    // Blanks, the name, "=" between blanks or none, and the value in quotes; none when the name is not next.
+    const auto value = [&](std::string_view name) -> std::optional<std::string_view> {
+        std::size_t j = afterBlanks(i);
+        if (j == i || !text.substr(j).starts_with(name)) return std::nullopt;
+        j = afterBlanks(j + name.size());
+        Require(at(j) == '=', kFileNotFound);
+        j = afterBlanks(j + 1);
+        const char quote = at(j);
+        const std::size_t close = quote == '"' || quote == '\'' ? text.find(quote, j + 1) : text.npos;
+        Require(close != text.npos, kFileNotFound);
         i = close + 1;
+        return text.substr(j + 1, close - j - 1);
+    };
+    Declaration declaration;
+    const auto version = value("version");
+    Require(version && IsVersionNumber(*version), kFileNotFound);
+    declaration.version = *version;
+    if (const auto encoding = value("encoding")) {
+        Require(IsEncodingName(*encoding), kFileNotFound);
+        declaration.encoding = *encoding;
     }
-    return std::nullopt;
+    if (const auto standalone = value("standalone"))
+        Require(*standalone == "yes" || *standalone == "no", kFileNotFound);
+    i = afterBlanks(i);
+    Require(text.substr(i).starts_with("?>"), kFileNotFound);
+    declaration.end = i + 2;
+    return declaration;
 }
 
-// No name that is known here is longer, so a longer one need not be read whole.
-std::wstring NameIn(std::string_view text, const EncodingDeclaration& declared) {
-    const auto name = text.substr(declared.valueFrom, std::min(declared.valueTo - declared.valueFrom, kLongestName));
-    return {name.begin(), name.end()};
+// An encoding of one byte a character, or of one or two, that a declaration may name: a code page of the platform's,
+// or a table of the library's where the platform has none.
+struct Encoding {
+    UINT page = CP_UTF8;
+    const UpperHalf* upperHalf = nullptr;
+};
+
+// By its name exactly, but for the case of its letters. Anything else fails the text.
+Encoding EncodingNamed(std::string_view name) {
+    constexpr std::pair<std::string_view, UINT> kPages[] = {
+        {"utf-8", CP_UTF8},     {"utf8", CP_UTF8},      {"us-ascii", 20127},    {"ascii", 20127},
+        {"gbk", 936},           {"iso-latin-1", 28591}, {"iso-8859-1", 28591},  {"iso-8859-2", 28592},
+        {"iso-8859-3", 28593},  {"iso-8859-4", 28594},  {"iso-8859-5", 28595},  {"iso-8859-6", 28596},
+        {"iso-8859-7", 28597},  {"iso-8859-8", 28598},  {"iso-8859-9", 28599},  {"iso-8859-13", 28603},
+        {"iso-8859-15", 28605}, {"windows-874", 874},   {"windows-1250", 1250}, {"windows-1251", 1251},
+        {"windows-1252", 1252}, {"windows-1253", 1253}, {"windows-1254", 1254}, {"windows-1255", 1255},
+        {"windows-1256", 1256}, {"windows-1257", 1257}, {"windows-1258", 1258}};
+    for (const auto& [known, page] : kPages) {
+        if (EqualsIgnoringCase(name, known)) return {page};
+    }
+    // The parts that neither Windows nor Wine has; their numbers follow those of the others.
+    constexpr std::pair<std::string_view, unsigned> kOwnParts[] = {
+        {"iso-8859-10", 10}, {"iso-8859-11", 11}, {"iso-8859-14", 14}, {"iso-8859-16", 16}};
+    for (const auto& [known, part] : kOwnParts) {
+        if (EqualsIgnoringCase(name, known)) return {28590 + part, UpperHalfOf(part)};
+    }
+    Throw(kFileNotFound);
 }
 
-// The code page of an encoding's name, or 0 for one that is not known here.
-UINT CodePageOf(std::wstring_view name) {
-    constexpr std::pair<std::wstring_view, UINT> kNames[] = {
-        {L"utf-8", CP_UTF8},     {L"utf8", CP_UTF8},      {L"us-ascii", 20127}, {L"ascii", 20127},
-        {L"iso-latin-1", 28591}, {L"iso latin 1", 28591}, {L"gbk", 936}};
-    for (const auto& [known, page] : kNames) {
-        if (EqualsIgnoringCase(name, known)) return page;
-    }
-    // The numbered families, within the numbers that they have.
-    constexpr struct {
-        std::wstring_view prefix;
-        UINT first, last, offset;
-    } kFamilies[] = {{L"windows-", 874, 1258, 0}, {L"iso-8859-", 1, 16, 28590}};
-    for (const auto& family : kFamilies) {
-        if (!EqualsIgnoringCase(name.substr(0, family.prefix.size()), family.prefix)) continue;
-        const std::wstring_view digits = name.substr(family.prefix.size());
-        UINT number = 0;
-        for (const wchar_t c : digits) number = c >= L'0' && c <= L'9' && number < 10000 ? number * 10 + c - L'0' : 0;
-        if (!digits.empty() && number >= family.first && number <= family.last) return number + family.offset;
-    }
-    return 0;
-}
-
-bool IsUtf16Name(std::wstring_view name, bool bigEndian) {
-    return EqualsIgnoringCase(name, L"utf-16") || EqualsIgnoringCase(name, L"utf16") ||
-           EqualsIgnoringCase(name, bigEndian ? L"utf-16be" : L"utf-16le");
+bool IsUtf16Name(std::string_view name, bool bigEndian) noexcept {
+    return EqualsIgnoringCase(name, "utf-16") || EqualsIgnoringCase(name, "utf16") ||
+           EqualsIgnoringCase(name, bigEndian ? "utf-16be" : "utf-16le");
 }
 
 std::wstring DecodeUtf16(Bytes bytes, bool bigEndian) {
@@ -137,20 +175,30 @@ std::vector<std::uint8_t> EncodeUtf8(std::wstring_view text) {
 }
 
 // In UTF-8 already, the bytes stay as they are, without their mark.
-std::vector<std::uint8_t> AsUtf8(std::vector<std::uint8_t> bytes, const Start& start, UINT page) {
+std::vector<std::uint8_t> AsUtf8(std::vector<std::uint8_t> bytes, const Start& start, const Encoding& encoding) {
     const Bytes body = Bytes(bytes).subspan(start.mark);
-    if (page == CP_UTF8) {
-        DecodeCodePage(page, body);
+    if (!start.wide && encoding.page == CP_UTF8) {
+        DecodeCodePage(CP_UTF8, body);
         bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(start.mark));
         return bytes;
     }
     std::wstring text;
     if (start.wide) {
         text = DecodeUtf16(body, start.bigEndian);
+    } else if (encoding.upperHalf) {
+        text = DecodeWithUpperHalf(*encoding.upperHalf, body);
     } else {
-        DecodeCodePage(page, body, &text);
+        DecodeCodePage(encoding.page, body, &text);
     }
     return EncodeUtf8(text);
+}
+
+// The library's own declaration, which names no encoding, in the room of the file's, and blanks after it. Both are
+// "<?xml version=", the version in quotes and "?>" at the least.
+void ReplaceDeclaration(std::vector<std::uint8_t>& text, const Declaration& declared) {
+    const std::string own = "<?xml version=\"" + std::string(declared.version) + "\"?>";
+    std::fill_n(text.begin(), declared.end, ' ');
+    std::ranges::copy(own, text.begin());
 }
 
 }  // namespace
@@ -158,26 +206,28 @@ std::vector<std::uint8_t> AsUtf8(std::vector<std::uint8_t> bytes, const Start& s
 std::vector<std::uint8_t> XMLFileAsUtf8(std::vector<std::uint8_t> bytes) {
     const Start start = StartOf(bytes);
     Require(bytes.size() - start.mark <= kMostBytes, kFileNotFound);
-    const std::string_view undecoded = AsChars(Bytes(bytes).subspan(start.mark));
-    const auto namedByBytes = start.wide ? std::nullopt : FindEncoding(undecoded);
-    const UINT page = start.wide                    ? 0
-                      : start.mark || !namedByBytes ? CP_UTF8
-                                                    : CodePageOf(NameIn(undecoded, *namedByBytes));
-    std::vector<std::uint8_t> text = AsUtf8(std::move(bytes), start, page);
-
-    // No XML holds a NUL, and a parser may take one for the end.
-    const std::string_view decoded = AsChars(text);
-    Require(decoded.find('\0') == decoded.npos, kFileNotFound);
-    const auto declared = FindEncoding(decoded);
-    if (!declared) {
-        Require(start.wide || page == CP_UTF8, kFileNotFound);
-        return text;
+    Encoding encoding;
+    if (!start.wide) {
+        const auto declared = ReadDeclaration(AsChars(Bytes(bytes).subspan(start.mark)));
+        if (declared && !declared->encoding.empty()) encoding = EncodingNamed(declared->encoding);
+        Require(!start.mark || encoding.page == CP_UTF8, kFileNotFound);
     }
-    const std::wstring name = NameIn(decoded, *declared);
-    Require(start.wide ? IsUtf16Name(name, start.bigEndian) : CodePageOf(name) == page, kFileNotFound);
-    std::fill_n(text.begin() + static_cast<std::ptrdiff_t>(declared->from), declared->to - declared->from, ' ');
-    // A parser would take a second name for the first, once the first is blanks.
-    Require(!FindEncoding(decoded), kFileNotFound);
+    std::vector<std::uint8_t> text = AsUtf8(std::move(bytes), start, encoding);
+
+    // No XML holds a NUL, and a parser may take one for the end. A second mark is no XML either, and the DOM would
+    // read the declaration after it as the one that says how to decode the text.
+    const std::string_view decoded = AsChars(text);
+    Require(decoded.find('\0') == decoded.npos && !decoded.starts_with(kMarkInUtf8), kFileNotFound);
+    const auto declared = ReadDeclaration(decoded);
+    if (!declared) return text;
+    if (start.wide) {
+        Require(declared->encoding.empty() || IsUtf16Name(declared->encoding, start.bigEndian), kFileNotFound);
+    } else {
+        Require(declared->encoding.empty() ? encoding.page == CP_UTF8
+                                           : EncodingNamed(declared->encoding).page == encoding.page,
+                kFileNotFound);
+    }
+    ReplaceDeclaration(text, *declared);
     return text;
 }
 
