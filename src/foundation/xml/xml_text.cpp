@@ -118,7 +118,8 @@ Encoding EncodingNamed(std::string_view name) {
         {"gbk", 936},           {"iso-latin-1", 28591}, {"iso-8859-1", 28591},  {"iso-8859-2", 28592},
         {"iso-8859-3", 28593},  {"iso-8859-4", 28594},  {"iso-8859-5", 28595},  {"iso-8859-6", 28596},
         {"iso-8859-7", 28597},  {"iso-8859-8", 28598},  {"iso-8859-9", 28599},  {"iso-8859-13", 28603},
-        {"iso-8859-15", 28605}, {"windows-874", 874},   {"windows-1250", 1250}, {"windows-1251", 1251},
+        {"iso-8859-15", 28605}, {"windows-874", 874},   {"windows-932", 932},   {"windows-936", 936},
+        {"windows-949", 949},   {"windows-950", 950},   {"windows-1250", 1250}, {"windows-1251", 1251},
         {"windows-1252", 1252}, {"windows-1253", 1253}, {"windows-1254", 1254}, {"windows-1255", 1255},
         {"windows-1256", 1256}, {"windows-1257", 1257}, {"windows-1258", 1258}};
     for (const auto& [known, page] : kPages) {
