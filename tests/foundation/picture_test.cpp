@@ -309,6 +309,17 @@ TEST(Picture, BytesOfNoKnownKindAreRefusedBeforeTheLoaderSeesThem) {
     EXPECT_TRUE(LoadPictureFromBytes(BitmapFile(64, 48)));
 }
 
+// The decoders read indices of 1, 2, 4 or 8 bits; a bitmap of another count is handed to them as it is, for them to
+// answer, and one of run-length codes must have the count of its codes.
+TEST(Picture, ABitmapOfABitCountThatTheDecodersDoNotReadIsTheirsToAnswer) {
+    for (const std::uint16_t bits : {3, 5, 6, 7}) {
+        // 4 x 2 pixels of two colours, every bit set.
+        const Record file =
+            Ascii("BM").I32(54 + 8 + 8, 0, 54 + 8, 40, 4, 2).U16(1, bits).I32(0, 8, 0, 0, 2, 0).I32(0, 0).I32(-1, -1);
+        EXPECT_EQ(CODE_OF(LoadPictureFromBytes(file)), E_FAIL) << bits;
+    }
+}
+
 TEST(PictureCheck, PassesOrdinaryPicturesOfEveryKindWhichThenConvert) {
     const GdiplusSession session;
     for (const auto& [name, file] : OrdinaryPictures()) {

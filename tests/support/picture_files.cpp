@@ -166,22 +166,25 @@ Record Zlib(std::string_view text) {
         .U8(b >> 8, b, a >> 8, a);
 }
 
-// A bitmap of 4 by 2 pixels in run-length codes of 8 or 4 bits, every pixel orange, its colour 0.
-Record RunLengthBitmap(int bits, const Record& codes) {
+// A bitmap of 4 by 2 pixels in run-length codes of 8 or 4 bits, every pixel orange, its colour 0. Its header may claim
+// another bit count.
+Record RunLengthBitmap(int bits, const Record& codes, int claimedBits = 0) {
     const int colors = 2;
     return Ascii("BM")
         .I32(54 + 4 * colors + codes.size(), 0, 54 + 4 * colors, 40, 4, 2)
-        .U16(1, bits)
+        .U16(1, claimedBits != 0 ? claimedBits : bits)
         .I32(bits == 8 ? 1 : 2, codes.size(), 0, 0, colors, 0)
         .I32(kBgr, 0)
         .Add(codes);
 }
 
-Record OrangeRunLengths(int bits) {
+// 4 pixels as they are and the row's end; two runs of 2 and the bitmap's end.
+Record OrangeRunLengthCodes(int bits) {
     const std::uint8_t orange = 0;
-    // 4 pixels as they are and the row's end; two runs of 2 and the bitmap's end.
-    return RunLengthBitmap(bits, Record().U8(0, 4).Zeros(bits == 8 ? 4 : 2).U8(0, 0, 2, orange, 2, orange, 0, 1));
+    return Record().U8(0, 4).Zeros(bits == 8 ? 4 : 2).U8(0, 0, 2, orange, 2, orange, 0, 1);
 }
+
+Record OrangeRunLengths(int bits) { return RunLengthBitmap(bits, OrangeRunLengthCodes(bits)); }
 
 }  // namespace
 
@@ -418,6 +421,9 @@ NamedFiles CraftedPictures() {
         {"run-length BMP that jumps past its last row", RunLengthBitmap(8, Record().U8(0, 2, 0, 3))},
         {"run-length BMP that jumps past the end of its row", RunLengthBitmap(8, Record().U8(2, 0, 0, 2, 3, 0))},
         {"run-length BMP whose absolute run lacks its padding", RunLengthBitmap(8, Record().U8(0, 3, 0, 0, 0))},
+        {"run-length BMP of 8 bits whose header claims 32", RunLengthBitmap(8, OrangeRunLengthCodes(8), 32)},
+        {"run-length BMP of 4 bits whose header claims 24", RunLengthBitmap(4, OrangeRunLengthCodes(4), 24)},
+        {"run-length BMP of 4 bits whose header claims 8", RunLengthBitmap(4, OrangeRunLengthCodes(4), 8)},
         {"EMF StretchDIBits of 1 x 2^26 run-length pixels claiming 0x7FFFFFF0 bytes",
          Emf(EmfStretchDib(tallRunLengths, tallRunLengths.size()))},
         {"placeable WMF StretchDIB of 1 x 2^26 run-length pixels claiming 0x7FFFFFF0 bytes",

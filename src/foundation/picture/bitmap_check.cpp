@@ -85,6 +85,12 @@ struct ColorTable {
     std::uint64_t at = 0, count = 0, entrySize = 4;
 };
 
+// Whether the pixels are indices packed whole into bytes, as the decoders read them: 1, 2, 4 or 8 bits each. They
+// read no other count of 8 bits or fewer, and a bitmap of one is handed to them as it is.
+bool HasPackedIndices(const DibHeader& header) noexcept {
+    return header.bitCount != 0 && header.bitCount <= 8 && 8 % header.bitCount == 0;
+}
+
 ColorTable TableOf(const DibHeader& header, std::uint64_t tableAt) {
     if (header.bitCount > 8) return {tableAt, 0};
     const std::uint64_t most = std::uint64_t{1} << header.bitCount;
@@ -223,7 +229,11 @@ void CheckDibBits(const DibHeader& header, Bytes bits, std::uint64_t rows) {
     const Bytes coded = fields.Span(0, header.imageSize);
     switch (header.compression) {
         case kRunLength8:
-        case kRunLength4: return CheckRunLengths(header, coded);
+        case kRunLength4:
+            // Each of them has its bit count. GDI refuses another, and GDI+'s decoder reads the codes whatever the
+            // header says, so a count past 8 would ask for a table of 2^count colours.
+            Expect(header.bitCount == (header.compression == kRunLength8 ? 8 : 4));
+            return CheckRunLengths(header, coded);
         case kJpeg: return CheckJpegFile(coded);
         case kPng: return CheckPngFile(coded);
         default: return Expect(false);
@@ -246,7 +256,7 @@ std::optional<std::vector<std::uint8_t>> BitmapForDecoders(Bytes file) {
         if (given == static_cast<std::uint64_t>(header.width * header.height) && largest < table.count) return {};
         return WithEveryPixel(file, header, table, codes);
     }
-    if (header.compression != kRgb || header.bitCount > 8 || table.entrySize != 4 ||
+    if (header.compression != kRgb || !HasPackedIndices(header) || table.entrySize != 4 ||
         !fields.Holds(table.at, 4 * table.count) || table.count == std::uint64_t{1} << header.bitCount ||
         LargestIndex(header, bits) < table.count)
         return {};
@@ -259,7 +269,7 @@ std::optional<std::vector<std::uint8_t>> PackedDibWithFullTable(Bytes dib, std::
     header.height = rows;
     const ColorTable table = TableOf(header, header.headerSize);
     const std::uint64_t tableEnd = table.at + 4 * table.count;
-    if (header.compression != kRgb || header.bitCount > 8 || table.entrySize != 4 ||
+    if (header.compression != kRgb || !HasPackedIndices(header) || table.entrySize != 4 ||
         table.count == std::uint64_t{1} << header.bitCount || !fields.Holds(tableEnd, header.RowBytes() * rows) ||
         LargestIndex(header, fields.From(tableEnd)) < table.count)
         return {};
