@@ -2,6 +2,7 @@
 
 #include <shlobj.h>
 
+#include <charconv>
 #include <filesystem>
 
 #include "com/object.h"
@@ -13,6 +14,7 @@
 #include "foundation/picture/picture_list.h"
 #include "foundation/picture/picture_source.h"
 #include "foundation/storage/primitives.h"
+#include "support/costs.h"
 #include "support/expect.h"
 #include "support/picture_files.h"
 #include "support/pictures.h"
@@ -236,16 +238,107 @@ TEST(PictureSource, GoesThroughTheUsersProxy) {
     EXPECT_EQ(CODE_OF(ReadPictureSource(L"http://picture.invalid/a.bmp")), S_OK);
 }
 
-// Each reading that waits on the platform holds a thread, so past a bound a source is given up on before it is read.
-TEST(PictureSource, OneNamedPastTheBoundOfReadingsIsGivenUpOnAtOnce) {
-    const SourceServer silent(std::chrono::seconds(60));
-    const auto url = [&](long i) { return silent.Url() + L"/" + std::to_wstring(i) + L".bmp"; };
+std::string Chunked(std::string_view body) {
+    return "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + std::string(body);
+}
+
+// Each part of an answer has a bound of the library's, so that no server can keep a reading going with bytes that
+// never make a picture; and what the protocol allows is read, however it is cut.
+TEST(PictureSource, EachPartOfAnAnswerIsBoundedAndReadAsTheProtocolAllows) {
+    const Record picture = BitmapFile(8, 8);
+    const std::string file(picture.begin(), picture.end());
+    const SourceServer target(std::chrono::seconds(20), {AnswerWith(picture)});
+    const std::wstring elsewhere = target.Url() + L"/b.bmp";
+    const std::string text(64 * 1024, 'a'), header = "X-Filler: 0123456789\r\n", rest = file.substr(16);
+    char restSize[16]{};
+    std::to_chars(std::begin(restSize), std::end(restSize), rest.size(), 16);
+    const struct {
+        const char* name;
+        SourceServer::Answer answer;
+        HRESULT expected;
+    } cases[] = {
+        {"a status line without end", {"HTTP/1.1 200 ", true, {}, {}, text}, INET_E_DOWNLOAD_FAILURE},
+        {"header lines without end", {"HTTP/1.1 200 OK\r\n", true, {}, {}, header}, INET_E_DOWNLOAD_FAILURE},
+        {"a header line without end", {"HTTP/1.1 200 OK\r\nX-Filler: ", true, {}, {}, text}, INET_E_DOWNLOAD_FAILURE},
+        {"a chunk of 2^64 - 1 bytes, then zeros", {Chunked("FFFFFFFFFFFFFFFF\r\n"), true}, CTL_E_INVALIDPICTURE},
+        {"a chunk past 2^64", {Chunked("10000000000000000\r\n"), true}, CTL_E_INVALIDPICTURE},
+        {"a chunk's size line without end",
+         {Chunked("0"), true, {}, {}, std::string(4096, '0')},
+         INET_E_DOWNLOAD_FAILURE},
+        {"no status line", {"\r\n\r\n" + file}, INET_E_DOWNLOAD_FAILURE},
+        {"two lengths", {"HTTP/1.1 200 OK\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n"}, INET_E_DOWNLOAD_FAILURE},
+        {"chunks cut off", {Chunked("10\r\n" + file.substr(0, 16))}, INET_E_DOWNLOAD_FAILURE},
+        {"chunks",
+         {Chunked("10;name=value\r\n" + file.substr(0, 16) + "\r\n" + restSize + "\r\n" + rest +
+                  "\r\n0\r\nX: y\r\n\r\n")},
+         S_OK},
+        {"after a continue", {"HTTP/1.1 100 Continue\r\n\r\n" + AnswerWith(picture)}, S_OK},
+        {"till the end, with bare line ends", {"HTTP/1.0 200 OK\nServer: a\n\n" + file}, S_OK},
+        {"elsewhere",
+         {"HTTP/1.1 302 Found\r\nLocation: " + std::string(elsewhere.begin(), elsewhere.end()) +
+          "\r\nContent-Length: 0\r\n\r\n"},
+         S_OK},
+    };
+    for (const auto& c : cases) {
+        const SourceServer server(std::chrono::seconds(20), c.answer);
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<std::uint8_t> bytes;
+        EXPECT_EQ(CODE_OF(bytes = ReadPictureSource(server.Url() + L"/a.bmp")), c.expected) << c.name;
+        if (c.expected == S_OK) {
+            EXPECT_EQ(Record(bytes), picture) << c.name;
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.name;
+    }
+}
+
+// Whether `condition` holds within a second.
+bool WithinASecond(const std::function<bool()>& condition) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        Sleep(20);
+    }
+}
+
+// A reading given up on ends at once, at whatever point of the exchange the server holds it: its connection closes,
+// its thread ends and its place comes free, so that the next load reads its own sources.
+TEST(PictureSource, AReadingGivenUpOnEndsAtOnceAndGivesBackItsPlace) {
+    const ScratchFolder folder;
+    const Bstr reachable = folder.Write(L"a.bmp", BitmapFile(60, 2));
+    const int threads = ThreadCount();
+    {
+        using namespace std::chrono_literals;
+        const SourceServer silent(60s), statusByBytes(60s, {"", true, {}, 5s, "H"}),
+            bodyByBytes(60s, {AnswerHead(1000), true, {}, 5s, "B"});
+        const SourceServer* servers[] = {&silent, &statusByBytes, &bodyByBytes};
+        std::wstring images;
+        for (const SourceServer* server : servers) images += L"<Image PictureSource='" + server->Url() + L"/a.bmp'/>";
+        {
+            const PictureSourceWait wait(ParseXML(L"<a>" + images + L"</a>"));
+            for (const SourceServer* server : servers)
+                EXPECT_EQ(CODE_OF(ReadPictureSource(server->Url() + L"/a.bmp")), INET_E_RESOURCE_NOT_FOUND);
+        }
+        EXPECT_TRUE(
+            WithinASecond([&] { return statusByBytes.OpenConnections() + bodyByBytes.OpenConnections() == 0; }));
+        EXPECT_FALSE(silent.HasRunOut());
+    }
+    EXPECT_TRUE(WithinASecond([&] { return ThreadCount() == threads; }));
+    for (int load = 0; load < 2; ++load) {
+        const PictureSourceWait wait(
+            ParseXML(L"<a><Image PictureSource='" + std::wstring(reachable.View()) + L"'/></a>"));
+        EXPECT_EQ(CODE_OF(ReadPictureSource(reachable.Get())), S_OK);
+    }
+}
+
+// A source named while every place is taken waits for one within the load's wait.
+TEST(PictureSource, OneNamedWhileEveryPlaceIsTakenWaitsForOne) {
+    using namespace std::chrono_literals;
+    const SourceServer slow(30s, {AnswerWith(BitmapFile(8, 8)), false, 2s});
+    const auto url = [&](long i) { return slow.Url() + L"/" + std::to_wstring(i) + L".bmp"; };
     std::wstring images;
     for (long i = 0; i <= kMostSourceReadings; ++i) images += L"<Image PictureSource='" + url(i) + L"'/>";
     const PictureSourceWait wait(ParseXML(L"<a>" + images + L"</a>"));
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(CODE_OF(ReadPictureSource(url(kMostSourceReadings))), INET_E_RESOURCE_NOT_FOUND);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    for (long i = kMostSourceReadings; i >= 0; --i) EXPECT_EQ(CODE_OF(ReadPictureSource(url(i))), S_OK) << i;
 }
 
 // A picture as the loader may answer a file that it could not read: of a kind and a size that the test chooses.
