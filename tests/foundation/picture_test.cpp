@@ -330,6 +330,28 @@ TEST(PictureSource, AReadingGivenUpOnEndsAtOnceAndGivesBackItsPlace) {
     }
 }
 
+// Three sources at the bound together hold no more than the readings under way may, besides the one that the caller
+// has taken; each that would pass it is no picture, and a good source is read after them.
+TEST(PictureSource, TheReadingsUnderWayHoldTheirBoundTogether) {
+    using namespace std::chrono_literals;
+    const SourceServer atTheBound(60s, {AnswerHead(kLongestSource), true, {}, {}, std::string(1 << 20, '\0')});
+    const auto url = [&](int i) { return atTheBound.Url() + L"/" + std::to_wstring(i) + L".bmp"; };
+    std::wstring images;
+    for (int i = 0; i < 3; ++i) images += L"<Image PictureSource='" + url(i) + L"'/>";
+    const MemoryWatch memory;
+    {
+        const PictureSourceWait wait(ParseXML(L"<a>" + images + L"</a>"));
+        for (int i = 0; i < 3; ++i) {
+            const HRESULT answer = CODE_OF(static_cast<void>(ReadPictureSource(url(i)).size()));
+            EXPECT_TRUE(answer == S_OK || answer == CTL_E_INVALIDPICTURE || answer == INET_E_RESOURCE_NOT_FOUND)
+                << std::hex << answer;
+        }
+    }
+    EXPECT_LT(memory.Growth(), kMostSourceBytes + kLongestSource + (std::uint64_t{64} << 20));
+    const SourceServer good(20s, {AnswerWith(BitmapFile(8, 8))});
+    EXPECT_EQ(CODE_OF(ReadPictureSource(good.Url() + L"/a.bmp")), S_OK);
+}
+
 // A source named while every place is taken waits for one within the load's wait.
 TEST(PictureSource, OneNamedWhileEveryPlaceIsTakenWaitsForOne) {
     using namespace std::chrono_literals;

@@ -91,6 +91,22 @@ TEST(DevicePaths, EveryRoadThatReadsRefusesAllButFilesAtOnce) {
     }
 }
 
+// A picture's source in a product's XML is read as the load begins: one that names a pipe, in any spelling, is
+// left out at once, and its server sees no client.
+TEST(DevicePaths, APictureSourceThatNamesAPipeIsNotOpened) {
+    const SilentPipe pipe(3s);
+    const std::wstring name = pipe.Name();
+    for (const std::wstring& source : {pipe.Path(), L"file://./pipe/" + name, L"\\\\?\\pipe\\" + name}) {
+        SCOPED_TRACE(std::string(source.begin(), source.end()));
+        const auto start = std::chrono::steady_clock::now();
+        const auto product = ParseXML(L"<Product SavePictures='1'><Image PictureSource='" + source + L"'/></Product>")
+                                 .ImportChild<Product, IProduct6>();
+        EXPECT_EQ(GET(product, NrPictures), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+        EXPECT_FALSE(pipe.HasClient());
+    }
+}
+
 // A file that is there but that another keeps from being read is answered as the platform answers the open, never as
 // a file that is not there: a host that took it for gone might write a new one in its place. Pictures are read by the
 // platform's loader, which answers any file that it cannot open as one that is not there.

@@ -22,7 +22,8 @@ using InternetHandle = Owner<HINTERNET, WinHttpCloseHandle>;
 
 std::atomic<std::size_t> bytesHeld = 0;
 
-// A share of kMostSourceBytes, given back as it goes.
+// A share of kMostSourceBytes, given back as it goes. A reading that would pass it is no picture, as one past its own
+// bound is, so that the load goes on without it.
 class HeldBytes {
 public:
     HeldBytes() = default;
@@ -33,7 +34,7 @@ public:
     void Add(std::size_t count) {
         if (bytesHeld.fetch_add(count) + count > kMostSourceBytes) {
             bytesHeld -= count;
-            Throw(E_OUTOFMEMORY);
+            Throw(CTL_E_INVALIDPICTURE);
         }
         count_ += count;
     }
@@ -130,7 +131,7 @@ std::optional<std::wstring> FilePathOf(const std::wstring& location) {
 
 // A file on disk and nothing else, through the handle whose type was checked; the loader answers any file that it
 // cannot open as one that is not there.
-std::vector<std::uint8_t> ReadFile(SourceReading& reading, const std::wstring& path) {
+std::vector<std::uint8_t> ReadDiskFile(SourceReading& reading, const std::wstring& path) {
     std::optional<SharedFile> file;
     Require(SUCCEEDED(Guard([&] { file.emplace(path.c_str()); })), INET_E_RESOURCE_NOT_FOUND);
     Require(file->Size() <= reading.longest, CTL_E_INVALIDPICTURE);
@@ -231,7 +232,7 @@ std::vector<std::uint8_t> ReadByHttp(SourceReading& reading) {
 
 void Read(SourceReading& reading) {
     if (const auto path = FilePathOf(reading.location)) {
-        reading.bytes = ReadFile(reading, *path);
+        reading.bytes = ReadDiskFile(reading, *path);
     } else if (WebLocationOf(reading.location)) {
         reading.bytes = ReadByHttp(reading);
     } else {
@@ -246,6 +247,8 @@ DWORD WINAPI ReadOnItsOwnThread(void* parameter) {
         const std::unique_ptr<Reading> owner(static_cast<Reading*>(parameter));
         SourceReading& reading = **owner;
         reading.result = Guard([&] { Read(reading); });
+        // Bytes that the host could not hold make no picture; the load goes on without it.
+        if (reading.result == E_OUTOFMEMORY) reading.result = CTL_E_INVALIDPICTURE;
         module = reading.module;
         // Before the caller hears of it, so that the next source it names finds the reading's place free.
         reading.GiveBackPlace();
@@ -284,6 +287,8 @@ Reading StartInAPlace(std::wstring location, DWORD wait, std::size_t longest = k
     if (WaitForSingleObject(Places(), wait) != WAIT_OBJECT_0) return nullptr;
     auto reading = std::make_shared<SourceReading>(std::move(location), longest);
     reading->holdsPlace = true;
+    const auto web = WebLocationOf(reading->location);
+    reading->stoppable = !web || !web->secure;
     try {
         StartThread(reading);
     } catch (...) {

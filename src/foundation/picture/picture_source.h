@@ -33,9 +33,10 @@ constexpr long kMostSourceReadings = 3;
 constexpr std::size_t kLongestSource = (std::size_t{1} << 28) + (std::size_t{1} << 20);
 
 // Bytes that all the readings under way hold together, as they come and once joined, until each is taken. One source
-// at its bound fits alone, joined; a 32-bit host then keeps three quarters of its 2 GiB for itself, for the picture
-// made of those bytes (about as much again, and its pixels) and for the document that named it.
-constexpr std::size_t kMostSourceBytes = 2 * kLongestSource;
+// at its bound fits alone, joined, with the room that its last pieces leave; a 32-bit host then keeps three quarters
+// of its 2 GiB for itself, for the picture made of those bytes (about as much again, and its pixels) and for the
+// document that named it.
+constexpr std::size_t kMostSourceBytes = 2 * kLongestSource + (std::size_t{4} << 20);
 
 // The bytes at a path, a file URL or an HTTP or HTTPS URL, with the platform's picture loader's result codes. A path
 // is read as a file on disk and nothing else (what is not one is a file that does not exist); a URL of HTTP is read by
@@ -43,8 +44,8 @@ constexpr std::size_t kMostSourceBytes = 2 * kLongestSource;
 // INET_E_UNKNOWN_PROTOCOL. An answer that is not a success is a file that does not exist, and one that ends before
 // the length it claims fails (INET_E_DOWNLOAD_FAILURE). A source that has not been read within the wait is answered
 // as a file that does not exist (INET_E_RESOURCE_NOT_FOUND), as is one for which no reading place came free within
-// it; its reading stops then. One longer than `longest` is no picture (CTL_E_INVALIDPICTURE); one for which the
-// readings under way hold no more room, E_OUTOFMEMORY.
+// it; its reading stops then. One longer than `longest`, or one for which the readings under way hold no more room,
+// is no picture (CTL_E_INVALIDPICTURE).
 std::vector<std::uint8_t> ReadPictureSource(const std::wstring& source, std::size_t longest = kLongestSource);
 
 // While one lives on a thread, the sources read there share one wait. The outermost begins it, opens at once the
