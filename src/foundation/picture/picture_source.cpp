@@ -89,7 +89,7 @@ using ReadInto = std::function<std::size_t(std::span<std::uint8_t> room)>;
 // that a small source costs little and a long one few calls. Each piece is held as it is made, and the whole as it is
 // joined.
 std::vector<std::uint8_t> ReadUntilTheEnd(const ReadInto& read, SourceReading& reading) {
-    constexpr std::size_t kFirstPiece = 64 * 1024, kLargestPiece = 1024 * 1024;
+    constexpr std::size_t kFirstPiece = std::size_t{64} << 10, kLargestPiece = std::size_t{1} << 20;
     std::vector<std::vector<std::uint8_t>> pieces;
     HeldBytes held;
     std::size_t total = 0, room = 0;

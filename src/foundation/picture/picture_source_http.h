@@ -16,7 +16,7 @@ namespace fixtara {
 
 // Bytes of an answer's head, its status lines and header lines together (a trailer of chunks counts with it), and
 // of one chunk's size line.
-constexpr std::size_t kLongestAnswerHead = 64 * 1024;
+constexpr std::size_t kLongestAnswerHead = std::size_t{64} << 10;
 constexpr std::size_t kLongestChunkLine = 1024;
 
 // Milliseconds that any one wait on the server may last, the connection's among them, when no one gives up before.
