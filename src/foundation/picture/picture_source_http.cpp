@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "com/error.h"
@@ -153,14 +154,44 @@ std::optional<WebLocation> WebLocationOf(const std::wstring& url) {
     return result;
 }
 
+namespace {
+
+// The system's sockets, for as long as it lives.
+struct Winsock {
+    Winsock() {
+        WSADATA version;
+        Require(WSAStartup(MAKEWORD(2, 2), &version) == 0, INET_E_DOWNLOAD_FAILURE);
+    }
+    ~Winsock() { WSACleanup(); }
+    Winsock(const Winsock&) = delete;
+    Winsock& operator=(const Winsock&) = delete;
+};
+
+class Socket {
+public:
+    Socket() = default;
+    ~Socket() { Reset(); }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+
+    SOCKET Get() const noexcept { return socket_; }
+    void Reset(SOCKET socket = INVALID_SOCKET) noexcept {
+        if (const SOCKET old = std::exchange(socket_, socket); old != INVALID_SOCKET) closesocket(old);
+    }
+
+private:
+    SOCKET socket_ = INVALID_SOCKET;
+};
+
+using NetworkEvent = Owner<WSAEVENT, WSACloseEvent>;
+
+}  // namespace
+
 // A TCP connection whose every wait also ends when `stop` is set, and what has come on it but is not yet taken.
 class HttpConnection {
 public:
     HttpConnection(const std::wstring& host, INTERNET_PORT port, HANDLE stop) : stop_(stop), bytes_(kFirstRoom) {
-        WSADATA version;
-        Require(WSAStartup(MAKEWORD(2, 2), &version) == 0, INET_E_DOWNLOAD_FAILURE);
-        started_ = true;
-        Require(event_ != WSA_INVALID_EVENT, E_OUTOFMEMORY);
+        Require(static_cast<bool>(event_), E_OUTOFMEMORY);
         ADDRINFOW hints{};
         hints.ai_socktype = SOCK_STREAM;
         hints.ai_protocol = IPPROTO_TCP;
@@ -174,17 +205,12 @@ public:
         }
         ThrowTransferFailure();
     }
-    ~HttpConnection() {
-        if (socket_ != INVALID_SOCKET) closesocket(socket_);
-        if (event_ != WSA_INVALID_EVENT) WSACloseEvent(event_);
-        if (started_) WSACleanup();
-    }
     HttpConnection(const HttpConnection&) = delete;
     HttpConnection& operator=(const HttpConnection&) = delete;
 
     void Send(std::string_view bytes) {
         while (!bytes.empty()) {
-            const int sent = send(socket_, bytes.data(), static_cast<int>(bytes.size()), 0);
+            const int sent = send(socket_.Get(), bytes.data(), static_cast<int>(bytes.size()), 0);
             if (sent > 0) {
                 bytes.remove_prefix(static_cast<std::size_t>(sent));
                 continue;
@@ -227,12 +253,11 @@ private:
     static constexpr std::size_t kFirstRoom = 4096, kLargestRead = 1 << 20;
 
     bool Connect(const ADDRINFOW& address) {
-        if (socket_ != INVALID_SOCKET) closesocket(socket_);
-        socket_ = socket(address.ai_family, address.ai_socktype, address.ai_protocol);
-        if (socket_ == INVALID_SOCKET) return false;
+        socket_.Reset(socket(address.ai_family, address.ai_socktype, address.ai_protocol));
+        if (socket_.Get() == INVALID_SOCKET) return false;
         // The socket no longer blocks; every wait is on the event and on `stop` together.
-        if (WSAEventSelect(socket_, event_, FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE) != 0) return false;
-        if (connect(socket_, address.ai_addr, static_cast<int>(address.ai_addrlen)) == 0) return true;
+        if (WSAEventSelect(socket_.Get(), event_.Get(), FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE) != 0) return false;
+        if (connect(socket_.Get(), address.ai_addr, static_cast<int>(address.ai_addrlen)) == 0) return true;
         if (WSAGetLastError() != WSAEWOULDBLOCK) return false;
         WSANETWORKEVENTS events = Wait();
         while (!(events.lNetworkEvents & FD_CONNECT)) events = Wait();
@@ -241,7 +266,7 @@ private:
 
     std::size_t Receive(char* into, std::size_t size) {
         for (;;) {
-            const int count = recv(socket_, into, static_cast<int>((std::min)(size, kLargestRead)), 0);
+            const int count = recv(socket_.Get(), into, static_cast<int>((std::min)(size, kLargestRead)), 0);
             if (count >= 0) return static_cast<std::size_t>(count);
             Require(WSAGetLastError() == WSAEWOULDBLOCK, INET_E_DOWNLOAD_FAILURE);
             Wait();
@@ -263,19 +288,20 @@ private:
 
     // Until the socket has news, which the caller then asks for; the news may be stale.
     WSANETWORKEVENTS Wait() {
-        const HANDLE handles[] = {event_, stop_};
+        const HANDLE handles[] = {event_.Get(), stop_};
         const DWORD woken = WaitForMultipleObjects(2, handles, FALSE, kLongestSilence);
         if (woken == WAIT_OBJECT_0 + 1) Throw(E_ABORT);
         if (woken != WAIT_OBJECT_0) ThrowTransferFailure();
         WSANETWORKEVENTS events{};
-        if (WSAEnumNetworkEvents(socket_, event_, &events) != 0) ThrowTransferFailure();
+        if (WSAEnumNetworkEvents(socket_.Get(), event_.Get(), &events) != 0) ThrowTransferFailure();
         return events;
     }
 
+    // In this order, so that a connection that fails as it is made gives back what it took.
+    Winsock winsock_;
     HANDLE stop_;
-    bool started_ = false;
-    WSAEVENT event_ = WSACreateEvent();
-    SOCKET socket_ = INVALID_SOCKET;
+    NetworkEvent event_{WSACreateEvent()};
+    Socket socket_;
     std::vector<char> bytes_;
     std::size_t start_ = 0, end_ = 0;
 };
