@@ -20,6 +20,7 @@
 #include "support/pictures.h"
 #include "support/scratch.h"
 #include "support/source_server.h"
+#include "support/tls_front.h"
 
 namespace fixtara {
 namespace {
@@ -361,6 +362,80 @@ TEST(PictureSource, OneNamedWhileEveryPlaceIsTakenWaitsForOne) {
     for (long i = 0; i <= kMostSourceReadings; ++i) images += L"<Image PictureSource='" + url(i) + L"'/>";
     const PictureSourceWait wait(ParseXML(L"<a>" + images + L"</a>"));
     for (long i = kMostSourceReadings; i >= 0; --i) EXPECT_EQ(CODE_OF(ReadPictureSource(url(i))), S_OK) << i;
+}
+
+// Over HTTPS a source is read only from a server whose certificate leads to a root that the user trusts and names
+// the host asked for; the bytes then come whole, however many records bring them.
+TEST(PictureSource, OverHttpsComesOnlyFromTheServerThatTheCertificateNames) {
+    using Certificate = TlsFront::Certificate;
+    const TlsFront& front = TlsFront::Get();
+    const Record picture = BitmapFile(300, 200);
+    const SourceServer server(std::chrono::seconds(30), {AnswerWith(picture)});
+    const struct {
+        const char* name;
+        Certificate certificate;
+        HRESULT expected;
+    } cases[] = {
+        {"trusted", Certificate::kTrusted, S_OK},
+        {"for another name", Certificate::kOtherName, INET_E_DOWNLOAD_FAILURE},
+        {"of no trusted root", Certificate::kUntrusted, INET_E_DOWNLOAD_FAILURE},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> bytes;
+        EXPECT_EQ(CODE_OF(bytes = ReadPictureSource(front.Url(server, L"a.bmp", c.certificate))), c.expected) << c.name;
+        if (c.expected == S_OK) {
+            EXPECT_EQ(Record(bytes), picture);
+        }
+    }
+}
+
+// Through the user's proxy, HTTPS goes by CONNECT: here to a host that no name server knows, whose certificate the
+// server shows.
+TEST(PictureSource, OverHttpsGoesThroughTheUsersProxyByConnect) {
+    const TlsFront& front = TlsFront::Get();
+    const SourceServer server(std::chrono::seconds(20), {AnswerWith(BitmapFile(8, 8))});
+    std::wstring url = front.Url(server, L"a.bmp", TlsFront::Certificate::kOtherName);
+    url.replace(url.find(L"127.0.0.1"), 9, L"other.invalid");
+    std::string address;
+    for (const wchar_t c : front.Proxy()) address += static_cast<char>(c);
+    const InternetSettingsWithProxy settings(address);
+    EXPECT_EQ(CODE_OF(ReadPictureSource(url)), S_OK);
+}
+
+// Over HTTPS too a reading given up on ends at once, whether the server is silent in the handshake or after it, and
+// the bounds of an answer's parts hold on what it decrypts.
+TEST(PictureSource, OverHttpsAReadingGivenUpOnEndsAtOnce) {
+    using namespace std::chrono_literals;
+    const TlsFront& front = TlsFront::Get();
+    const SourceServer good(30s, {AnswerWith(BitmapFile(8, 8))});
+    EXPECT_EQ(CODE_OF(ReadPictureSource(front.Url(good, L"a.bmp"))), S_OK);
+    const int threads = ThreadCount();
+    {
+        const SourceServer headers(60s, {"HTTP/1.1 200 OK\r\n", true, {}, {}, "X-Filler: 0123456789\r\n"}),
+            chunk(60s, {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFFFFFF\r\n", true}),
+            afterTheHandshake(60s), inTheHandshake(60s);
+        std::wstring inTheHandshakeUrl = inTheHandshake.Url() + L"/a.bmp";
+        inTheHandshakeUrl.replace(0, 4, L"https");
+        const struct {
+            std::wstring url;
+            HRESULT expected;
+        } cases[] = {
+            {front.Url(headers, L"a.bmp"), INET_E_DOWNLOAD_FAILURE},
+            {front.Url(chunk, L"a.bmp"), CTL_E_INVALIDPICTURE},
+            {front.Url(afterTheHandshake, L"a.bmp"), INET_E_RESOURCE_NOT_FOUND},
+            {inTheHandshakeUrl, INET_E_RESOURCE_NOT_FOUND},
+        };
+        std::wstring images;
+        for (const auto& c : cases) images += L"<Image PictureSource='" + c.url + L"'/>";
+        {
+            const PictureSourceWait wait(ParseXML(L"<a>" + images + L"</a>"));
+            for (const auto& c : cases) EXPECT_EQ(CODE_OF(ReadPictureSource(c.url)), c.expected);
+        }
+        EXPECT_TRUE(WithinASecond([&] { return headers.OpenConnections() + chunk.OpenConnections() == 0; }));
+        EXPECT_FALSE(afterTheHandshake.HasRunOut() || inTheHandshake.HasRunOut());
+    }
+    EXPECT_TRUE(WithinASecond([&] { return ThreadCount() == threads; }));
+    EXPECT_EQ(CODE_OF(ReadPictureSource(front.Url(good, L"b.bmp"))), S_OK);
 }
 
 // A picture as the loader may answer a file that it could not read: of a kind and a size that the test chooses.

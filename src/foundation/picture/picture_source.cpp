@@ -18,7 +18,6 @@ namespace fixtara {
 namespace {
 
 using ModuleReference = Owner<HMODULE, FreeLibrary>;
-using InternetHandle = Owner<HINTERNET, WinHttpCloseHandle>;
 
 std::atomic<std::size_t> bytesHeld = 0;
 
@@ -61,11 +60,11 @@ struct SourceReading {
         if (holdsPlace.exchange(false)) ReleaseSemaphore(Places(), 1, nullptr);
     }
 
-    // A reading on a road that the library can stop ends at once.
+    // A reading ends within a second of being given up on, so its place is free at once.
     void Abandon() noexcept {
         abandoned = true;
         SetEvent(stop.Get());
-        if (stoppable) GiveBackPlace();
+        GiveBackPlace();
     }
 
     std::wstring location;
@@ -73,7 +72,7 @@ struct SourceReading {
     FileHandle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     FileHandle stop{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     HMODULE module = nullptr;  // A reference that the thread gives back as it ends.
-    std::atomic<bool> abandoned = false, holdsPlace = false, stoppable = true;
+    std::atomic<bool> abandoned = false, holdsPlace = false;
     HRESULT result = E_FAIL;
     std::vector<std::uint8_t> bytes;
     HeldBytes held;  // Of the bytes, until the caller takes them.
@@ -145,80 +144,13 @@ std::vector<std::uint8_t> ReadDiskFile(SourceReading& reading, const std::wstrin
         reading);
 }
 
-// As the platform's loader answers a source that it cannot reach or read.
-[[noreturn]] void ThrowTransferFailure() { Throw(INET_E_DOWNLOAD_FAILURE); }
-
-InternetHandle Opened(HINTERNET handle) {
-    if (!handle) ThrowTransferFailure();
-    return InternetHandle(handle);
-}
-
-std::optional<DWORD> NumberInHeader(HINTERNET request, DWORD header) {
-    DWORD number = 0, size = sizeof number;
-    if (!WinHttpQueryHeaders(request, header | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX, &number, &size,
-                             WINHTTP_NO_HEADER_INDEX)) {
-        return std::nullopt;
-    }
-    return number;
-}
-
-// Through the proxy that the user named in the system's internet settings, else the one set for the platform's HTTP
-// client.
-InternetHandle OpenSession() {
-    WINHTTP_CURRENT_USER_IE_PROXY_CONFIG settings{};
-    if (!WinHttpGetIEProxyConfigForCurrentUser(&settings)) settings = {};
-    const GlobalBlock proxy(settings.lpszProxy), bypass(settings.lpszProxyBypass), script(settings.lpszAutoConfigUrl);
-    if (!settings.lpszProxy) {
-        return Opened(
-            WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
-    }
-    return Opened(WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NAMED_PROXY, settings.lpszProxy,
-                              settings.lpszProxyBypass ? settings.lpszProxyBypass : WINHTTP_NO_PROXY_BYPASS, 0));
-}
-
-// HTTPS by the platform's client, each of whose waits has a limit. Its reading of an answer's head and of a chunk's
-// size has no bound, and a call under way cannot be stopped: the reading keeps its place until the client returns.
-std::vector<std::uint8_t> ReadBySecureHttp(SourceReading& reading, const WebLocation& url) {
-    reading.stoppable = false;
-    const InternetHandle session = OpenSession();
-    const int wait = kPictureSourceWait;
-    if (!WinHttpSetTimeouts(session.Get(), 0, wait, wait, wait)) ThrowTransferFailure();
-    const InternetHandle connection = Opened(WinHttpConnect(session.Get(), url.host.c_str(), url.port, 0));
-    const InternetHandle request =
-        Opened(WinHttpOpenRequest(connection.Get(), L"GET", url.target.c_str(), nullptr, WINHTTP_NO_REFERER,
-                                  WINHTTP_DEFAULT_ACCEPT_TYPES, WINHTTP_FLAG_SECURE));
-    if (!url.user.empty()) {
-        WinHttpSetCredentials(request.Get(), WINHTTP_AUTH_TARGET_SERVER, WINHTTP_AUTH_SCHEME_BASIC, url.user.c_str(),
-                              url.password.c_str(), nullptr);
-    }
-    if (!WinHttpSendRequest(request.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-        !WinHttpReceiveResponse(request.Get(), nullptr)) {
-        ThrowTransferFailure();
-    }
-    const auto status = NumberInHeader(request.Get(), WINHTTP_QUERY_STATUS_CODE);
-    Require(status && *status >= HTTP_STATUS_OK && *status < HTTP_STATUS_AMBIGUOUS, INET_E_RESOURCE_NOT_FOUND);
-    const auto length = NumberInHeader(request.Get(), WINHTTP_QUERY_CONTENT_LENGTH);
-    Require(!length || *length <= reading.longest, CTL_E_INVALIDPICTURE);
-    auto bytes = ReadUntilTheEnd(
-        [&](std::span<std::uint8_t> room) {
-            DWORD read = 0;
-            if (!WinHttpReadData(request.Get(), room.data(), static_cast<DWORD>(room.size()), &read))
-                ThrowTransferFailure();
-            return (std::min)(std::size_t{read}, room.size());
-        },
-        reading);
-    if (length && bytes.size() != *length) ThrowTransferFailure();
-    return bytes;
-}
-
-// Plain HTTP by the library, following the redirections that the platform's client follows, as far as it does.
+// HTTP and HTTPS by the library, following the redirections that the platform's client follows, as far as it does.
 std::vector<std::uint8_t> ReadByHttp(SourceReading& reading) {
     constexpr int kMostRedirections = 10;
     std::wstring url = reading.location;
     for (int redirections = 0;; ++redirections) {
         const auto location = WebLocationOf(url);
         Require(location.has_value(), INET_E_RESOURCE_NOT_FOUND);
-        if (location->secure) return ReadBySecureHttp(reading, *location);
         HttpExchange exchange(url, reading.stop.Get(), reading.longest);
         const unsigned status = exchange.Status();
         if (exchange.Redirection() && redirections < kMostRedirections) {
@@ -287,8 +219,6 @@ Reading StartInAPlace(std::wstring location, DWORD wait, std::size_t longest = k
     if (WaitForSingleObject(Places(), wait) != WAIT_OBJECT_0) return nullptr;
     auto reading = std::make_shared<SourceReading>(std::move(location), longest);
     reading->holdsPlace = true;
-    const auto web = WebLocationOf(reading->location);
-    reading->stoppable = !web || !web->secure;
     try {
         StartThread(reading);
     } catch (...) {

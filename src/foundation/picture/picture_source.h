@@ -22,10 +22,9 @@ constexpr wchar_t kPictureData[] = L"PictureData";
 // own is waited for.
 constexpr DWORD kPictureSourceWait = 10'000;
 
-// Readings under way at once. One given up on gives its place back at once, as it then ends within a second, but on
-// a road that the library cannot stop (HTTPS, which the platform's client reads), where it keeps its place until the
-// platform lets go. Each holds a thread, which under Wine costs the 64-bit host 65 MB of address space (the C
-// library's heap of its own), the 32-bit one 2 MB.
+// Readings under way at once. One given up on gives its place back at once, as it then ends within a second. Each
+// holds a thread, which under Wine costs the 64-bit host 65 MB of address space (the C library's heap of its own), the
+// 32-bit one 2 MB.
 constexpr long kMostSourceReadings = 3;
 
 // Bytes that a source may bring. The largest picture that the library takes, 2^26 pixels of 4 bytes without
@@ -39,8 +38,8 @@ constexpr std::size_t kLongestSource = (std::size_t{1} << 28) + (std::size_t{1} 
 constexpr std::size_t kMostSourceBytes = 2 * kLongestSource + (std::size_t{4} << 20);
 
 // The bytes at a path, a file URL or an HTTP or HTTPS URL, with the platform's picture loader's result codes. A path
-// is read as a file on disk and nothing else (what is not one is a file that does not exist); a URL of HTTP is read by
-// the library, one of HTTPS by the platform's HTTP client, both past the platform's cache; any other URL
+// is read as a file on disk and nothing else (what is not one is a file that does not exist); a URL of HTTP or HTTPS is
+// read by the library, past the platform's cache, with TLS by the platform's provider; any other URL
 // INET_E_UNKNOWN_PROTOCOL. An answer that is not a success is a file that does not exist, and one that ends before
 // the length it claims fails (INET_E_DOWNLOAD_FAILURE). A source that has not been read within the wait is answered
 // as a file that does not exist (INET_E_RESOURCE_NOT_FOUND), as is one for which no reading place came free within

@@ -12,6 +12,7 @@
 
 #include "com/error.h"
 #include "com/owners.h"
+#include "foundation/picture/picture_source_tls.h"
 
 namespace fixtara {
 namespace {
@@ -78,16 +79,18 @@ bool Bypasses(const wchar_t* bypass, const std::wstring& host) {
     return false;
 }
 
-// The proxy's "host:port" for HTTP in a list such as "http=a:8080;https=b:8443" or "a:8080", if any.
-std::optional<std::wstring> ProxyForHttp(const wchar_t* proxies) {
+// The proxy's "host:port" for a scheme ("http" or "https") in a list such as "http=a:8080;https=b:8443" or "a:8080",
+// if any.
+std::optional<std::wstring> ProxyForScheme(const wchar_t* proxies, std::wstring_view scheme) {
     std::optional<std::wstring> any;
     for (std::wstring item : ListOf(proxies)) {
         const std::size_t equals = item.find(L'=');
-        const bool forHttp = equals != std::wstring::npos && _wcsnicmp(item.c_str(), L"http=", 5) == 0;
-        if (equals != std::wstring::npos && !forHttp) continue;
-        if (forHttp) item.erase(0, equals + 1);
+        const bool forScheme =
+            equals == scheme.size() && _wcsnicmp(item.c_str(), std::wstring(scheme).c_str(), scheme.size()) == 0;
+        if (equals != std::wstring::npos && !forScheme) continue;
+        if (forScheme) item.erase(0, equals + 1);
         if (_wcsnicmp(item.c_str(), L"http://", 7) == 0) item.erase(0, 7);
-        if (forHttp) return item;
+        if (forScheme) return item;
         if (!any) any = item;
     }
     return any;
@@ -96,20 +99,20 @@ std::optional<std::wstring> ProxyForHttp(const wchar_t* proxies) {
 // The proxy that the user named in the system's internet settings, else the one set for the platform's HTTP client;
 // one found by detection or a script is not looked for, as the search may wait on the network far longer than a
 // source is waited for.
-std::optional<std::wstring> ProxyFor(const std::wstring& host) {
+std::optional<std::wstring> ProxyFor(const std::wstring& host, std::wstring_view scheme) {
     WINHTTP_CURRENT_USER_IE_PROXY_CONFIG user{};
     if (!WinHttpGetIEProxyConfigForCurrentUser(&user)) user = {};
     const GlobalBlock userProxy(user.lpszProxy), userBypass(user.lpszProxyBypass), script(user.lpszAutoConfigUrl);
     if (user.lpszProxy) {
         if (Bypasses(user.lpszProxyBypass, host)) return std::nullopt;
-        return ProxyForHttp(user.lpszProxy);
+        return ProxyForScheme(user.lpszProxy, scheme);
     }
     WINHTTP_PROXY_INFO client{};
     if (!WinHttpGetDefaultProxyConfiguration(&client)) return std::nullopt;
     const GlobalBlock clientProxy(client.lpszProxy), clientBypass(client.lpszProxyBypass);
     if (client.dwAccessType != WINHTTP_ACCESS_TYPE_NAMED_PROXY || Bypasses(client.lpszProxyBypass, host))
         return std::nullopt;
-    return ProxyForHttp(client.lpszProxy);
+    return ProxyForScheme(client.lpszProxy, scheme);
 }
 
 bool SameLetters(std::string_view a, std::string_view b) {
@@ -187,7 +190,8 @@ using NetworkEvent = Owner<WSAEVENT, WSACloseEvent>;
 
 }  // namespace
 
-// A TCP connection whose every wait also ends when `stop` is set, and what has come on it but is not yet taken.
+// A TCP connection whose every wait also ends when `stop` is set, and what has come on it but is not yet taken; once
+// secured, what goes and comes on it goes through TLS.
 class HttpConnection {
 public:
     HttpConnection(const std::wstring& host, INTERNET_PORT port, HANDLE stop) : stop_(stop), bytes_(kFirstRoom) {
@@ -209,15 +213,17 @@ public:
     HttpConnection& operator=(const HttpConnection&) = delete;
 
     void Send(std::string_view bytes) {
-        while (!bytes.empty()) {
-            const int sent = send(socket_.Get(), bytes.data(), static_cast<int>(bytes.size()), 0);
-            if (sent > 0) {
-                bytes.remove_prefix(static_cast<std::size_t>(sent));
-                continue;
-            }
-            Require(sent < 0 && WSAGetLastError() == WSAEWOULDBLOCK, INET_E_DOWNLOAD_FAILURE);
-            Wait();
-        }
+        if (tls_) return tls_->Send(bytes);
+        SendPlain(bytes);
+    }
+
+    // From here on, through TLS with the server at `host`. Nothing may wait to be taken: a server speaks first only
+    // once the session is made.
+    void Secure(const std::wstring& host) {
+        Require(start_ == end_, INET_E_DOWNLOAD_FAILURE);
+        tls_ = std::make_unique<TlsSession>(
+            host, [this](std::string_view bytes) { SendPlain(bytes); },
+            [this](char* into, std::size_t size) { return ReceivePlain(into, size); });
     }
 
     // One line without its end, CR LF or LF. A line longer than `longest` with its end, or one that the server
@@ -264,7 +270,23 @@ private:
         return events.iErrorCode[FD_CONNECT_BIT] == 0;
     }
 
+    void SendPlain(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const int sent = send(socket_.Get(), bytes.data(), static_cast<int>(bytes.size()), 0);
+            if (sent > 0) {
+                bytes.remove_prefix(static_cast<std::size_t>(sent));
+                continue;
+            }
+            Require(sent < 0 && WSAGetLastError() == WSAEWOULDBLOCK, INET_E_DOWNLOAD_FAILURE);
+            Wait();
+        }
+    }
+
     std::size_t Receive(char* into, std::size_t size) {
+        return tls_ ? tls_->Receive(into, size) : ReceivePlain(into, size);
+    }
+
+    std::size_t ReceivePlain(char* into, std::size_t size) {
         for (;;) {
             const int count = recv(socket_.Get(), into, static_cast<int>((std::min)(size, kLargestRead)), 0);
             if (count >= 0) return static_cast<std::size_t>(count);
@@ -304,13 +326,14 @@ private:
     Socket socket_;
     std::vector<char> bytes_;
     std::size_t start_ = 0, end_ = 0;
+    std::unique_ptr<TlsSession> tls_;
 };
 
 HttpExchange::HttpExchange(const std::wstring& url, HANDLE stop, std::uint64_t longest) : longest_(longest) {
     const auto parts = WebLocationOf(url);
-    Require(parts && !parts->secure, INET_E_DOWNLOAD_FAILURE);
+    Require(parts.has_value(), INET_E_DOWNLOAD_FAILURE);
     const std::wstring authority = parts->host + L':' + std::to_wstring(parts->port);
-    const auto proxy = ProxyFor(parts->host);
+    const auto proxy = ProxyFor(parts->host, parts->secure ? L"https" : L"http");
     std::wstring target = parts->target;
     if (proxy) {
         const std::size_t colon = proxy->rfind(L':');
@@ -318,16 +341,33 @@ HttpExchange::HttpExchange(const std::wstring& url, HANDLE stop, std::uint64_t l
         const unsigned long port = hasPort ? wcstoul(proxy->c_str() + colon + 1, nullptr, 10) : 80;
         connection_ = std::make_unique<HttpConnection>(proxy->substr(0, hasPort ? colon : proxy->size()),
                                                        static_cast<INTERNET_PORT>(port), stop);
-        target = L"http://" + authority + target;
+        if (parts->secure) {
+            Tunnel(authority);
+        } else {
+            target = L"http://" + authority + target;
+        }
     } else {
         connection_ = std::make_unique<HttpConnection>(parts->host, parts->port, stop);
     }
+    if (parts->secure) connection_->Secure(parts->host);
     std::string request = "GET " + RequestTarget(target) + " HTTP/1.1\r\nHost: " + RequestTarget(authority) +
                           "\r\nAccept: */*\r\nConnection: close\r\n";
     if (!parts->user.empty())
         request += "Authorization: Basic " + Base64(Utf8(parts->user + L':' + parts->password)) + "\r\n";
     connection_->Send(request + "\r\n");
     ReadHead(url);
+}
+
+// Through the proxy to `authority`, which the proxy must grant with a success; its answer's head counts on its own.
+void HttpExchange::Tunnel(const std::wstring& authority) {
+    const std::string name = RequestTarget(authority);
+    connection_->Send("CONNECT " + name + " HTTP/1.1\r\nHost: " + name + "\r\n\r\n");
+    const std::string status = HeadLine();
+    Require(status.size() >= 12 && status.starts_with("HTTP/1.") && status[8] == ' ' && status[9] == '2',
+            INET_E_DOWNLOAD_FAILURE);
+    while (!HeadLine().empty()) {
+    }
+    headBytes_ = 0;
 }
 
 HttpExchange::~HttpExchange() = default;

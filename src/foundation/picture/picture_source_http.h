@@ -33,10 +33,11 @@ struct WebLocation {
 
 std::optional<WebLocation> WebLocationOf(const std::wstring& url);
 
-// One GET of an http: URL, through the proxy that the user named in the system's internet settings (else the one set
-// for the platform's HTTP client). Every wait ends at once with E_ABORT when `stop` is set. A server that cannot be
-// reached, a head or a chunk's size line past its bound, an answer that the protocol does not allow and a body that
-// ends before the length it claims: INET_E_DOWNLOAD_FAILURE. A chunk or a length past `longest`: CTL_E_INVALIDPICTURE.
+// One GET of an http: or https: URL, through the proxy that the user named in the system's internet settings (else the
+// one set for the platform's HTTP client), by CONNECT for HTTPS. Every wait ends at once with E_ABORT when `stop` is
+// set. A server that cannot be reached, one whose certificate does not lead to a trusted root or does not name it, a
+// head or a chunk's size line past its bound, an answer that the protocol does not allow and a body that ends before
+// the length it claims: INET_E_DOWNLOAD_FAILURE. A chunk or a length past `longest`: CTL_E_INVALIDPICTURE.
 class HttpExchange {
 public:
     HttpExchange(const std::wstring& url, HANDLE stop, std::uint64_t longest);
@@ -53,6 +54,7 @@ public:
     std::size_t ReadBody(std::span<std::uint8_t> room);
 
 private:
+    void Tunnel(const std::wstring& authority);
     void ReadHead(const std::wstring& url);
     std::size_t ReadChunked(std::span<std::uint8_t> room);
     std::size_t ReadAtMost(std::span<std::uint8_t> room);  // Of what is left.
