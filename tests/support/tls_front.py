@@ -39,80 +39,74 @@ def make_certificate(folder, index, name, alternatives):
     return context, der
 
 
-def forward(connection, context):
-    backend = None
-    try:
-        connection.settimeout(60)
-        secure = context.wrap_socket(connection, server_side=True)
-        connection = secure
-        head = b""
-        while b"\r\n\r\n" not in head and len(head) < 65536:
-            piece = secure.recv(4096)
-            if not piece:
-                return
-            head += piece
-        port = int(head.split(b" ", 2)[1].split(b"/")[2])
-        backend = socket.create_connection(("127.0.0.1", port), timeout=60)
-        backend.sendall(head)
-        while True:
-            ready, _, _ = select.select([secure, backend], [], [], 60)
-            if not ready:
-                return
-            if secure in ready and not secure.pending() and not secure.recv(4096):
-                return
-            if backend in ready:
-                piece = backend.recv(65536)
+def read_head(connection):
+    """A request's head, or nothing if the client closes before it ends."""
+    head = b""
+    while b"\r\n\r\n" not in head and len(head) < 65536:
+        piece = connection.recv(4096)
+        if not piece:
+            return b""
+        head += piece
+    return head
+
+
+def pump(client, server, upstream):
+    """Passes what the server sends to the client, and the other way too if `upstream`, until either side closes or
+    both are silent for a minute."""
+    while True:
+        ready, _, _ = select.select([client, server], [], [], 60)
+        if not ready:
+            return
+        for source, sink in ((client, server), (server, client)):
+            if source in ready:
+                piece = source.recv(65536)
                 if not piece:
                     return
-                secure.sendall(piece)
-    except (OSError, ValueError, IndexError):
-        pass
-    finally:
-        connection.close()
-        if backend:
-            backend.close()
+                if upstream or source is server:
+                    sink.sendall(piece)
+
+
+def forward(connection, context):
+    with context.wrap_socket(connection, server_side=True) as secure:
+        head = read_head(secure)
+        if not head:
+            return
+        port = int(head.split(b" ", 2)[1].split(b"/")[2])
+        with socket.create_connection(("127.0.0.1", port), timeout=60) as backend:
+            backend.sendall(head)
+            pump(secure, backend, upstream=False)
 
 
 def relay(connection):
-    target = None
+    head = read_head(connection)
+    if not head:
+        return
+    method, authority = head.split(b" ", 2)[:2]
+    if method != b"CONNECT":
+        return
+    with socket.create_connection(("127.0.0.1", int(authority.rsplit(b":", 1)[1])), timeout=60) as target:
+        connection.sendall(b"HTTP/1.1 200 Connection established\r\n\r\n")
+        pump(connection, target, upstream=True)
+
+
+def answer(connection, context):
+    """A connection by the front with `context`, or by the proxy without; a client that breaks off is no error."""
     try:
         connection.settimeout(60)
-        head = b""
-        while b"\r\n\r\n" not in head and len(head) < 65536:
-            piece = connection.recv(4096)
-            if not piece:
-                return
-            head += piece
-        method, authority = head.split(b" ", 2)[:2]
-        if method != b"CONNECT":
-            return
-        target = socket.create_connection(("127.0.0.1", int(authority.rsplit(b":", 1)[1])), timeout=60)
-        connection.sendall(b"HTTP/1.1 200 Connection established\r\n\r\n")
-        while True:
-            ready, _, _ = select.select([connection, target], [], [], 60)
-            if not ready:
-                return
-            for source, sink in ((connection, target), (target, connection)):
-                if source in ready:
-                    piece = source.recv(65536)
-                    if not piece:
-                        return
-                    sink.sendall(piece)
+        if context:
+            forward(connection, context)
+        else:
+            relay(connection)
     except (OSError, ValueError, IndexError):
         pass
     finally:
         connection.close()
-        if target:
-            target.close()
 
 
 def serve(listener, context):
     while True:
         connection, _ = listener.accept()
-        if context:
-            threading.Thread(target=forward, args=(connection, context), daemon=True).start()
-        else:
-            threading.Thread(target=relay, args=(connection,), daemon=True).start()
+        threading.Thread(target=answer, args=(connection, context), daemon=True).start()
 
 
 def main():
