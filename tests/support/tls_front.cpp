@@ -16,7 +16,8 @@ namespace {
 
 // The front is a program of the machine's own, which Wine starts as it is, and to which a path is the machine's own.
 constexpr wchar_t kLauncher[] = L"Z:\\usr\\bin\\env";
-constexpr int kStartingSeconds = 60;
+// An emulated machine starts Python slowly.
+constexpr int kStartingSeconds = 180;
 
 std::wstring Wide(std::string_view text) { return {text.begin(), text.end()}; }
 

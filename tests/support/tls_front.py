@@ -29,8 +29,10 @@ CERTIFICATES = [
 def make_certificate(folder, index, name, alternatives):
     key = os.path.join(folder, f"{index}.key")
     pem = os.path.join(folder, f"{index}.pem")
-    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", f"/CN={name}",
-                    "-addext", f"subjectAltName={alternatives}", "-keyout", key, "-out", pem],
+    # Keys on an elliptic curve, which even an emulated machine makes at once.
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                    "-days", "2", "-subj", f"/CN={name}", "-addext", f"subjectAltName={alternatives}",
+                    "-keyout", key, "-out", pem],
                    check=True, capture_output=True)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(pem, key)
