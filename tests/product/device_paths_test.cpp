@@ -54,8 +54,9 @@ std::wstring FileUrl(const std::wstring& path) {
 }
 
 // The first read of a serial port waits for ever where the machine has one, and so does that of a pipe that never
-// writes, until its other end goes. Those, a device that answers nothing and a folder, by path or by file URL, are
-// each refused at once, as a file that is not there.
+// writes, until its other end goes; and opening a pipe connects to its server. A pipe, a device and a folder, in
+// every spelling that reaches them, by path or by file URL, are each refused at once, as a file that is not there,
+// and no pipe sees a client.
 TEST(DevicePaths, EveryRoadThatReadsRefusesAllButFilesAtOnce) {
     constexpr auto kPipeLimit = 3s;
     const ScratchFolder folder;
@@ -63,11 +64,21 @@ TEST(DevicePaths, EveryRoadThatReadsRefusesAllButFilesAtOnce) {
     CreateDirectoryW(folderPath.c_str(), nullptr);
     for (const Road& road : RoadsThatRead()) {
         const SilentPipe pipe(kPipeLimit);
-        const std::pair<std::wstring, std::wstring> shapes[] = {{pipe.Path(), missing},
-                                                                {L"COM1", missing},
-                                                                {L"NUL", missing},
-                                                                {folderPath, missing},
-                                                                {FileUrl(folderPath), FileUrl(missing)}};
+        const std::wstring name = pipe.Name();
+        const std::pair<std::wstring, std::wstring> shapes[] = {
+            {pipe.Path(), missing},
+            {L"\\\\?\\pipe\\" + name, missing},
+            {L"//./pipe/" + name, missing},
+            {L"file://./pipe/" + name, FileUrl(missing)},
+            {L"\\\\127.0.0.1\\pipe\\" + name, missing},
+            {L"\\\\?\\UNC\\127.0.0.1\\pipe\\" + name, missing},
+            {L"\\\\?\\GLOBALROOT\\Device\\NamedPipe\\" + name, missing},
+            {L"COM1", missing},
+            {L"\\\\.\\COM1", missing},
+            {L"NUL", missing},
+            {std::wstring(folder.Path(L"nul.txt").View()), missing},
+            {folderPath, missing},
+            {FileUrl(folderPath), FileUrl(missing)}};
         for (const auto& [path, absent] : shapes) {
             SCOPED_TRACE(testing::Message() << road.name << " " << std::string(path.begin(), path.end()));
             const HRESULT refusal = road.call(Bstr(absent).Get());
@@ -75,7 +86,24 @@ TEST(DevicePaths, EveryRoadThatReadsRefusesAllButFilesAtOnce) {
             const auto start = std::chrono::steady_clock::now();
             EXPECT_EQ(road.call(Bstr(path).Get()), refusal);
             EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+            EXPECT_FALSE(pipe.HasClient());
         }
+    }
+}
+
+// A picture's source in a product's XML is read as the load begins: one that names a pipe, in any spelling, is
+// left out at once, and its server sees no client.
+TEST(DevicePaths, APictureSourceThatNamesAPipeIsNotOpened) {
+    const SilentPipe pipe(3s);
+    const std::wstring name = pipe.Name();
+    for (const std::wstring& source : {pipe.Path(), L"file://./pipe/" + name, L"\\\\?\\pipe\\" + name}) {
+        SCOPED_TRACE(std::string(source.begin(), source.end()));
+        const auto start = std::chrono::steady_clock::now();
+        const auto product = ParseXML(L"<Product SavePictures='1'><Image PictureSource='" + source + L"'/></Product>")
+                                 .ImportChild<Product, IProduct6>();
+        EXPECT_EQ(GET(product, NrPictures), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+        EXPECT_FALSE(pipe.HasClient());
     }
 }
 

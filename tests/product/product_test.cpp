@@ -276,8 +276,7 @@ TEST(Product, KeepsUserPicturesUnderAnyNumber) {
                      L"UserPictureURL(2)=gone");
 }
 
-// Read one after the other, the third would come after the wait. Before the next test, which leaves readings
-// waiting on the platform for a while.
+// Read one after the other, the third would come after the wait.
 TEST(Product, ReadsThePictureSourcesOfItsXMLAtTheSameTime) {
     const SourceServer slow(std::chrono::seconds(30), {AnswerWith(BitmapFile(60, 2)), false, std::chrono::seconds(4)});
     std::wstring images;

@@ -1,12 +1,15 @@
 #include "support/costs.h"
 
 #include <psapi.h>
+#include <tlhelp32.h>
+
 #include <chrono>
 #include <future>
 #include <memory>
 #include <thread>
 
 #include "com/error.h"
+#include "com/owners.h"
 
 namespace fixtara {
 
@@ -26,6 +29,40 @@ std::uint64_t PeakMemory() {
     counters.cb = sizeof counters;
     Require(K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters), E_FAIL);
     return counters.PeakWorkingSetSize;
+}
+
+int ThreadCount() {
+    const FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    Require(snapshot.Get() != INVALID_HANDLE_VALUE, E_FAIL);
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot.Get(), &entry); more; more = Thread32Next(snapshot.Get(), &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId();
+    return count;
+}
+
+// Sampled, as the peak of the working set is the process's whole life's.
+MemoryWatch::MemoryWatch() : start_(Current()), most_(start_) {
+    watcher_ = std::thread([this] {
+        while (!done_) {
+            const std::uint64_t now = Current();
+            if (now > most_) most_ = now;
+            Sleep(10);
+        }
+    });
+}
+
+MemoryWatch::~MemoryWatch() {
+    done_ = true;
+    watcher_.join();
+}
+
+std::uint64_t MemoryWatch::Current() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    Require(K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters), E_FAIL);
+    return counters.WorkingSetSize;
 }
 
 }  // namespace fixtara

@@ -1,8 +1,10 @@
 // What a call costs the process: whether it answers within a wait, and the most memory that the process has held.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <thread>
 
 #include "com/platform.h"
 
@@ -16,5 +18,27 @@ HRESULT AnswerOf(const std::function<HRESULT()>& road);
 
 // The peak of the working set, in bytes.
 std::uint64_t PeakMemory();
+
+// The threads of this process.
+int ThreadCount();
+
+// The most that the working set grew past what it was as the watch began, while it lives.
+class MemoryWatch {
+public:
+    MemoryWatch();
+    ~MemoryWatch();
+    MemoryWatch(const MemoryWatch&) = delete;
+    MemoryWatch& operator=(const MemoryWatch&) = delete;
+
+    std::uint64_t Growth() const { return most_ - start_; }
+
+private:
+    static std::uint64_t Current();
+
+    std::uint64_t start_;
+    std::atomic<std::uint64_t> most_;
+    std::atomic<bool> done_ = false;
+    std::thread watcher_;
+};
 
 }  // namespace fixtara

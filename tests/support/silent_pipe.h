@@ -16,10 +16,16 @@ public:
     ~SilentPipe();
 
     const std::wstring& Path() const noexcept { return path_; }
+    // Its name without the first backslash, which the device forms put before it.
+    std::wstring Name() const { return path_.substr(path_.rfind(L'\\') + 1); }
+
+    // Whether a client has opened it.
+    bool HasClient() const;
 
 private:
     std::wstring path_;
-    FileHandle pipe_, stop_;
+    FileHandle pipe_, stop_, connected_;
+    OVERLAPPED waiting_{};
     std::thread clock_;
 };
 

@@ -100,33 +100,41 @@ void SourceServer::Serve(Answer answer, std::chrono::seconds limit) {
     closesocket(socket_);
 }
 
+bool SourceServer::Pause(std::uintptr_t connection, std::chrono::milliseconds span) const {
+    for (const auto start = std::chrono::steady_clock::now();
+         std::chrono::steady_clock::now() - start < span && !Stopping();) {
+        char byte;
+        if (IsReady(connection, false) && recv(connection, &byte, 1, MSG_PEEK) <= 0) return false;
+    }
+    return !Stopping();
+}
+
 // The request is read first: a socket closed with bytes still unread resets the connection.
 void SourceServer::AnswerOne(std::uintptr_t connection, const Answer& answer) {
+    ++open_;
     std::string request(4096, '\0');
-    for (std::size_t got = 0; got < request.size() && request.find("\r\n\r\n") == std::string::npos && !Stopping();) {
+    std::size_t got = 0;
+    while (got < request.size() && request.find("\r\n\r\n") == std::string::npos && !Stopping()) {
         if (!IsReady(connection, false)) continue;
         const int count = recv(connection, request.data() + got, static_cast<int>(request.size() - got), 0);
         if (count <= 0) break;
         got += count;
     }
-    for (const auto start = std::chrono::steady_clock::now();
-         std::chrono::steady_clock::now() - start < answer.delay && !Stopping();) {
-        std::this_thread::sleep_for(kTick);
-    }
-    const std::string zeros(64 * 1024, '\0');
-    bool first = true;
-    while ((first || answer.endless) && !Stopping()) {
-        const std::string& piece = first ? answer.bytes : zeros;
-        first = false;
-        for (std::size_t at = 0; at < piece.size() && !Stopping();) {
+    const auto sendAll = [&](std::string_view piece) {
+        for (std::size_t at = 0; at < piece.size();) {
+            if (Stopping()) return false;
             if (!IsReady(connection, true)) continue;
             const int count = send(connection, piece.data() + at, static_cast<int>(piece.size() - at), 0);
-            if (count <= 0) return static_cast<void>(closesocket(connection));
+            if (count <= 0) return false;
             at += count;
             sent_ += count;
         }
-    }
+        return true;
+    };
+    bool going = Pause(connection, answer.delay) && sendAll(answer.bytes);
+    while (going && answer.endless) going = Pause(connection, answer.pace) && sendAll(answer.filler);
     closesocket(connection);
+    --open_;
 }
 
 }  // namespace fixtara

@@ -20,8 +20,10 @@ public:
     // What a connection is answered with, once its request has come.
     struct Answer {
         std::string bytes;     // First, after the delay.
-        bool endless = false;  // Then zeros for as long as the client reads them.
+        bool endless = false;  // Then `filler` again and again for as long as the client reads it,
         std::chrono::milliseconds delay{0};
+        std::chrono::milliseconds pace{0};  // this far apart.
+        std::string filler = std::string(64 * 1024, '\0');
     };
 
     // Leaves every connection to the system's backlog, unaccepted and unanswered.
@@ -36,15 +38,21 @@ public:
 
     std::uint64_t BytesSent() const { return sent_; }
 
+    // Connections accepted that neither side has closed yet: a client that gave up has closed its own.
+    int OpenConnections() const { return open_; }
+
 private:
     void Listen(int backlog);
     void Serve(Answer answer, std::chrono::seconds limit);
     void AnswerOne(std::uintptr_t connection, const Answer& answer);
     bool Stopping() const;
+    // Until `span` has passed, the server stops or the client closes the connection; false for the last two.
+    bool Pause(std::uintptr_t connection, std::chrono::milliseconds span) const;
 
     std::uintptr_t socket_;
     unsigned short port_ = 0;
     std::atomic<std::uint64_t> sent_ = 0;
+    std::atomic<int> open_ = 0;
     mutable std::mutex mutex_;
     std::condition_variable stop_;
     bool stopping_ = false, ranOut_ = false;

@@ -5,9 +5,10 @@
 namespace fixtara {
 
 void CFileArchive::Open(const wchar_t* path, bool create) {
+    if (!MayNameADiskFile(path)) Fail(kFileNotFound);
     const DWORD disposition = IsLoading() ? OPEN_EXISTING : create ? CREATE_ALWAYS : OPEN_ALWAYS;
     HANDLE file = CreateFileW(path, IsLoading() ? GENERIC_READ : GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+                              nullptr, disposition, FILE_ATTRIBUTE_NORMAL | kOpenAnonymously, nullptr);
     Verify(file != INVALID_HANDLE_VALUE);
     file_.Reset(file);
     if (IsLoading() && !IsDiskFile(file)) Fail(kFileNotFound);

@@ -1,6 +1,5 @@
 #include "foundation/picture/picture_source.h"
 
-#include <urlmon.h>
 #include <winhttp.h>
 
 #include <atomic>
@@ -10,46 +9,95 @@
 #include <span>
 
 #include "com/error.h"
+#include "foundation/picture/picture_source_http.h"
 #include "foundation/storage/files.h"
+#include "foundation/storage/shared_file.h"
 #include "foundation/xml/xml_node.h"
 
 namespace fixtara {
 namespace {
 
 using ModuleReference = Owner<HMODULE, FreeLibrary>;
-using InternetHandle = Owner<HINTERNET, WinHttpCloseHandle>;
+
+std::atomic<std::size_t> bytesHeld = 0;
+
+// A share of kMostSourceBytes, given back as it goes. A reading that would pass it is no picture, as one past its own
+// bound is, so that the load goes on without it.
+class HeldBytes {
+public:
+    HeldBytes() = default;
+    HeldBytes(const HeldBytes&) = delete;
+    HeldBytes& operator=(const HeldBytes&) = delete;
+    ~HeldBytes() { Release(); }
+
+    void Add(std::size_t count) {
+        if (bytesHeld.fetch_add(count) + count > kMostSourceBytes) {
+            bytesHeld -= count;
+            Throw(CTL_E_INVALIDPICTURE);
+        }
+        count_ += count;
+    }
+    void Release() noexcept {
+        bytesHeld -= count_;
+        count_ = 0;
+    }
+
+private:
+    std::size_t count_ = 0;
+};
+
+// The reading places, which a reading takes before its thread starts and gives back once.
+HANDLE Places() {
+    static const FileHandle places(CreateSemaphoreW(nullptr, kMostSourceReadings, kMostSourceReadings, nullptr));
+    return places.Get();
+}
 
 // What the caller and the thread that reads share; whichever lets go of it last frees it.
 struct SourceReading {
     SourceReading(std::wstring source, std::size_t most) : location(std::move(source)), longest(most) {}
 
+    void GiveBackPlace() noexcept {
+        if (holdsPlace.exchange(false)) ReleaseSemaphore(Places(), 1, nullptr);
+    }
+
+    // A reading ends within a second of being given up on, so its place is free at once.
+    void Abandon() noexcept {
+        abandoned = true;
+        SetEvent(stop.Get());
+        GiveBackPlace();
+    }
+
     std::wstring location;
     std::size_t longest;
     FileHandle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    FileHandle stop{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     HMODULE module = nullptr;  // A reference that the thread gives back as it ends.
-    std::atomic<bool> abandoned = false;
+    std::atomic<bool> abandoned = false, holdsPlace = false;
     HRESULT result = E_FAIL;
     std::vector<std::uint8_t> bytes;
+    HeldBytes held;  // Of the bytes, until the caller takes them.
 };
 
 using Reading = std::shared_ptr<SourceReading>;
-
-std::atomic<long> readingsUnderWay = 0;
 
 // Fills `room` from the start and answers how much it filled, 0 at the end.
 using ReadInto = std::function<std::size_t(std::span<std::uint8_t> room)>;
 
 // In pieces that are joined once at the end, so that the bytes are held twice at most, never three times as in a
 // buffer that doubles; and so that a reading that the caller gave up on ends at the next piece. The pieces grow, so
-// that a small source costs little and a long one few calls.
-std::vector<std::uint8_t> ReadUntilTheEnd(const ReadInto& read, const SourceReading& reading) {
-    constexpr std::size_t kFirstPiece = 64 * 1024, kLargestPiece = 1024 * 1024;
+// that a small source costs little and a long one few calls. Each piece is held as it is made, and the whole as it is
+// joined.
+std::vector<std::uint8_t> ReadUntilTheEnd(const ReadInto& read, SourceReading& reading) {
+    constexpr std::size_t kFirstPiece = std::size_t{64} << 10, kLargestPiece = std::size_t{1} << 20;
     std::vector<std::vector<std::uint8_t>> pieces;
+    HeldBytes held;
     std::size_t total = 0, room = 0;
     while (!reading.abandoned) {
         if (room == 0) {
-            pieces.emplace_back(pieces.empty() ? kFirstPiece : (std::min)(2 * pieces.back().size(), kLargestPiece));
-            room = pieces.back().size();
+            const std::size_t size = pieces.empty() ? kFirstPiece : (std::min)(2 * pieces.back().size(), kLargestPiece);
+            held.Add(size);
+            pieces.emplace_back(size);
+            room = size;
         }
         const std::size_t count = read(std::span(pieces.back()).last(room));
         if (count == 0) break;
@@ -57,11 +105,13 @@ std::vector<std::uint8_t> ReadUntilTheEnd(const ReadInto& read, const SourceRead
         total += count;
         Require(total <= reading.longest, CTL_E_INVALIDPICTURE);
     }
+    Require(!reading.abandoned, E_ABORT);
+    reading.held.Add(total);
     std::vector<std::uint8_t> bytes;
-    if (reading.abandoned) return bytes;
     bytes.reserve(total);
-    for (const auto& piece : pieces) {
+    for (auto& piece : pieces) {
         bytes.insert(bytes.end(), piece.begin(), piece.begin() + (std::min)(piece.size(), total - bytes.size()));
+        std::vector<std::uint8_t>().swap(piece);
     }
     return bytes;
 }
@@ -78,126 +128,48 @@ std::optional<std::wstring> FilePathOf(const std::wstring& location) {
     return path;
 }
 
-// By a URL moniker, through which the platform's loader opens a path as well as a URL.
-std::vector<std::uint8_t> ReadByMoniker(const SourceReading& reading) {
-    // What is no file on disk is answered as the loader answers a file that is not there.
-    if (const auto path = FilePathOf(reading.location))
-        Require(IsExistingFile(path->c_str()), INET_E_RESOURCE_NOT_FOUND);
-    Check(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
-    const struct Apartment {
-        ~Apartment() { CoUninitialize(); }
-    } apartment;
-    ComPtr<IStream> stream;
-    Check(URLOpenBlockingStreamW(nullptr, reading.location.c_str(), &stream, 0, nullptr));
-    Require(stream != nullptr, E_FAIL);
+// A file on disk and nothing else, through the handle whose type was checked; the loader answers any file that it
+// cannot open as one that is not there.
+std::vector<std::uint8_t> ReadDiskFile(SourceReading& reading, const std::wstring& path) {
+    std::optional<SharedFile> file;
+    Require(SUCCEEDED(Guard([&] { file.emplace(path.c_str()); })), INET_E_RESOURCE_NOT_FOUND);
+    Require(file->Size() <= reading.longest, CTL_E_INVALIDPICTURE);
+    std::uint64_t offset = 0;
     return ReadUntilTheEnd(
         [&](std::span<std::uint8_t> room) {
-            ULONG read = 0;
-            const HRESULT result = stream->Read(room.data(), static_cast<ULONG>(room.size()), &read);
-            Require(result == S_OK || result == S_FALSE, result);
-            return (std::min)(std::size_t{read}, room.size());
+            const std::size_t count = file->ReadAt(offset, room);
+            offset += count;
+            return count;
         },
         reading);
 }
 
-struct HttpLocation {
-    std::wstring host, path, user, password;
-    INTERNET_PORT port;
-    bool secure;
-};
-
-std::optional<HttpLocation> HttpLocationOf(const std::wstring& location) {
-    URL_COMPONENTS parts{};
-    parts.dwStructSize = sizeof parts;
-    parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = 1;
-    parts.dwUserNameLength = parts.dwPasswordLength = 1;
-    if (!WinHttpCrackUrl(location.c_str(), 0, 0, &parts)) return std::nullopt;
-    if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return std::nullopt;
-    const auto text = [](const wchar_t* start, DWORD length) { return start ? std::wstring(start, length) : L""; };
-    std::wstring path =
-        text(parts.lpszUrlPath, parts.dwUrlPathLength) + text(parts.lpszExtraInfo, parts.dwExtraInfoLength);
-    return HttpLocation{text(parts.lpszHostName, parts.dwHostNameLength),
-                        path.empty() ? L"/" : path,
-                        text(parts.lpszUserName, parts.dwUserNameLength),
-                        text(parts.lpszPassword, parts.dwPasswordLength),
-                        parts.nPort,
-                        parts.nScheme == INTERNET_SCHEME_HTTPS};
-}
-
-// As the platform's loader answers a source that it cannot reach or read.
-[[noreturn]] void ThrowTransferFailure() { Throw(INET_E_DOWNLOAD_FAILURE); }
-
-InternetHandle Opened(HINTERNET handle) {
-    if (!handle) ThrowTransferFailure();
-    return InternetHandle(handle);
-}
-
-std::optional<DWORD> NumberInHeader(HINTERNET request, DWORD header) {
-    DWORD number = 0, size = sizeof number;
-    if (!WinHttpQueryHeaders(request, header | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX, &number, &size,
-                             WINHTTP_NO_HEADER_INDEX)) {
-        return std::nullopt;
+// HTTP and HTTPS by the library, following the redirections that the platform's client follows, as far as it does.
+std::vector<std::uint8_t> ReadByHttp(SourceReading& reading) {
+    constexpr int kMostRedirections = 10;
+    std::wstring url = reading.location;
+    for (int redirections = 0;; ++redirections) {
+        const auto location = WebLocationOf(url);
+        Require(location.has_value(), INET_E_RESOURCE_NOT_FOUND);
+        HttpExchange exchange(url, reading.stop.Get(), reading.longest);
+        const unsigned status = exchange.Status();
+        if (exchange.Redirection() && redirections < kMostRedirections) {
+            url = *exchange.Redirection();
+            continue;
+        }
+        Require(status >= HTTP_STATUS_OK && status < HTTP_STATUS_AMBIGUOUS, INET_E_RESOURCE_NOT_FOUND);
+        return ReadUntilTheEnd([&](std::span<std::uint8_t> room) { return exchange.ReadBody(room); }, reading);
     }
-    return number;
-}
-
-// Through the proxy that the user named in the system's internet settings, as the platform's loader goes, or else the
-// one set for the platform's HTTP client. A proxy found by detection or a script is not looked for: the search may
-// wait on the network far longer than a source is waited for.
-InternetHandle OpenSession() {
-    WINHTTP_CURRENT_USER_IE_PROXY_CONFIG settings{};
-    if (!WinHttpGetIEProxyConfigForCurrentUser(&settings)) settings = {};
-    const GlobalBlock proxy(settings.lpszProxy), bypass(settings.lpszProxyBypass), script(settings.lpszAutoConfigUrl);
-    if (!settings.lpszProxy) {
-        return Opened(
-            WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
-    }
-    return Opened(WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NAMED_PROXY, settings.lpszProxy,
-                              settings.lpszProxyBypass ? settings.lpszProxyBypass : WINHTTP_NO_PROXY_BYPASS, 0));
-}
-
-// Past the platform's internet cache, which the loader fills with whatever a source sends, for as long as it sends,
-// and leaves on disk. Each of the platform's waits has a limit, so that a reading that was given up on ends by
-// itself. A request closed early drops its connection; the loader's own client first reads such an answer to the end
-// of the length it claims.
-std::vector<std::uint8_t> ReadByHttp(const SourceReading& reading, const HttpLocation& url) {
-    const InternetHandle session = OpenSession();
-    // The name is resolved on this thread: with a limit, the platform resolves it on a thread of its own.
-    const int wait = kPictureSourceWait;
-    if (!WinHttpSetTimeouts(session.Get(), 0, wait, wait, wait)) ThrowTransferFailure();
-    const InternetHandle connection = Opened(WinHttpConnect(session.Get(), url.host.c_str(), url.port, 0));
-    const InternetHandle request =
-        Opened(WinHttpOpenRequest(connection.Get(), L"GET", url.path.c_str(), nullptr, WINHTTP_NO_REFERER,
-                                  WINHTTP_DEFAULT_ACCEPT_TYPES, url.secure ? WINHTTP_FLAG_SECURE : 0));
-    if (!url.user.empty()) {
-        WinHttpSetCredentials(request.Get(), WINHTTP_AUTH_TARGET_SERVER, WINHTTP_AUTH_SCHEME_BASIC, url.user.c_str(),
-                              url.password.c_str(), nullptr);
-    }
-    if (!WinHttpSendRequest(request.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-        !WinHttpReceiveResponse(request.Get(), nullptr)) {
-        ThrowTransferFailure();
-    }
-    const auto status = NumberInHeader(request.Get(), WINHTTP_QUERY_STATUS_CODE);
-    Require(status && *status >= HTTP_STATUS_OK && *status < HTTP_STATUS_AMBIGUOUS, INET_E_RESOURCE_NOT_FOUND);
-    const auto length = NumberInHeader(request.Get(), WINHTTP_QUERY_CONTENT_LENGTH);
-    Require(!length || *length <= reading.longest, CTL_E_INVALIDPICTURE);
-
-    auto bytes = ReadUntilTheEnd(
-        [&](std::span<std::uint8_t> room) {
-            DWORD read = 0;
-            if (!WinHttpReadData(request.Get(), room.data(), static_cast<DWORD>(room.size()), &read))
-                ThrowTransferFailure();
-            return (std::min)(std::size_t{read}, room.size());
-        },
-        reading);
-    // The platform takes a connection that closes before the length it claimed for the end.
-    if (length && bytes.size() != *length && !reading.abandoned) ThrowTransferFailure();
-    return bytes;
 }
 
 void Read(SourceReading& reading) {
-    const auto http = HttpLocationOf(reading.location);
-    reading.bytes = http ? ReadByHttp(reading, *http) : ReadByMoniker(reading);
+    if (const auto path = FilePathOf(reading.location)) {
+        reading.bytes = ReadDiskFile(reading, *path);
+    } else if (WebLocationOf(reading.location)) {
+        reading.bytes = ReadByHttp(reading);
+    } else {
+        Throw(INET_E_UNKNOWN_PROTOCOL);
+    }
 }
 
 // The thread keeps this module loaded while a reading that was given up on goes on.
@@ -207,9 +179,11 @@ DWORD WINAPI ReadOnItsOwnThread(void* parameter) {
         const std::unique_ptr<Reading> owner(static_cast<Reading*>(parameter));
         SourceReading& reading = **owner;
         reading.result = Guard([&] { Read(reading); });
+        // Bytes that the host could not hold make no picture; the load goes on without it.
+        if (reading.result == E_OUTOFMEMORY) reading.result = CTL_E_INVALIDPICTURE;
         module = reading.module;
         // Before the caller hears of it, so that the next source it names finds the reading's place free.
-        --readingsUnderWay;
+        reading.GiveBackPlace();
         SetEvent(reading.done.Get());
     }
     FreeLibraryAndExitThread(module, 0);
@@ -230,7 +204,7 @@ Reading GivenUp(std::wstring location) {
 }
 
 void StartThread(const Reading& reading) {
-    if (!reading->done) ThrowLastError();
+    if (!reading->done || !reading->stop) ThrowLastError();
     ModuleReference module = ReferenceToThisModule();
     reading->module = module.Get();
     auto parameter = std::make_unique<Reading>(reading);
@@ -240,22 +214,27 @@ void StartThread(const Reading& reading) {
     static_cast<void>(module.Detach());
 }
 
-Reading Start(std::wstring location, std::size_t longest = kLongestSource) {
-    if (readingsUnderWay.fetch_add(1) >= kMostSourceReadings) {
-        --readingsUnderWay;
-        return GivenUp(std::move(location));
-    }
+// Once a place comes free within `wait` milliseconds; null when none does.
+Reading StartInAPlace(std::wstring location, DWORD wait, std::size_t longest = kLongestSource) {
+    if (WaitForSingleObject(Places(), wait) != WAIT_OBJECT_0) return nullptr;
     auto reading = std::make_shared<SourceReading>(std::move(location), longest);
+    reading->holdsPlace = true;
     try {
         StartThread(reading);
     } catch (...) {
-        --readingsUnderWay;
+        reading->GiveBackPlace();
         throw;
     }
     return reading;
 }
 
-// The loader takes whatever has no drive letter for a URL.
+// A source for which no place comes free is given up on unread.
+Reading Start(const std::wstring& location, DWORD wait, std::size_t longest = kLongestSource) {
+    Reading reading = StartInAPlace(location, wait, longest);
+    return reading ? reading : GivenUp(location);
+}
+
+// A path is made absolute, so that the reading thread takes it as the caller meant it.
 std::wstring LocationOf(const std::wstring& source) {
     Require(!source.empty(), kFileNotFound);
     return UrlIsW(source.c_str(), URLIS_URL) ? source : AbsolutePath(source.c_str());
@@ -263,15 +242,22 @@ std::wstring LocationOf(const std::wstring& source) {
 
 }  // namespace
 
-// The sources of one load: when its wait ends, and those opened that no one has asked for yet.
-struct SourcesOfOneLoad {
-    ULONGLONG deadline = GetTickCount64() + kPictureSourceWait;
-    std::vector<Reading> opened;
+// When a wait that began `wait` milliseconds from now ends.
+struct Deadline {
+    ULONGLONG end;
+
+    explicit Deadline(DWORD wait) : end(GetTickCount64() + wait) {}
 
     DWORD Remaining() const {
         const ULONGLONG now = GetTickCount64();
-        return now < deadline ? static_cast<DWORD>(deadline - now) : 0;
+        return now < end ? static_cast<DWORD>(end - now) : 0;
     }
+};
+
+// The sources of one load: when its wait ends, and those opened that no one has asked for yet.
+struct SourcesOfOneLoad {
+    Deadline deadline{kPictureSourceWait};
+    std::vector<Reading> opened;
 
     Reading Take(const std::wstring& location) {
         for (auto each = opened.begin(); each != opened.end(); ++each) {
@@ -280,7 +266,7 @@ struct SourcesOfOneLoad {
             opened.erase(each);
             return reading;
         }
-        return Start(location);
+        return Start(location, deadline.Remaining());
     }
 };
 
@@ -288,17 +274,23 @@ namespace {
 
 thread_local SourcesOfOneLoad* sourcesOfThisLoad = nullptr;
 
-// As many as may be under way; the others are read as they are asked for. By the name of their elements, so that the
-// search looks for the attribute on pictures only.
+// As many as there are places free; the others are read as they are asked for. By the name of their elements, so
+// that the search looks for the attribute on pictures only.
 void OpenSourcesInside(const XMLNode& element, SourcesOfOneLoad& load) {
     ComPtr<IXMLDOMNodeList> named;
     const Bstr pattern(L".//" + std::wstring(kPictureElement) + L"[@" + kPictureSourceAttribute + L"]");
     if (FAILED(element.Get()->selectNodes(pattern.Get(), &named)) || !named) return;
-    for (ComPtr<IXMLDOMNode> node; readingsUnderWay < kMostSourceReadings && named->nextNode(&node) == S_OK && node;) {
+    for (ComPtr<IXMLDOMNode> node; named->nextNode(&node) == S_OK && node;) {
         const XMLNode each(node);
         const auto source = each.GetExactAttribute(kPictureSourceAttribute);
         if (!source || source->empty() || each.FindChildElement(kPictureData)) continue;
-        Attempt([&] { load.opened.push_back(Start(LocationOf(*source))); });
+        bool placed = true;
+        Attempt([&] {
+            Reading reading = StartInAPlace(LocationOf(*source), 0);
+            placed = reading != nullptr;
+            if (placed) load.opened.push_back(std::move(reading));
+        });
+        if (!placed) return;
     }
 }
 
@@ -313,20 +305,24 @@ PictureSourceWait::PictureSourceWait(const XMLNode& element) {
 
 PictureSourceWait::~PictureSourceWait() {
     if (!load_) return;
-    for (const Reading& reading : load_->opened) reading->abandoned = true;
+    for (const Reading& reading : load_->opened) reading->Abandon();
     sourcesOfThisLoad = nullptr;
 }
 
 std::vector<std::uint8_t> ReadPictureSource(const std::wstring& source, std::size_t longest) {
     const std::wstring location = LocationOf(source);
-    const Reading reading = sourcesOfThisLoad ? sourcesOfThisLoad->Take(location) : Start(location, longest);
-    const DWORD wait = sourcesOfThisLoad ? sourcesOfThisLoad->Remaining() : kPictureSourceWait;
+    const Deadline own(kPictureSourceWait);
+    const Reading reading =
+        sourcesOfThisLoad ? sourcesOfThisLoad->Take(location) : Start(location, own.Remaining(), longest);
+    const DWORD wait = sourcesOfThisLoad ? sourcesOfThisLoad->deadline.Remaining() : own.Remaining();
     if (WaitForSingleObject(reading->done.Get(), wait) != WAIT_OBJECT_0) {
-        reading->abandoned = true;
+        reading->Abandon();
         Throw(INET_E_RESOURCE_NOT_FOUND);
     }
     Check(reading->result);
-    return std::move(reading->bytes);
+    std::vector<std::uint8_t> bytes = std::move(reading->bytes);
+    reading->held.Release();
+    return bytes;
 }
 
 }  // namespace fixtara

@@ -7,7 +7,9 @@
 namespace fixtara {
 
 SharedFile::SharedFile(const wchar_t* path, DWORD sharing, DWORD access) {
-    const HANDLE opened = CreateFileW(path, access, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    Require(MayNameADiskFile(path), kFileNotFound);
+    const HANDLE opened =
+        CreateFileW(path, access, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | kOpenAnonymously, nullptr);
     if (opened == INVALID_HANDLE_VALUE) ThrowLastError();
     file_.Reset(opened);
     Require(IsDiskFile(file_.Get()), kFileNotFound);
