@@ -49,6 +49,9 @@ Record InchEmf(const Record& records) {
 
 Record Ellipse(std::int32_t side) { return Record().I32(42, 24, 0, 0, side, side); }
 Record World(float scale) { return Record().I32(35, 32, Bits(scale), 0, 0, Bits(scale), 0, 0); }
+// A world transform that moves each point down by as much as it lies right of 0.
+Record Sheared() { return Record().I32(35, 32, Bits(1), Bits(1), 0, Bits(1), 0, 0); }
+Record Rectangle(std::int32_t width, std::int32_t height) { return Record().I32(43, 24, 0, 0, width, height); }
 Record Anisotropic(std::int32_t window, std::int32_t viewport) {
     return Record().I32(17, 12, 8).I32(9, 16, window, window).I32(11, 16, viewport, viewport);
 }
@@ -144,6 +147,10 @@ TEST(MetafileCheck, BoundsEachSizeWhereItLandsOnTheDevice) {
         // polygons, filled over all their height on the device
         within(InchEmf(polygon(1 << 25).Add(polygon(1 << 24)).Add(polygon(1 << 24)))),
         past(InchEmf(polygon(1 << 25).Add(polygon(1 << 24)).Add(polygon((1 << 24) + 1)))),
+        // rectangles, clipped on the device unless the world transform shears them into polygons
+        within(InchEmf(Sheared().Add(Rectangle(1 << 26, 1)).Add(Rectangle((1 << 26) - 2, 1)))),
+        past(InchEmf(Sheared().Add(Rectangle(1 << 26, 1)).Add(Rectangle((1 << 26) - 1, 1)))),
+        within(InchEmf(Rectangle(1 << 26, 1 << 26).Add(Rectangle(1 << 26, 1 << 26)).Add(Rectangle(1 << 26, 1 << 26)))),
         // and in a WMF
         within(MagnifiedWmf(Record().I32(7).U16(0x0418, 1310, 1310, 0, 0))),
         past(MagnifiedWmf(Record().I32(7).U16(0x0418, 1311, 1310, 0, 0))),

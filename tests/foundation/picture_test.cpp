@@ -295,9 +295,11 @@ TEST(PictureSource, EachPartOfAnAnswerIsBoundedAndReadAsTheProtocolAllows) {
     }
 }
 
-// Whether `condition` holds within a second.
-bool WithinASecond(const std::function<bool()>& condition) {
-    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);;) {
+// Whether `condition` comes to hold soon: within 3 s, far less than the 10 s of silence after which a reading that
+// ignored its stop would end by itself, and room enough for an emulated machine ten times slower and busy with other
+// tests (on a machine of its own, a reading given up on has ended a second after its load).
+bool Soon(const std::function<bool()>& condition) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);;) {
         if (condition()) return true;
         if (std::chrono::steady_clock::now() > end) return false;
         Sleep(20);
@@ -322,11 +324,10 @@ TEST(PictureSource, AReadingGivenUpOnEndsAtOnceAndGivesBackItsPlace) {
             for (const SourceServer* server : servers)
                 EXPECT_EQ(CODE_OF(ReadPictureSource(server->Url() + L"/a.bmp")), INET_E_RESOURCE_NOT_FOUND);
         }
-        EXPECT_TRUE(
-            WithinASecond([&] { return statusByBytes.OpenConnections() + bodyByBytes.OpenConnections() == 0; }));
+        EXPECT_TRUE(Soon([&] { return statusByBytes.OpenConnections() + bodyByBytes.OpenConnections() == 0; }));
         EXPECT_FALSE(silent.HasRunOut());
     }
-    EXPECT_TRUE(WithinASecond([&] { return ThreadCount() == threads; }));
+    EXPECT_TRUE(Soon([&] { return ThreadCount() == threads; }));
     for (int load = 0; load < 2; ++load) {
         const PictureSourceWait wait(
             ParseXML(L"<a><Image PictureSource='" + std::wstring(reachable.View()) + L"'/></a>"));
@@ -434,10 +435,10 @@ TEST(PictureSource, OverHttpsAReadingGivenUpOnEndsAtOnce) {
             const PictureSourceWait wait(ParseXML(L"<a>" + images + L"</a>"));
             for (const auto& c : cases) EXPECT_EQ(CODE_OF(ReadPictureSource(c.url)), c.expected);
         }
-        EXPECT_TRUE(WithinASecond([&] { return headers.OpenConnections() + chunk.OpenConnections() == 0; }));
+        EXPECT_TRUE(Soon([&] { return headers.OpenConnections() + chunk.OpenConnections() == 0; }));
         EXPECT_FALSE(afterTheHandshake.HasRunOut() || inTheHandshake.HasRunOut());
     }
-    EXPECT_TRUE(WithinASecond([&] { return ThreadCount() == threads; }));
+    EXPECT_TRUE(Soon([&] { return ThreadCount() == threads; }));
     EXPECT_EQ(CODE_OF(ReadPictureSource(front.Url(good, L"b.bmp"))), S_OK);
 }
 

@@ -17,7 +17,8 @@
 // rows that polygons fill, the width of the pen at its selection and at every line, the height of the font at its
 // selection and at every text, with its characters, the destinations of STRETCHBLT, MASKBLT and PLGBLT, and the
 // patterns that fills convert. Decided harmless in size: the points of lines and Béziers, which the device clips as it
-// draws them; RECTANGLE, which it clips to itself (one of 2^27 pixels took 4 ms), and so BITBLT, STRETCHDIBITS,
+// draws them; RECTANGLE, which it clips to itself (one of 2^27 pixels took 4 ms) unless the world transform turns or
+// shears it, when it fills it as a polygon (its rows counted with theirs); BITBLT, STRETCHDIBITS,
 // SETDIBITSTODEVICE, ALPHABLEND and TRANSPARENTBLT; a region's rectangles, made in the platform's own coordinates of
 // 32 bits; EXTFLOODFILL and SETPIXELV, which touch pixels of the device only.
 #include "foundation/picture/metafile_playback.h"
@@ -233,6 +234,11 @@ void FillStroke(const PictureFields&, MetafilePlayback& playback) {
     playback.Stroke(5);
 }
 
+void Rectangle(const PictureFields& record, MetafilePlayback& playback) {
+    FillStroke(record, playback);
+    playback.Rectangle(record.I32(8), record.I32(12), record.I32(16), record.I32(20));
+}
+
 // The box of `count` points from `at`, each two numbers of `unit` bytes.
 void PolygonOf(const PictureFields& record, MetafilePlayback& playback, std::uint64_t at, std::uint64_t count,
                std::uint8_t unit) {
@@ -357,7 +363,7 @@ constexpr EmfRecord kEmfRecords[] = {
     {.type = 40, .shortest = 12, .objectAt = 8, .play = DeleteObject},                           // DELETEOBJECT
     {.type = 41, .shortest = 28, .play = AngleArc},                                              // ANGLEARC
     {.type = 42, .shortest = 24, .play = FilledCurve},                                           // ELLIPSE
-    {.type = 43, .shortest = 24, .play = FillStroke},                                            // RECTANGLE
+    {.type = 43, .shortest = 24, .play = Rectangle},                                             // RECTANGLE
     {.type = 44, .shortest = 32, .play = RoundRectangle},                                        // ROUNDRECT
     {.type = 45, .shortest = 40, .play = Curve},                                                 // ARC
     {.type = 46, .shortest = 40, .play = FilledCurve},                                           // CHORD

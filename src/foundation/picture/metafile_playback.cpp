@@ -183,6 +183,10 @@ void MetafilePlayback::Polygon(double left, double top, double right, double bot
     Expect(polygonRows_ <= kMostPolygonRows);
 }
 
+void MetafilePlayback::Rectangle(double left, double top, double right, double bottom) {
+    if (device_.m12 != 0 || device_.m21 != 0) Polygon(left, top, right, bottom);
+}
+
 void MetafilePlayback::Blit(double left, double top, double right, double bottom) const {
     const Extent extent = OnDevice(left, top, right, bottom);
     Expect(extent.width <= kMostCurveSide && extent.height <= kMostCurveSide &&

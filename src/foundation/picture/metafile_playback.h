@@ -73,6 +73,8 @@ public:
     void Blit(double left, double top, double right, double bottom) const;
     // A polygon filled within that box.
     void Polygon(double left, double top, double right, double bottom);
+    // A rectangle, which the device clips unless the world transform turns or shears it into a polygon.
+    void Rectangle(double left, double top, double right, double bottom);
     void Stroke(double points = 2);
     void Text(std::uint64_t characters);
     void Fill() { FillWith(brush_); }
