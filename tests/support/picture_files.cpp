@@ -77,14 +77,6 @@ Record EnhancedMetafileFile() {
     return BytesOfMetafile(metafile.Get());
 }
 
-Record PlaceableHeader(std::int16_t right, std::int16_t bottom, std::uint16_t inch) {
-    Record header = Record().I32(0x9AC6CDD7).U16(0, 0, 0, right, bottom, inch).I32(0);
-    std::uint16_t sum = 0;
-    for (std::size_t i = 0; i < header.size(); i += 2)
-        sum ^= static_cast<std::uint16_t>(header[i] | header[i + 1] << 8);
-    return header.U16(sum);
-}
-
 // The same square through the platform's metafile of the old kind, in units of `inch`.
 Record PlaceableMetafileFile(std::uint16_t inch) {
     const HDC dc = CreateMetaFileW(nullptr);
@@ -187,6 +179,14 @@ Record OrangeRunLengthCodes(int bits) {
 Record OrangeRunLengths(int bits) { return RunLengthBitmap(bits, OrangeRunLengthCodes(bits)); }
 
 }  // namespace
+
+Record PlaceableHeader(std::int16_t right, std::int16_t bottom, std::uint16_t inch) {
+    Record header = Record().I32(0x9AC6CDD7).U16(0, 0, 0, right, bottom, inch).I32(0);
+    std::uint16_t sum = 0;
+    for (std::size_t i = 0; i < header.size(); i += 2)
+        sum ^= static_cast<std::uint16_t>(header[i] | header[i + 1] << 8);
+    return header.U16(sum);
+}
 
 // One block of 8 by 8, its DC first and then its AC, which is all zeros. Each table has one code, "0": the DC's is the
 // category 6 of 32, which a quantiser of 16 makes 192; the AC's is the end of the block.

@@ -42,6 +42,9 @@ Record GifWithComments(int count);
 Record PlaceableMetafile(std::int16_t right, std::int16_t bottom, std::uint16_t inch, const Record& records = {},
                          std::uint16_t objects = 0);
 
+// The placeable header of a WMF whose box runs from 0 to `right` and `bottom` in units of `inch`.
+Record PlaceableHeader(std::int16_t right, std::int16_t bottom, std::uint16_t inch);
+
 // A metafile of the old kind with no header of its own, of that type, and no records.
 Record PlainMetafile(std::uint16_t type);
 

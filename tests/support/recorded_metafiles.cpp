@@ -1,6 +1,7 @@
 #include "support/recorded_metafiles.h"
 
 #include "foundation/picture/gdi.h"
+#include "support/picture_files.h"
 
 namespace fixtara {
 namespace {
@@ -53,14 +54,6 @@ void MaskBlitOrange(HDC dc) {
     const HGDIOBJ old = SelectObject(source.Get(), orange.Get());
     MaskBlt(dc, 0, 0, kSide, kSide, source.Get(), 0, 0, mask.Get(), 0, 0, MAKEROP4(SRCCOPY, SRCCOPY));
     SelectObject(source.Get(), old);
-}
-
-Record PlaceableHeader(std::int16_t right, std::int16_t bottom, std::uint16_t inch) {
-    Record header = Record().I32(0x9AC6CDD7).U16(0, 0, 0, right, bottom, inch).I32(0);
-    std::uint16_t sum = 0;
-    for (std::size_t i = 0; i < header.size(); i += 2)
-        sum ^= static_cast<std::uint16_t>(header[i] | header[i + 1] << 8);
-    return header.U16(sum);
 }
 
 // The EMF as GDI converts it to the old kind, in units of a pixel of the screen, behind a placeable header.
