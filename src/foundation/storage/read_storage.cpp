@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "foundation/storage/compound_check.h"
+#include "foundation/storage/element_stream.h"
 #include "foundation/storage/staged_storage.h"
 
 namespace fixtara {
@@ -34,8 +35,8 @@ ComPtr<IStream> MemoryStream() {
 }
 
 // A stream whose bytes are read where they lie in the file, run by run. Its first change copies them into a stream
-// on memory of its own, which answers every call from then on. Its storage answers for the extras of a stream itself.
-class PartStream final : public Object<IStream> {
+// on memory of its own, which answers every call from then on.
+class PartStream final : public ElementStream {
 public:
     PartStream(std::shared_ptr<const FileBytes> file, std::vector<CompoundRun> runs, std::size_t size)
         : file_(std::move(file)), runs_(std::move(runs)), size_(size) {}
@@ -86,18 +87,7 @@ public:
         return S_OK;
     }
 
-    STDMETHODIMP CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) noexcept override {
-        return STG_E_UNIMPLEMENTEDFUNCTION;
-    }
     STDMETHODIMP Commit(DWORD) noexcept override { return S_OK; }
-    STDMETHODIMP Revert() noexcept override { return STG_E_UNIMPLEMENTEDFUNCTION; }
-    STDMETHODIMP LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) noexcept override {
-        return STG_E_UNIMPLEMENTEDFUNCTION;
-    }
-    STDMETHODIMP UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) noexcept override {
-        return STG_E_UNIMPLEMENTEDFUNCTION;
-    }
-    STDMETHODIMP Clone(IStream**) noexcept override { return STG_E_UNIMPLEMENTEDFUNCTION; }
 
 private:
     // The bytes from `at` in the stream on, which lie within its size.

@@ -3,15 +3,14 @@
 
 #include <string>
 
-#include "com/object.h"
+#include "foundation/storage/element_stream.h"
 #include "foundation/storage/staged_object.h"
 
 namespace fixtara {
 
 // The bytes live in a stream on memory that belongs to the element; this object lends them out for as long as its
-// life lasts, with the rights of the mode it was opened in. A stream's own extras (locks, clones, copies and
-// reverting) are not needed by any save and answer STG_E_UNIMPLEMENTEDFUNCTION.
-class StagedStream final : public Object<IStream>, private OpenObject {
+// life lasts, with the rights of the mode it was opened in.
+class StagedStream final : public ElementStream, private OpenObject {
 public:
     StagedStream(std::wstring name, ComPtr<IStream> bytes, std::shared_ptr<Opening> opening, DWORD mode);
 
@@ -21,18 +20,6 @@ public:
     STDMETHODIMP SetSize(ULARGE_INTEGER size) noexcept override;
     STDMETHODIMP Commit(DWORD flags) noexcept override;
     STDMETHODIMP Stat(STATSTG* out, DWORD flags) noexcept override;
-
-    STDMETHODIMP CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) noexcept override {
-        return STG_E_UNIMPLEMENTEDFUNCTION;
-    }
-    STDMETHODIMP Revert() noexcept override { return STG_E_UNIMPLEMENTEDFUNCTION; }
-    STDMETHODIMP LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) noexcept override {
-        return STG_E_UNIMPLEMENTEDFUNCTION;
-    }
-    STDMETHODIMP UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) noexcept override {
-        return STG_E_UNIMPLEMENTEDFUNCTION;
-    }
-    STDMETHODIMP Clone(IStream**) noexcept override { return STG_E_UNIMPLEMENTEDFUNCTION; }
 
 private:
     std::wstring name_;
