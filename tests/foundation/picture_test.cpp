@@ -295,11 +295,11 @@ TEST(PictureSource, EachPartOfAnAnswerIsBoundedAndReadAsTheProtocolAllows) {
     }
 }
 
-// Whether `condition` comes to hold soon: within 3 s, far less than the 10 s of silence after which a reading that
-// ignored its stop would end by itself, and room enough for an emulated machine ten times slower and busy with other
-// tests (on a machine of its own, a reading given up on has ended a second after its load).
+// Whether `condition` comes to hold soon: within 8 s, room enough for an emulated machine ten times slower and busy
+// with other tests, where a thread of a reading given up on took over 3 s to be gone (on a machine of its own it is
+// gone a second after its load). A reading that ignored its stop on an answer without end would never end.
 bool Soon(const std::function<bool()>& condition) {
-    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);;) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);;) {
         if (condition()) return true;
         if (std::chrono::steady_clock::now() > end) return false;
         Sleep(20);
