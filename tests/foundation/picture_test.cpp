@@ -782,6 +782,43 @@ TEST(Image, IsResizedOntoWhiteKeepingItsAspect) {
     EXPECT_NEAR(PhysicalToLogicalSize(CreateScreenCompatibleDC().Get(), {100, 100}).width, 100, 1);
 }
 
+// A row of 4 bits of an odd width ends within a byte. GDI+'s copy of a bitmap copies whole bytes only, and lost the
+// last pixel of such rows when the library copied an image for the BMP and TIFF encoders.
+TEST(Image, IsConvertedWithTheLastPixelOfRowsThatEndWithinAByte) {
+    const GdiplusSession session;
+    const Record threeWide = Ascii("BM")
+                                 .I32(66, 0, 62, 40, 3, 1)
+                                 .U16(1, 4)
+                                 .I32(0, 4, 0, 0, 2, 0)
+                                 .I32(0x0000A000, 0x000000FF)
+                                 .U8(0x01, 0x10, 0, 0);
+    const auto picture = LoadPictureFromBytes(threeWide);
+    const COLORREF green = RGB(0, 160, 0), blue = RGB(0, 0, 255);
+    for (const wchar_t* mimeType : {L"image/bmp", L"image/tiff", L"image/png", L"image/gif"})
+        EXPECT_EQ(Decode(EncodePicture(picture, mimeType)).colors, (std::vector{green, blue, blue})) << mimeType;
+}
+
+// The TIFF encoder starts its directory at an even offset, past an odd strip by a byte that it never writes: the
+// stream that it writes to gives that byte a value, where a stream on memory gave it what the heap held.
+TEST(Image, IsWrittenAsATiffWithNothingOfTheHeapBetweenItsParts) {
+    const GdiplusSession session;
+    const Record oddStrip = BitmapFile(3, 3);
+    for (int round = 0; round < 8; ++round) {
+        FillFreedHeap();
+        const auto tiff = EncodePicture(LoadPictureFromBytes(oddStrip), L"image/tiff");
+        const PictureFields fields(tiff);
+        const std::uint32_t directory = fields.U32(4);
+        std::uint32_t stripStart = 0, stripBytes = 0;
+        for (std::uint32_t i = 0; i < fields.U16(directory); ++i) {
+            const std::uint32_t entry = directory + 2 + 12 * i;
+            if (fields.U16(entry) == 273) stripStart = fields.U32(entry + 8);
+            if (fields.U16(entry) == 279) stripBytes = fields.U32(entry + 8);
+        }
+        ASSERT_EQ(stripStart + stripBytes, directory - 1);
+        EXPECT_EQ(tiff[directory - 1], 0) << round;
+    }
+}
+
 // The TIFF encoder writes a colour for every index, from a table on its stack that it fills with the image's own.
 TEST(Image, IsWrittenAsATiffWhoseColoursAreAllItsOwn) {
     const GdiplusSession session;

@@ -7,13 +7,14 @@
 #include "foundation/picture/palette.h"
 #include "foundation/picture/picture_check.h"
 #include "foundation/storage/files.h"
+#include "foundation/storage/filled_stream.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/text/strings.h"
 
 namespace fixtara {
 namespace {
 
-constexpr wchar_t kGif[] = L"image/gif", kTiff[] = L"image/tiff";
+constexpr wchar_t kBmp[] = L"image/bmp", kGif[] = L"image/gif", kTiff[] = L"image/tiff";
 
 std::wstring RegisteredMimeType(const wchar_t* extension) {
     std::array<wchar_t, 100> text{};
@@ -47,13 +48,19 @@ SIZE EncodedSize(Gdiplus::Image& image, std::wstring_view mimeType) {
     return {std::max(1L, static_cast<long>(size.cx * scale)), std::max(1L, static_cast<long>(size.cy * scale))};
 }
 
+// A bitmap that GDI+ decoded keeps its decoder, and the decoder its own copy of the pixels, for as long as it lives.
+Image WithoutDecoder(Image image) {
+    if (image->GetType() != Gdiplus::ImageTypeBitmap) return image;
+    return ExactCopy(static_cast<Gdiplus::Bitmap&>(*image));
+}
+
 }  // namespace
 
 const wchar_t* GetPictureFormatMimeType(PictureFormat format) noexcept {
     switch (format) {
         case PF_WMF:
         case PF_EMF: return nullptr;
-        case PF_BMP: return L"image/bmp";
+        case PF_BMP: return kBmp;
         case PF_PNG: return L"image/png";
         case PF_JPG: return L"image/jpeg";
         case PF_GIF: return kGif;
@@ -147,7 +154,7 @@ void SaveImageToStream(Gdiplus::Image& image, std::wstring_view mimeType, IStrea
     if (mimeType == kGif) prepared = WithPalette(*prepared);
     const Image full = !prepared && mimeType == kTiff ? WithFullPalette(image) : nullptr;
     Gdiplus::Image& handed = prepared ? *prepared : full ? *full : image;
-    Require(handed.Save(stream, &*encoder, nullptr) == Gdiplus::Ok, E_FAIL);
+    Require(handed.Save(ZeroFilling(stream).Get(), &*encoder, nullptr) == Gdiplus::Ok, E_FAIL);
 }
 
 void SaveResizedImageToStream(Gdiplus::Image& image, int width, int height, std::wstring_view mimeType,
@@ -156,8 +163,8 @@ void SaveResizedImageToStream(Gdiplus::Image& image, int width, int height, std:
 }
 
 void SavePictureToFile(IPicture* picture, const wchar_t* path) {
-    const std::vector<std::uint8_t> file = EncodePicture(picture, GetMimeTypeForExtension(path));
-    Require(Attempt([&] { SaveBytesToFile(path, file); }), E_FAIL);
+    const MemoryStreamContent file(EncodePictureToStream(picture, GetMimeTypeForExtension(path)));
+    Require(Attempt([&] { SaveBytesToFile(path, file.Get()); }), E_FAIL);
 }
 
 std::vector<std::uint8_t> EncodeImage(Gdiplus::Image& image, std::wstring_view mimeType) {
@@ -167,11 +174,23 @@ std::vector<std::uint8_t> EncodeImage(Gdiplus::Image& image, std::wstring_view m
     return ReadAllBytes(stream);
 }
 
-std::vector<std::uint8_t> EncodePicture(IPicture* picture, std::wstring_view mimeType) {
-    const Image image = ImageFromPicture(picture);
+ComPtr<IStream> EncodePictureToStream(IPicture* picture, std::wstring_view mimeType) {
+    Image image = ImageFromPicture(picture);
     const SIZE size = SizeOf(*image), encoded = EncodedSize(*image, mimeType);
-    if (encoded.cx == size.cx && encoded.cy == size.cy) return EncodeImage(*image, mimeType);
-    return EncodeImage(*ResizeImage(encoded.cx, encoded.cy, *image), mimeType);
+    if (encoded.cx != size.cx || encoded.cy != size.cy) {
+        image = ResizeImage(encoded.cx, encoded.cy, *image);
+    } else if (mimeType == kBmp || mimeType == kTiff) {
+        // These encoders keep a whole copy of the pixels until they write: the decoder's own copy goes first.
+        image = WithoutDecoder(std::move(image));
+    }
+    auto stream = CreateMemoryStream();
+    SaveImageToStream(*image, mimeType, stream);
+    return stream;
+}
+
+std::vector<std::uint8_t> EncodePicture(IPicture* picture, std::wstring_view mimeType) {
+    const MemoryStreamContent file(EncodePictureToStream(picture, mimeType));
+    return {file.Get().begin(), file.Get().end()};
 }
 
 }  // namespace fixtara

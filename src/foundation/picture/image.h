@@ -42,7 +42,8 @@ void SaveResizedImageToStream(Gdiplus::Image& image, int width, int height, std:
 std::vector<std::uint8_t> EncodeImage(Gdiplus::Image& image, std::wstring_view mimeType);
 
 // As EncodeImage, but a metafile is drawn at most 2^22 pixels and a GIF made of at most 2^20, smaller in the same
-// aspect past that, since both take time for every pixel.
+// aspect past that, since both take time for every pixel. The file is in the stream's memory (MemoryStreamContent).
+ComPtr<IStream> EncodePictureToStream(IPicture* picture, std::wstring_view mimeType);
 std::vector<std::uint8_t> EncodePicture(IPicture* picture, std::wstring_view mimeType);
 // In the type of its extension.
 void SavePictureToFile(IPicture* picture, const wchar_t* path);

@@ -1,6 +1,8 @@
 #include "foundation/picture/palette.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 namespace fixtara {
@@ -60,11 +62,43 @@ void SetPalette(Gdiplus::Bitmap& bitmap, std::span<const ARGB> colors) {
 
 }  // namespace
 
+Bitmap ExactCopy(Gdiplus::Bitmap& bitmap) {
+    const Gdiplus::PixelFormat format = bitmap.GetPixelFormat();
+    Gdiplus::Rect all(0, 0, static_cast<int>(bitmap.GetWidth()), static_cast<int>(bitmap.GetHeight()));
+    auto copy = std::make_unique<Gdiplus::Bitmap>(all.Width, all.Height, format);
+    Gdiplus::BitmapData from{}, to{};
+    Require(copy->GetLastStatus() == Gdiplus::Ok &&
+                bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, format, &from) == Gdiplus::Ok,
+            E_OUTOFMEMORY);
+    if (copy->LockBits(&all, Gdiplus::ImageLockModeWrite, format, &to) != Gdiplus::Ok) {
+        bitmap.UnlockBits(&from);
+        Throw(E_OUTOFMEMORY);
+    }
+    const auto row = static_cast<std::size_t>(std::min(std::abs(from.Stride), std::abs(to.Stride)));
+    for (int y = 0; y < all.Height; ++y) {
+        std::memcpy(static_cast<std::uint8_t*>(to.Scan0) + std::ptrdiff_t{y} * to.Stride,
+                    static_cast<const std::uint8_t*>(from.Scan0) + std::ptrdiff_t{y} * from.Stride, row);
+    }
+    copy->UnlockBits(&to);
+    bitmap.UnlockBits(&from);
+    if (const int size = bitmap.GetPaletteSize(); size > 0) {
+        std::vector<std::uint8_t> palette(static_cast<std::size_t>(size));
+        auto* colors = reinterpret_cast<Gdiplus::ColorPalette*>(palette.data());
+        Require(bitmap.GetPalette(colors, size) == Gdiplus::Ok && copy->SetPalette(colors) == Gdiplus::Ok,
+                E_OUTOFMEMORY);
+    }
+    Require(copy->SetResolution(bitmap.GetHorizontalResolution(), bitmap.GetVerticalResolution()) == Gdiplus::Ok,
+            E_OUTOFMEMORY);
+    return copy;
+}
+
 Image WithFullPalette(Gdiplus::Image& image) {
     const Gdiplus::PixelFormat format = image.GetPixelFormat();
     const std::size_t indices = std::size_t{1} << Gdiplus::GetPixelFormatSize(format);
     const int size = image.GetPaletteSize();
-    if (!Gdiplus::IsIndexedPixelFormat(format) || size < static_cast<int>(sizeof(Gdiplus::ColorPalette))) return {};
+    if (image.GetType() != Gdiplus::ImageTypeBitmap || !Gdiplus::IsIndexedPixelFormat(format) ||
+        size < static_cast<int>(sizeof(Gdiplus::ColorPalette)))
+        return {};
     // A ColorPalette is its flags, its count and then its entries.
     std::vector<ARGB> record(static_cast<std::size_t>(size) / sizeof(ARGB) + 1);
     auto* palette = reinterpret_cast<Gdiplus::ColorPalette*>(record.data());
@@ -73,8 +107,7 @@ Image WithFullPalette(Gdiplus::Image& image) {
     record[0] = 0;
     record[1] = static_cast<ARGB>(indices);
     record.resize(2 + indices, ARGB{Gdiplus::Color::Black});
-    Image full(image.Clone());
-    Require(full && full->GetLastStatus() == Gdiplus::Ok, E_OUTOFMEMORY);
+    Bitmap full = ExactCopy(static_cast<Gdiplus::Bitmap&>(image));
     Require(full->SetPalette(reinterpret_cast<const Gdiplus::ColorPalette*>(record.data())) == Gdiplus::Ok, E_FAIL);
     return full;
 }

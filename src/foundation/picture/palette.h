@@ -4,6 +4,10 @@
 
 namespace fixtara {
 
+// A copy with the same rows bit for bit, the same format, colours and resolution: all that an encoder takes of a
+// bitmap. (GDI+'s own Clone copies whole bytes of a row only, and drops the last pixels of rows of 1 or 4 bits.)
+Bitmap ExactCopy(Gdiplus::Bitmap& bitmap);
+
 // A copy with 8 bits a pixel. It is exact when the bitmap has no more than 256 colours.
 Bitmap WithPalette(Gdiplus::Bitmap& bitmap);
 

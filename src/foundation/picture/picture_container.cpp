@@ -18,7 +18,9 @@ constexpr wchar_t kContainerData[] = L"ContainerData";
 
 Variant PictureToSafeArray(IPicture* picture, PictureFormat format) {
     const GdiplusSession session;
-    return BytesToVariant(EncodePicture(picture, View(GetPictureFormatMimeType(format))));
+    // The picture's pixels are gone before its file is copied into the array.
+    const MemoryStreamContent file(EncodePictureToStream(picture, View(GetPictureFormatMimeType(format))));
+    return BytesToVariant(file.Get());
 }
 
 void RequirePictureSource(const wchar_t* source) {

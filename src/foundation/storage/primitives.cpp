@@ -149,4 +149,14 @@ ComPtr<IStream> CreateMemoryStream(Bytes content) {
     return stream;
 }
 
+MemoryStreamContent::MemoryStreamContent(ComPtr<IStream> stream) : stream_(std::move(stream)) {
+    HGLOBAL block = nullptr;
+    Check(GetHGlobalFromStream(stream_.Get(), &block));
+    STATSTG stat{};
+    Check(stream_->Stat(&stat, STATFLAG_NONAME));
+    // The block may be larger than what was written to it.
+    const Bytes all = block_.emplace(block).Get();
+    bytes_ = all.first(std::min<std::uint64_t>(all.size(), stat.cbSize.QuadPart));
+}
+
 }  // namespace fixtara

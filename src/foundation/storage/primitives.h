@@ -1,6 +1,7 @@
 // The elements of a storage, and single objects in them.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "com/query.h"
@@ -106,5 +107,18 @@ ComPtr<IStorage> CreateMemoryDocfile(HGLOBAL block, bool deleteOnRelease);
 
 // A stream that owns its memory, positioned at its start.
 ComPtr<IStream> CreateMemoryStream(Bytes content = {});
+
+// What a stream of CreateMemoryStream holds, read where it lies, without a copy. The stream stays as it is, and must
+// not be written, for as long as this lives.
+class MemoryStreamContent {
+public:
+    explicit MemoryStreamContent(ComPtr<IStream> stream);
+    Bytes Get() const noexcept { return bytes_; }
+
+private:
+    ComPtr<IStream> stream_;
+    std::optional<LockedBytes> block_;
+    Bytes bytes_;
+};
 
 }  // namespace fixtara

@@ -28,14 +28,8 @@ StagedElement NewElement(const OLECHAR* name, Kind kind) {
 }
 
 std::vector<std::uint8_t> ContentOf(IStream* bytes) {
-    HGLOBAL block = nullptr;
-    Check(GetHGlobalFromStream(bytes, &block));
-    STATSTG stat{};
-    Check(bytes->Stat(&stat, STATFLAG_NONAME));
-    const LockedBytes locked(block);
-    const Bytes all = locked.Get();
-    const Bytes content = all.first(std::min<std::uint64_t>(all.size(), stat.cbSize.QuadPart));
-    return {content.begin(), content.end()};
+    const MemoryStreamContent content{ComPtr<IStream>(bytes)};
+    return {content.Get().begin(), content.Get().end()};
 }
 
 ListedElement ListingOf(const StagedElement& element) {
