@@ -536,7 +536,7 @@ TEST(PictureCheck, TheBoundsLieWhereTheySay) {
     // Run-length codes of 8 bits, each row in runs of 255 at most, then its end.
     const auto bitmap = [](std::int32_t width, std::int32_t height) {
         Record codes;
-        for (std::int64_t row = 0; row < height && std::int64_t{width} * height <= kMostPicturePixels; ++row) {
+        for (std::int64_t row = 0; row < height && std::int64_t{width} * height <= kMostRasterPixels; ++row) {
             for (std::int32_t x = 0; x < width; x += 255) codes.U8(std::min(255, width - x), 0);
             codes.U8(0, row + 1 == height ? 1 : 0);
         }
@@ -568,20 +568,23 @@ TEST(PictureCheck, TheBoundsLieWhereTheySay) {
         return Hex("89504E470D0A1A0A 0000000D").Add(header).Add(big(CalcCRC32(header)));
     };
     const std::pair<Record, HRESULT> cases[] = {
-        {bitmap(8192, 8192), S_OK},
-        {bitmap(8193, 8192), CTL_E_INVALIDPICTURE},
-        {bitmap(1 << 26, 1), S_OK},
-        {bitmap((1 << 26) + 1, 1), CTL_E_INVALIDPICTURE},
+        {bitmap(8192, 4096), S_OK},
+        {bitmap(8192, 4097), CTL_E_INVALIDPICTURE},
+        {bitmap(1 << 25, 1), S_OK},
+        {bitmap((1 << 25) + 1, 1), CTL_E_INVALIDPICTURE},
         {bitmap(1, INT32_MIN), CTL_E_INVALIDPICTURE},
         {ProgressiveJpeg(8, 8, 64), S_OK},
         {ProgressiveJpeg(8, 8, 65), CTL_E_INVALIDPICTURE},
-        {ProgressiveJpeg(8192, 8192, 12), S_OK},
-        {ProgressiveJpeg(8192, 8192, 13), CTL_E_INVALIDPICTURE},
+        {ProgressiveJpeg(8192, 4096, 24), S_OK},
+        {ProgressiveJpeg(8192, 4096, 25), CTL_E_INVALIDPICTURE},
+        {ProgressiveJpeg(8192, 4097, 1), CTL_E_INVALIDPICTURE},
         {GifWithComments(8191), S_OK},
         {GifWithComments(8192), CTL_E_INVALIDPICTURE},
+        {gif(1, 4096), S_OK},
+        {gif(1, 4097), CTL_E_INVALIDPICTURE},
         {gif(2, 4096), S_OK},
-        {gif(2, 4097), CTL_E_INVALIDPICTURE},
-        {gif(4, 2048), S_OK},
+        {gif(3, 4096), CTL_E_INVALIDPICTURE},
+        {gif(8, 1024), S_OK},
         {png(65536), S_OK},
         {png(65537), CTL_E_INVALIDPICTURE},
         {pngOfPixels(8192, 4096, 8, 6), S_OK},
@@ -783,7 +786,9 @@ TEST(Image, IsResizedOntoWhiteKeepingItsAspect) {
 }
 
 // A row of 4 bits of an odd width ends within a byte. GDI+'s copy of a bitmap copies whole bytes only, and lost the
-// last pixel of such rows when the library copied an image for the BMP and TIFF encoders.
+// last pixel of such rows when the library copied an image for the BMP and TIFF encoders. The encoders write the bits
+// past the last pixel as the decoded bitmap holds them: the file's own here, and in a process that has run a while
+// whatever memory held. They are written 0.
 TEST(Image, IsConvertedWithTheLastPixelOfRowsThatEndWithinAByte) {
     const GdiplusSession session;
     const Record threeWide = Ascii("BM")
@@ -791,11 +796,15 @@ TEST(Image, IsConvertedWithTheLastPixelOfRowsThatEndWithinAByte) {
                                  .U16(1, 4)
                                  .I32(0, 4, 0, 0, 2, 0)
                                  .I32(0x0000A000, 0x000000FF)
-                                 .U8(0x01, 0x10, 0, 0);
+                                 .U8(0x01, 0x1F, 0xFF, 0xFF);
     const auto picture = LoadPictureFromBytes(threeWide);
     const COLORREF green = RGB(0, 160, 0), blue = RGB(0, 0, 255);
     for (const wchar_t* mimeType : {L"image/bmp", L"image/tiff", L"image/png", L"image/gif"})
         EXPECT_EQ(Decode(EncodePicture(picture, mimeType)).colors, (std::vector{green, blue, blue})) << mimeType;
+    const auto bitmap = EncodePicture(picture, L"image/bmp");
+    EXPECT_EQ(Record(std::span(bitmap).last(4)), Record().U8(0x01, 0x10, 0, 0));
+    const auto tiff = EncodePicture(picture, L"image/tiff");
+    EXPECT_EQ(Record(std::span(tiff).subspan(8, 2)), Record().U8(0x01, 0x10));
 }
 
 // The TIFF encoder starts its directory at an even offset, past an odd strip by a byte that it never writes: the

@@ -41,11 +41,16 @@ SIZE EncodedSize(Gdiplus::Image& image, std::wstring_view mimeType) {
     const SIZE size = SizeOf(image);
     const std::int64_t most = mimeType == kGif                              ? kMostGifPixels
                               : image.GetType() != Gdiplus::ImageTypeBitmap ? kMostDrawnPixels
-                                                                            : kMostPicturePixels;
+                                                                            : kMostRasterPixels;
     const double pixels = static_cast<double>(size.cx) * size.cy;
     if (pixels <= static_cast<double>(most)) return size;
     const double scale = std::sqrt(static_cast<double>(most) / pixels);
     return {std::max(1L, static_cast<long>(size.cx * scale)), std::max(1L, static_cast<long>(size.cy * scale))};
+}
+
+bool RowsEndWithinAByte(Gdiplus::Image& image) {
+    return image.GetType() == Gdiplus::ImageTypeBitmap &&
+           std::uint64_t{Gdiplus::GetPixelFormatSize(image.GetPixelFormat())} * image.GetWidth() % 8 != 0;
 }
 
 // A bitmap that GDI+ decoded keeps its decoder, and the decoder its own copy of the pixels, for as long as it lives.
@@ -179,8 +184,10 @@ ComPtr<IStream> EncodePictureToStream(IPicture* picture, std::wstring_view mimeT
     const SIZE size = SizeOf(*image), encoded = EncodedSize(*image, mimeType);
     if (encoded.cx != size.cx || encoded.cy != size.cy) {
         image = ResizeImage(encoded.cx, encoded.cy, *image);
-    } else if (mimeType == kBmp || mimeType == kTiff) {
-        // These encoders keep a whole copy of the pixels until they write: the decoder's own copy goes first.
+    } else if (mimeType == kBmp || mimeType == kTiff || RowsEndWithinAByte(*image)) {
+        // The BMP and TIFF encoders keep a whole copy of the pixels until they write: the decoder's own copy goes
+        // first. A row that ends within a byte is written with the bits past its last pixel, which the decoder may
+        // have left as memory held them.
         image = WithoutDecoder(std::move(image));
     }
     auto stream = CreateMemoryStream();

@@ -18,7 +18,7 @@ constexpr std::uint16_t kDibPalMono = 2;    // a monochrome bitmap with no colou
 void RequireDrawableHimetric(std::int64_t width, std::int64_t height) {
     Expect(width > 0 && height > 0 && width <= INT32_MAX && height <= INT32_MAX);
     const SIZE pixels = HimetricToPixels({static_cast<long>(width), static_cast<long>(height)});
-    RequireDrawableSize(pixels.cx, pixels.cy);
+    RequireDrawableSize(pixels.cx, pixels.cy, kMostPicturePixels);
 }
 
 // The player reads a bitmap's colours behind its header, each of 2 bytes, 3 or 4.

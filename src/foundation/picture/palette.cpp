@@ -74,10 +74,15 @@ Bitmap ExactCopy(Gdiplus::Bitmap& bitmap) {
         bitmap.UnlockBits(&from);
         Throw(E_OUTOFMEMORY);
     }
-    const auto row = static_cast<std::size_t>(std::min(std::abs(from.Stride), std::abs(to.Stride)));
+    // The pixels of a row, and no bit past them: the copy starts cleared.
+    const std::uint64_t rowBits = std::uint64_t{Gdiplus::GetPixelFormatSize(format)} * static_cast<unsigned>(all.Width);
+    const auto wholeBytes = static_cast<std::size_t>(rowBits / 8);
+    const auto lastBits = static_cast<unsigned>(rowBits % 8);
     for (int y = 0; y < all.Height; ++y) {
-        std::memcpy(static_cast<std::uint8_t*>(to.Scan0) + std::ptrdiff_t{y} * to.Stride,
-                    static_cast<const std::uint8_t*>(from.Scan0) + std::ptrdiff_t{y} * from.Stride, row);
+        auto* target = static_cast<std::uint8_t*>(to.Scan0) + std::ptrdiff_t{y} * to.Stride;
+        const auto* source = static_cast<const std::uint8_t*>(from.Scan0) + std::ptrdiff_t{y} * from.Stride;
+        std::memcpy(target, source, wholeBytes);
+        if (lastBits != 0) target[wholeBytes] = source[wholeBytes] & static_cast<std::uint8_t>(0xFF00 >> lastBits);
     }
     copy->UnlockBits(&to);
     bitmap.UnlockBits(&from);

@@ -94,8 +94,8 @@ std::uint32_t PictureFields::BigU32(std::uint64_t at) const { return BigEndian32
 
 bool IsEnhancedMetafile(Bytes file) { return IsOfKind(PictureFields(file), kEnhancedMetafile); }
 
-void RequireDrawableSize(std::int64_t width, std::int64_t height) {
-    Expect(width >= 1 && height >= 1 && width <= kMostPicturePixels && height <= kMostPicturePixels / width);
+void RequireDrawableSize(std::int64_t width, std::int64_t height, std::int64_t mostPixels) {
+    Expect(width >= 1 && height >= 1 && width <= mostPixels && height <= mostPixels / width);
 }
 
 void CheckPictureFile(Bytes file) {

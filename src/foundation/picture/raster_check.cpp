@@ -170,9 +170,10 @@ void CheckPngFile(Bytes file) {
     }
 }
 
-// The screen and every frame have a size, all frames together at most kMostPicturePixels, since the decoder decodes
-// every one as it opens the file; and the blocks are walked to the trailer or the end of the file. Every frame
-// has colours, its own or the screen's: the decoder reads a frame without any through a null table.
+// The screen and every frame have a size that may be drawn, and all frames together at most kMostPicturePixels, since
+// the decoder decodes every one, a byte a pixel, as it opens the file; and the blocks are walked to the trailer or the
+// end of the file. Every frame has colours, its own or the screen's: the decoder reads a frame without any through a
+// null table.
 void CheckGifFile(Bytes file) {
     constexpr std::uint64_t kScreenEnd = 13, kFrameHeaderSize = 10;
     enum : std::uint8_t { kExtension = 0x21, kFrame = 0x2C, kTrailer = 0x3B };
