@@ -61,8 +61,8 @@ constexpr std::uint64_t kMostCompressedBytes = 64 * 1024;
 
 // The decoder makes each pixel as many bytes as its samples, and every picture is then converted to 4 bytes a pixel and
 // copied twice: an 8-bit RGBA picture of 2^26 pixels costs a load 1.1 to 1.4 s and 840 MB, a 16-bit one 2.1 to 3.5 s
-// and 1.4 GB. So a PNG may have 2^25 pixels, and 2^24 of 16-bit RGBA: at the bound these cost 0.6 s and 430 MB, and 0.6
-// to 0.75 s and 385 MB.
+// and 1.4 GB. So a PNG may have 2^25 pixels, and 2^24 of 16-bit RGBA: at the bound these cost a load 0.94 s and
+// 522 MB, and 0.84 s and 326 MB.
 constexpr std::uint64_t kMostPngDecodedBytes = std::uint64_t{1} << 27;
 
 std::uint64_t PngDecodedPixelBytes(std::uint8_t depth, std::uint8_t colorType) {
