@@ -136,6 +136,12 @@ bool IsStuckInThePlatform(HANDLE thread) {
 
 HANDLE fedThread = nullptr;
 
+}  // namespace
+
+void StartCall() { current.started = Clock::now().time_since_epoch().count(); }
+
+namespace {
+
 LONG WINAPI OnCrash(EXCEPTION_POINTERS* exception) {
     PrintStack(StackFrom(*exception->ContextRecord));
     char what[64];

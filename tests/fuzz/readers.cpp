@@ -206,13 +206,17 @@ void FeedPicture(const Input& input, const std::wstring& folder) {
     const auto product = NewProduct();
     Variant bytes = ArrayOf(input);
     if (FAILED(product->AddPictureFromSafearray(&bytes))) return;
+    StartCall();
     ComPtr<IPicture> picture;
     product->get_PictureFromSize(100, &picture);
     for (const PictureFormat format : {PF_PNG, PF_GIF}) {
+        StartCall();
         Variant converted;
         product->GetPictureAsSafearray(format, 0, &converted);
     }
+    StartCall();
     product->SavePicture(0, Bstr(folder + L"\\used.jpg").Get());
+    StartCall();
     Variant saved;
     product->SaveSafeArray(&saved);
 }

@@ -27,6 +27,10 @@ struct Reader {
 // calls.
 void WalkCompoundFile(const Input& input);
 
+// A reader that makes several calls on what it loaded says where each starts: each must end within the bound of a
+// slow input on its own, as a host waits on each call.
+void StartCall();
+
 // Made once; `folder` takes the files that some readers need.
 std::vector<Reader> Readers(const std::wstring& folder);
 
