@@ -85,6 +85,17 @@ Record PatternFills(int rectangles) {
     return records;
 }
 
+// A placeable WMF whose first object is a pattern of 1,024 by 1,024 pixels of a bit, selected, then that many
+// rectangles.
+Record WmfPatternFills(int rectangles) {
+    constexpr std::uint32_t kBits = 128 * 1024;
+    Record records = Record().I32(3 + (4 + 48 + kBits) / 2).U16(0x0142, 5, 0);
+    records.I32(40, 1024, 1024).U16(1, 1).I32(0, kBits, 0, 0, 2, 0).I32(0, 0xFFFFFF).Zeros(kBits);
+    records.I32(4).U16(0x012D, 0);
+    for (int i = 0; i < rectangles; ++i) records.I32(7).U16(0x041B, 9, 9, 0, 0);
+    return PlaceableMetafile(100, 100, 96, records, 1);
+}
+
 // A placeable WMF of 100 units at 96 an inch, drawn at 100 pixels, whose window is then a unit: a unit is 100 pixels.
 Record MagnifiedWmf(const Record& records) {
     return PlaceableMetafile(100, 100, 96, Record().I32(5).U16(0x020C, 1, 1).Add(records), 2);
@@ -144,6 +155,8 @@ TEST(MetafileCheck, BoundsEachSizeWhereItLandsOnTheDevice) {
         past(InchEmf(MaskedBlit(4096, 4097, true))),
         within(InchEmf(PatternFills(64))),
         past(InchEmf(PatternFills(65))),
+        within(WmfPatternFills(64)),
+        past(WmfPatternFills(65)),
         // polygons, filled over all their height on the device
         within(InchEmf(polygon(1 << 25).Add(polygon(1 << 24)).Add(polygon(1 << 24)))),
         past(InchEmf(polygon(1 << 25).Add(polygon(1 << 24)).Add(polygon((1 << 24) + 1)))),

@@ -65,6 +65,7 @@ struct EmfRecord {
     bool orStock = false;
     EmfBitmapFields bitmap = {}, mask = {};
     bool blit = false;         // an offset of 0 gives a blit of a pattern or a colour alone, without a bitmap
+    bool section = false;      // the player copies the bitmap's bits into a DIB section made of its header
     std::uint8_t scansAt = 0;  // where the count of rows that it brings stands, if not all of them
     // What it does to the mapping and the objects, and the sizes at which it draws.
     void (*play)(const PictureFields& record, MetafilePlayback& playback) = nullptr;
@@ -436,12 +437,12 @@ constexpr EmfRecord kEmfRecords[] = {
     {.type = 100, .shortest = 12, .objectAt = 8},  // SETCOLORSPACE
     {.type = 101, .shortest = 12, .objectAt = 8},  // DELETECOLORSPACE
     {.type = 104, .shortest = 48},                 // PIXELFORMAT
-    {.type = 114, .shortest = 108, .bitmap = {84, 80}, .blit = true},  // ALPHABLEND
-    {.type = 115, .shortest = 12},                                     // SETLAYOUT
-    {.type = 116, .shortest = 108, .bitmap = {84, 80}, .blit = true},  // TRANSPARENTBLT
-    {.type = 118, .shortest = 36, .layout = Layout::kGradient},        // GRADIENTFILL
-    {.type = 120, .shortest = 16},                                     // SETTEXTJUSTIFICATION
-    {.type = 122, .shortest = 12, .objectAt = 8},                      // CREATECOLORSPACEW, whose record is passed over
+    {.type = 114, .shortest = 108, .bitmap = {84, 80}, .blit = true, .section = true},  // ALPHABLEND
+    {.type = 115, .shortest = 12},                                                      // SETLAYOUT
+    {.type = 116, .shortest = 108, .bitmap = {84, 80}, .blit = true},                   // TRANSPARENTBLT
+    {.type = 118, .shortest = 36, .layout = Layout::kGradient},                         // GRADIENTFILL
+    {.type = 120, .shortest = 16},                                                      // SETTEXTJUSTIFICATION
+    {.type = 122, .shortest = 12, .objectAt = 8},  // CREATECOLORSPACEW, whose record is passed over
 };
 
 void RequireArray(const PictureFields& record, std::uint64_t at, std::uint64_t count, std::uint64_t size) {
@@ -477,6 +478,32 @@ void CheckGradient(const PictureFields& record) {
     const std::uint32_t vertices = record.U32(24), gradients = record.U32(28), mode = record.U32(32);
     RequireArray(record, 36, vertices, 16);
     RequireArray(record, 36 + 16 * std::uint64_t{vertices}, gradients, mode == kTriangles ? 12 : 8);
+}
+
+// The player makes a DIB section of the bitmap's header and copies as many bytes as the record gives the bits into it,
+// without a look at whether the section was made or holds them. A section is made only of colours given as RGB or as
+// palette indices, one plane, and 1, 4, 8, 16, 24 or 32 bits a pixel uncompressed, or 16 or 32 as bit fields of RGB
+// colours with three masks, which the platform reads behind the first 40 bytes of any header but the oldest.
+void CheckSectionBitmap(const PictureFields& record, EmfBitmapFields fields) {
+    constexpr std::uint32_t kRgb = 0, kBitFields = 3, kRgbColors = 0, kPaletteIndices = 1;
+    const std::uint32_t headerAt = record.U32(fields.fieldsAt);
+    if (headerAt == 0) return;  // the player draws nothing
+    const DibHeader header = ReadDibHeader(record.Span(headerAt, record.U32(fields.fieldsAt + 4)));
+    const std::uint32_t usage = record.U32(fields.usageAt);
+    const bool core = header.headerSize == kCoreHeaderSize;
+    const auto masked = [&] {
+        if (core || usage != kRgbColors || (header.bitCount != 16 && header.bitCount != 32)) return false;
+        for (std::uint64_t at = headerAt + 40; at < headerAt + 52; at += 4) {
+            if (record.U32(at) == 0) return false;
+        }
+        return true;
+    };
+    const std::uint32_t count = header.bitCount;
+    Expect((core || header.headerSize >= 40) && usage <= kPaletteIndices &&
+           record.U16(headerAt + (core ? 8 : 12)) == 1);
+    Expect(count == 1 || count == 4 || count == 8 || count == 16 || count == 24 || count == 32);
+    Expect(header.compression == kRgb || (header.compression == kBitFields && masked()));
+    Expect(record.U32(fields.fieldsAt + 12) <= header.RowBytes() * static_cast<std::uint64_t>(header.height));
 }
 
 void CheckArrays(const PictureFields& record, const EmfRecord& kind) {
@@ -525,6 +552,7 @@ void CheckEmfRecord(const PictureFields& record, std::uint32_t type, MetafilePla
         if (kind.bitmap.fieldsAt != 0)
             CheckEmfBitmap(record, kind.bitmap.fieldsAt, kind.bitmap.usageAt, kind.blit, rows);
         if (kind.mask.fieldsAt != 0) CheckEmfBitmap(record, kind.mask.fieldsAt, kind.mask.usageAt, true, rows);
+        if (kind.section) CheckSectionBitmap(record, kind.bitmap);
         if (kind.play != nullptr) kind.play(record, playback);
         return;
     }
