@@ -61,14 +61,15 @@ Record Font(std::int32_t height, std::uint32_t characters) {
     text.I32(characters, 76, 0, 0, 0, 9, 9, 0).Zeros(4 * ((2 * characters + 3) / 4));
     return Record().I32(82, 104, 1, height).Zeros(88).I32(37, 12, 1).Add(text);
 }
-// A blit of a pixel through a monochrome mask onto `width` by `height`, as MaskBlt or, with `parallelogram`, PlgBlt.
-Record MaskedBlit(std::int32_t width, std::int32_t height, bool parallelogram = false) {
+// A blit of a pixel through a monochrome mask onto `width` by `height`, as MaskBlt or, with `parallelogram`, PlgBlt,
+// whose source's rectangle is `source` wide and high.
+Record MaskedBlit(std::int32_t width, std::int32_t height, bool parallelogram = false, std::int32_t source = 1) {
     const Record bitmap = Record().I32(40, 1, 1).U16(1, 32).I32(0, 4, 0, 0, 0, 0).I32(0x00C86432);
     const Record mask = Record().I32(40, 1, 1).U16(1, 1).I32(0, 4, 0, 0, 0, 0).I32(0x80);
     const Record identity = Record().I32(Bits(1), 0, 0, Bits(1), 0, 0);
     Record record = Record().I32(parallelogram ? 79 : 78, 0, 0, 0, width - 1, height - 1);
     if (parallelogram)
-        record.I32(0, 0, width, 0, 0, height, 0, 0, 1, 1).Add(identity).I32(0);
+        record.I32(0, 0, width, 0, 0, height, 0, 0, source, source).Add(identity).I32(0);
     else
         record.I32(0, 0, width, height, 0xCCAA0020, 0, 0).Add(identity).I32(0);
     const std::uint32_t at = static_cast<std::uint32_t>(record.size()) + 48;
@@ -153,6 +154,12 @@ TEST(MetafileCheck, BoundsEachSizeWhereItLandsOnTheDevice) {
         past(InchEmf(MaskedBlit(4097, 4096))),
         within(InchEmf(MaskedBlit(4096, 4096, true))),
         past(InchEmf(MaskedBlit(4096, 4097, true))),
+        // as MaskBlt makes its bitmaps, of the size that it is given, however small it lands, and PlgBlt of the
+        // source's
+        within(InchEmf(World(1.0F / 64).Add(MaskedBlit(4096, 4096)))),
+        past(InchEmf(World(1.0F / 64).Add(MaskedBlit(4096, 4097)))),
+        within(InchEmf(MaskedBlit(9, 9, true, 4096))),
+        past(InchEmf(MaskedBlit(9, 9, true, 4097))),
         within(InchEmf(PatternFills(64))),
         past(InchEmf(PatternFills(65))),
         within(WmfPatternFills(64)),
