@@ -61,14 +61,15 @@ Record Font(std::int32_t height, std::uint32_t characters) {
     text.I32(characters, 76, 0, 0, 0, 9, 9, 0).Zeros(4 * ((2 * characters + 3) / 4));
     return Record().I32(82, 104, 1, height).Zeros(88).I32(37, 12, 1).Add(text);
 }
-// A blit of a pixel through a monochrome mask onto `width` by `height`, as MaskBlt or, with `parallelogram`, PlgBlt.
-Record MaskedBlit(std::int32_t width, std::int32_t height, bool parallelogram = false) {
+// A blit of a pixel through a monochrome mask onto `width` by `height`, as MaskBlt or, with `parallelogram`, PlgBlt,
+// whose source's rectangle is `source` wide and high.
+Record MaskedBlit(std::int32_t width, std::int32_t height, bool parallelogram = false, std::int32_t source = 1) {
     const Record bitmap = Record().I32(40, 1, 1).U16(1, 32).I32(0, 4, 0, 0, 0, 0).I32(0x00C86432);
     const Record mask = Record().I32(40, 1, 1).U16(1, 1).I32(0, 4, 0, 0, 0, 0).I32(0x80);
     const Record identity = Record().I32(Bits(1), 0, 0, Bits(1), 0, 0);
     Record record = Record().I32(parallelogram ? 79 : 78, 0, 0, 0, width - 1, height - 1);
     if (parallelogram)
-        record.I32(0, 0, width, 0, 0, height, 0, 0, 1, 1).Add(identity).I32(0);
+        record.I32(0, 0, width, 0, 0, height, 0, 0, source, source).Add(identity).I32(0);
     else
         record.I32(0, 0, width, height, 0xCCAA0020, 0, 0).Add(identity).I32(0);
     const std::uint32_t at = static_cast<std::uint32_t>(record.size()) + 48;
@@ -83,6 +84,17 @@ Record PatternFills(int rectangles) {
     records.I32(40, 1024, 1024).U16(1, 1).I32(0, kBits, 0, 0, 0, 0).Zeros(kBits).I32(37, 12, 1);
     for (int i = 0; i < rectangles; ++i) records.I32(43, 24, 0, 0, 9, 9);
     return records;
+}
+
+// A placeable WMF whose first object is a pattern of 1,024 by 1,024 pixels of a bit, selected, then that many
+// rectangles.
+Record WmfPatternFills(int rectangles) {
+    constexpr std::uint32_t kBits = 128 * 1024;
+    Record records = Record().I32(3 + (4 + 48 + kBits) / 2).U16(0x0142, 5, 0);
+    records.I32(40, 1024, 1024).U16(1, 1).I32(0, kBits, 0, 0, 2, 0).I32(0, 0xFFFFFF).Zeros(kBits);
+    records.I32(4).U16(0x012D, 0);
+    for (int i = 0; i < rectangles; ++i) records.I32(7).U16(0x041B, 9, 9, 0, 0);
+    return PlaceableMetafile(100, 100, 96, records, 1);
 }
 
 // A placeable WMF of 100 units at 96 an inch, drawn at 100 pixels, whose window is then a unit: a unit is 100 pixels.
@@ -142,8 +154,16 @@ TEST(MetafileCheck, BoundsEachSizeWhereItLandsOnTheDevice) {
         past(InchEmf(MaskedBlit(4097, 4096))),
         within(InchEmf(MaskedBlit(4096, 4096, true))),
         past(InchEmf(MaskedBlit(4096, 4097, true))),
+        // as MaskBlt makes its bitmaps, of the size that it is given, however small it lands, and PlgBlt of the
+        // source's
+        within(InchEmf(World(1.0F / 64).Add(MaskedBlit(4096, 4096)))),
+        past(InchEmf(World(1.0F / 64).Add(MaskedBlit(4096, 4097)))),
+        within(InchEmf(MaskedBlit(9, 9, true, 4096))),
+        past(InchEmf(MaskedBlit(9, 9, true, 4097))),
         within(InchEmf(PatternFills(64))),
         past(InchEmf(PatternFills(65))),
+        within(WmfPatternFills(64)),
+        past(WmfPatternFills(65)),
         // polygons, filled over all their height on the device
         within(InchEmf(polygon(1 << 25).Add(polygon(1 << 24)).Add(polygon(1 << 24)))),
         past(InchEmf(polygon(1 << 25).Add(polygon(1 << 24)).Add(polygon((1 << 24) + 1)))),

@@ -3,9 +3,13 @@
 // whatever table inside holds the rule.
 #include <gtest/gtest.h>
 
+#include "foundation/arrays/variant_arrays.h"
+#include "foundation/picture/gdi.h"
 #include "foundation/picture/picture_check.h"
+#include "foundation/picture/picture_list.h"
 #include "support/expect.h"
 #include "support/picture_files.h"
+#include "support/pictures.h"
 
 namespace fixtara {
 namespace {
@@ -145,9 +149,51 @@ Record EmfMaskBlt(std::size_t maskBytes) {
     return EmfRecord(78, blit);
 }
 
+// ALPHABLEND of a bitmap of that header and colours, of that kind of colours, giving its bits `claimed` bytes.
+Record EmfAlphaBlend(const Record& header, std::uint32_t usage, std::uint32_t claimed) {
+    const auto bitsAt = static_cast<std::uint32_t>(108 + header.size());
+    return EmfRecord(114, Record()
+                              .I32(0, 0, 10, 10, 0, 0, 10, 10, 0x01FF0000, 0, 0)
+                              .I32(0x3F800000, 0, 0, 0x3F800000, 0, 0, 0, usage)
+                              .I32(108, static_cast<std::int32_t>(header.size()), bitsAt, claimed, 1, 1)
+                              .Add(header)
+                              .Zeros((claimed + 3) / 4 * 4));
+}
+
+// MASKBLT of 128 bytes with neither bitmap nor mask, whose bounds begin at `left` and `top`.
+Record EmfMaskBltOfItself(std::int32_t left, std::int32_t top) {
+    return EmfRecord(78, Record()
+                             .I32(left, top, 10, 10, 0, 0, 4, 2, 0x00CC0020, 0, 0)
+                             .I32(0x3F800000, 0, 0, 0x3F800000, 0, 0, 0)
+                             .Zeros(48));
+}
+
+// The player reads a MaskBlt without a mask or a bitmap as a bitmap of its own size by its bounds' left; where that is
+// more than 2^24 pixels, the players are handed the record with its bounds beginning at 0, and it converts.
+TEST(PictureRules, AMaskBltReadAsALargeBitmapOfItselfIsHandedWithoutIt) {
+    const Record within = Emf(EmfMaskBltOfItself(1 << 17, 10)), past = Emf(EmfMaskBltOfItself((1 << 17) + 1, 10));
+    EXPECT_EQ(CODE_OF(CheckPictureFile(within)), S_OK);
+    EXPECT_FALSE(HandedToLoader(within));
+    EXPECT_EQ(CODE_OF(CheckPictureFile(past)), S_OK);
+    Record handed = past;
+    const std::size_t recordAt = handed.size() - 20 - 128;
+    std::fill_n(handed.begin() + static_cast<std::ptrdiff_t>(recordAt + 8), 4, 0);
+    EXPECT_EQ(Record(HandedToLoader(past).value()), handed);
+    EXPECT_EQ(Record(HandedToGdiPlus(past).value()), handed);
+    const GdiplusSession session;
+    PictureList list;
+    Variant bytes = BytesToVariant(past);
+    ASSERT_EQ(CODE_OF(list.AddPictureFromSafearray(&bytes)), S_OK);
+    EXPECT_EQ(CODE_OF(list.GetPictureAsSafearray(PF_PNG, 0)), S_OK);
+}
+
 TEST(PictureRules, EmfRecordsHoldWhatTheyCount) {
     constexpr std::uint32_t kBothAdvances = 0x2000;
     const Record trueColor = Record().I32(40, 4, 2).U16(1, 24).I32(0, 24, 0, 0, 0, 0).Zeros(24);
+    const Record pixel = Record().I32(40, 1, 1).U16(1, 32).I32(0, 4, 0, 0, 0, 0);
+    const auto fields = [](std::uint32_t green) {
+        return Record().I32(40, 1, 1).U16(1, 32).I32(3, 4, 0, 0, 0, 0).I32(0xFF0000, green, 0xFF);
+    };
     ExpectAnswers({
         {"figures that draw the points there are", Emf(EmfPolyPolyline(2, 2)), S_OK},
         {"figures that draw a point more than the record holds", Emf(EmfPolyPolyline(2, 3)), kRefused},
@@ -204,6 +250,23 @@ TEST(PictureRules, EmfRecordsHoldWhatTheyCount) {
          kRefused},
         {"STRETCHDIBITS naming no bitmap",
          Emf(EmfRecord(81, Record().I32(0, 0, 4, 2, 0, 0, 0, 0, 4, 2, 0, 0, 0, 0, 0, 0x00CC0020, 4, 2))), kRefused},
+        {"ALPHABLEND of a pixel's bits", Emf(EmfAlphaBlend(pixel, 0, 4)), S_OK},
+        {"ALPHABLEND copying a byte more than its bitmap's rows", Emf(EmfAlphaBlend(pixel, 0, 5)), kRefused},
+        {"ALPHABLEND of colours of no kind that the platform makes a bitmap of", Emf(EmfAlphaBlend(pixel, 3, 4)),
+         kRefused},
+        {"ALPHABLEND of a bitmap of two planes",
+         Emf(EmfAlphaBlend(Record().I32(40, 1, 1).U16(2, 16).I32(0, 4, 0, 0, 0, 0), 0, 4)), kRefused},
+        {"ALPHABLEND of palette indices",
+         Emf(EmfAlphaBlend(Record().I32(40, 1, 1).U16(1, 8).I32(0, 4, 0, 0, 1, 0).U16(0, 0), 1, 4)), S_OK},
+        {"ALPHABLEND of run-length codes",
+         Emf(EmfAlphaBlend(Record().I32(40, 2, 2).U16(1, 8).I32(1, 8, 0, 0, 2, 0).I32(0, 0xFFFFFF), 0, 8)), kRefused},
+        {"ALPHABLEND of bit fields", Emf(EmfAlphaBlend(fields(0xFF00), 0, 4)), S_OK},
+        {"ALPHABLEND of bit fields with a mask of no bit", Emf(EmfAlphaBlend(fields(0), 0, 4)), kRefused},
+        {"ALPHABLEND of bit fields and palette indices", Emf(EmfAlphaBlend(fields(0xFF00), 1, 4)), kRefused},
+        {"MASKBLT read as a bitmap of a bit a pixel, whose row and colours it holds",
+         Emf(EmfMaskBltOfItself(1, 0x00010001)), S_OK},
+        {"MASKBLT read as a bitmap of 32 bits a pixel, whose row it lacks", Emf(EmfMaskBltOfItself(1, 0x00200001)),
+         kRefused},
         {"MASKBLT with the mask it names", Emf(EmfMaskBlt(56)), S_OK},
         {"MASKBLT whose mask's bits it lacks", Emf(EmfMaskBlt(48)), kRefused},
         {"MASKBLT whose mask lies past it", Emf(EmfMaskBlt(0)), kRefused},
@@ -360,6 +423,10 @@ TEST(PictureRules, WmfRecordsHoldWhatTheyCount) {
         {"an embedded EMF with records of GDI+", WmfCarrying(EmfWithEmfPlusEnd(), EmfWithEmfPlusEnd().size()),
          kRefused},
         {"an embedded EMF in two chunks with records of GDI+", WmfCarrying(EmfWithEmfPlusEnd(), 40), kRefused},
+        {"an embedded EMF of a MaskBlt that the player reads as a bitmap of 2^24 pixels",
+         WmfCarrying(Emf(EmfMaskBltOfItself(1 << 17, 10)), 40), S_OK},
+        {"an embedded EMF of a MaskBlt that the player reads as a bitmap of a row more",
+         WmfCarrying(Emf(EmfMaskBltOfItself((1 << 17) + 1, 10)), 40), kRefused},
         {"an embedded EMF with a comment of no bytes before \"EMF+\"",
          WmfCarrying(Emf(EmfRecord(70, Record().I32(0).Add(Ascii("EMF+")))),
                      Emf(EmfRecord(70, Record().I32(0).Add(Ascii("EMF+")))).size()),

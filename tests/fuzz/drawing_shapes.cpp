@@ -159,26 +159,46 @@ Record BitmapFields(std::uint32_t usage, std::uint32_t at, const Dib& dib) {
     return Record().I32(usage, at, dib.header, at + dib.header, dib.bytes.size() - dib.header);
 }
 
-// STRETCHBLT, MASKBLT or PLGBLT of a small bitmap onto a large destination.
+// ALPHABLEND of a small bitmap onto a large destination, with colours of any kind; or MASKBLT with neither bitmap nor
+// mask, which the player reads as a bitmap of its own size by its bounds' left, of the bit count that their top gives.
+Record EmfBlitOfItsOwn(Mutator& mutator, std::int32_t width, std::int32_t height, const Record& identity) {
+    if (mutator.Below(2)) {
+        const Dib source = SmallDib(mutator, 0);
+        Record blit = Record().I32(114, 0, 0, 0, 10, 10, 0, 0, width, height, 0x01FF0000, 0, 0).Add(identity).I32(0);
+        blit.Add(BitmapFields(mutator.Below(4), 108, source)).I32(16, 16).Add(source.bytes);
+        return Sized(blit);
+    }
+    const std::int32_t top = mutator.Below(2) ? 10 : (1 + mutator.Below(32)) << 16 | 1;
+    Record blit = Record().I32(78, 0, Extent(mutator), top, 10, 10, 0, 0, width, height, 0x00CC0020, 0, 0);
+    return Sized(blit.Add(identity).I32(0).Zeros(48));
+}
+
+// STRETCHBLT, MASKBLT or PLGBLT of a small bitmap onto a large destination, or of a large source's rectangle, also as
+// the world transform makes it smaller.
 Record EmfBlit(Mutator& mutator) {
     const std::uint32_t usage = mutator.Below(3);
     const Dib source = SmallDib(mutator, usage), mask = MakeDib(16, 16, 1, 2, 4);
     const Record identity = Record().I32(Float(1), 0, 0, Float(1), 0, 0);
     const std::int32_t width = Extent(mutator), height = Extent(mutator);
     const std::uint32_t rop = mutator.Below(2) ? 0x00CC0020 : 0xCCAA0029;
-    switch (mutator.Below(3)) {
+    const std::int32_t sourceSide = mutator.Below(2) ? 16 : Extent(mutator);
+    const Record smaller =
+        mutator.Below(2) ? Record() : EmfRecord(35, Record().I32(Float(1.0F / 64), 0, 0, Float(1.0F / 64), 0, 0));
+    switch (mutator.Below(4)) {
         case 0: {
             Record blit = Record().I32(77, 0, 0, 0, 10, 10, 0, 0, width, height, rop, 0, 0).Add(identity).I32(0);
             blit.Add(BitmapFields(usage, 108, source)).I32(16, 16).Add(source.bytes);
             return Sized(blit);
         }
+        case 3: return EmfBlitOfItsOwn(mutator, width, height, identity);
         case 1: {
             Record blit = Record().I32(78, 0, 0, 0, 10, 10, 0, 0, width, height, rop, 0, 0).Add(identity).I32(0);
             blit.Add(BitmapFields(usage, 128, source)).I32(0, 0).Add(BitmapFields(2, 128 + source.bytes.size(), mask));
-            return Sized(blit.Add(source.bytes).Add(mask.bytes));
+            return Record(smaller).Add(Sized(blit.Add(source.bytes).Add(mask.bytes)));
         }
         default: {
-            Record blit = Record().I32(79, 0, 0, 0, 10, 10, 0, 0, width, 0, 0, height, 0, 0, 16, 16).Add(identity);
+            Record blit = Record().I32(79, 0, 0, 0, 10, 10, 0, 0, width, 0, 0, height, 0, 0, sourceSide, sourceSide);
+            blit.Add(identity);
             blit.I32(0)
                 .Add(BitmapFields(usage, 140, source))
                 .I32(0, 0)

@@ -15,14 +15,17 @@
 // The sizes at which records draw are bounded on the device (MetafilePlayback), through the mapping that the records
 // before them set up: the boxes of curves (ANGLEARC, ELLIPSE, ROUNDRECT and its corners, ARC, CHORD, PIE, ARCTO), the
 // rows that polygons fill, the width of the pen at its selection and at every line, the height of the font at its
-// selection and at every text, with its characters, the destinations of STRETCHBLT, MASKBLT and PLGBLT, and the
-// patterns that fills convert. Decided harmless in size: the points of lines and Béziers, which the device clips as it
-// draws them; RECTANGLE, which it clips to itself (one of 2^27 pixels took 4 ms) unless the world transform turns or
-// shears it, when it fills it as a polygon (its rows counted with theirs); BITBLT, STRETCHDIBITS,
-// SETDIBITSTODEVICE, ALPHABLEND and TRANSPARENTBLT; a region's rectangles, made in the platform's own coordinates of
-// 32 bits; EXTFLOODFILL and SETPIXELV, which touch pixels of the device only.
+// selection and at every text, with its characters, the destinations of STRETCHBLT, MASKBLT and PLGBLT, the sizes that
+// MASKBLT and PLGBLT hand the platform's MaskBlt in logical units, and the patterns that fills convert. Decided
+// harmless in size: the points of lines and Béziers, which the device clips as it draws them; RECTANGLE, which it clips
+// to itself (one of 2^27 pixels took 4 ms) unless the world transform turns or shears it, when it fills it as a polygon
+// (its rows counted with theirs); BITBLT, STRETCHDIBITS, SETDIBITSTODEVICE, ALPHABLEND and TRANSPARENTBLT, which the
+// device clips and which make no bitmap of their destination (one of 2^20 pixels took 40 ms), so that what they cost
+// follows their bitmap, at most a picture's; a region's rectangles, made in the platform's own coordinates of 32 bits;
+// EXTFLOODFILL and SETPIXELV, which touch pixels of the device only.
 #include "foundation/picture/metafile_playback.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -65,6 +68,7 @@ struct EmfRecord {
     bool orStock = false;
     EmfBitmapFields bitmap = {}, mask = {};
     bool blit = false;         // an offset of 0 gives a blit of a pattern or a colour alone, without a bitmap
+    bool section = false;      // the player copies the bitmap's bits into a DIB section made of its header
     std::uint8_t scansAt = 0;  // where the count of rows that it brings stands, if not all of them
     // What it does to the mapping and the objects, and the sizes at which it draws.
     void (*play)(const PictureFields& record, MetafilePlayback& playback) = nullptr;
@@ -308,9 +312,16 @@ void Blit(const PictureFields& record, MetafilePlayback& playback) {
     playback.Fill();
 }
 
+// MaskBlt makes its bitmaps of the destination's size as the record gives it.
+void MaskBlit(const PictureFields& record, MetafilePlayback& playback) {
+    Blit(record, playback);
+    playback.MaskedBlit(record.I32(32), record.I32(36));
+}
+
 void PatternBlit(const PictureFields&, MetafilePlayback& playback) { playback.Fill(); }
 
-// Three corners of the destination at 24; the fourth completes the parallelogram.
+// Three corners of the destination at 24; the fourth completes the parallelogram. The platform maps the source's
+// rectangle, its size at 56, onto it and hands that size to MaskBlt.
 void ParallelogramBlit(const PictureFields& record, MetafilePlayback& playback) {
     double lowX = INFINITY, lowY = INFINITY, highX = -INFINITY, highY = -INFINITY;
     const double x0 = record.I32(24), y0 = record.I32(28), x1 = record.I32(32), y1 = record.I32(36);
@@ -320,6 +331,7 @@ void ParallelogramBlit(const PictureFields& record, MetafilePlayback& playback) 
         lowY = std::min(lowY, y), highY = std::max(highY, y);
     }
     playback.Blit(lowX, lowY, highX, highY);
+    playback.MaskedBlit(record.I32(56), record.I32(60));
 }
 
 constexpr EmfRecord kEmfRecords[] = {
@@ -395,7 +407,7 @@ constexpr EmfRecord kEmfRecords[] = {
     {.type = 75, .shortest = 16, .layout = Layout::kClipRegion},                           // EXTSELECTCLIPRGN
     {.type = 76, .shortest = 100, .bitmap = {84, 80}, .blit = true, .play = PatternBlit},  // BITBLT
     {.type = 77, .shortest = 108, .bitmap = {84, 80}, .blit = true, .play = Blit},         // STRETCHBLT
-    {.type = 78, .shortest = 128, .bitmap = {84, 80}, .mask = {112, 108}, .blit = true, .play = Blit},  // MASKBLT
+    {.type = 78, .shortest = 128, .bitmap = {84, 80}, .mask = {112, 108}, .blit = true, .play = MaskBlit},  // MASKBLT
     {.type = 79,
      .shortest = 140,
      .bitmap = {96, 92},
@@ -436,12 +448,12 @@ constexpr EmfRecord kEmfRecords[] = {
     {.type = 100, .shortest = 12, .objectAt = 8},  // SETCOLORSPACE
     {.type = 101, .shortest = 12, .objectAt = 8},  // DELETECOLORSPACE
     {.type = 104, .shortest = 48},                 // PIXELFORMAT
-    {.type = 114, .shortest = 108, .bitmap = {84, 80}, .blit = true},  // ALPHABLEND
-    {.type = 115, .shortest = 12},                                     // SETLAYOUT
-    {.type = 116, .shortest = 108, .bitmap = {84, 80}, .blit = true},  // TRANSPARENTBLT
-    {.type = 118, .shortest = 36, .layout = Layout::kGradient},        // GRADIENTFILL
-    {.type = 120, .shortest = 16},                                     // SETTEXTJUSTIFICATION
-    {.type = 122, .shortest = 12, .objectAt = 8},                      // CREATECOLORSPACEW, whose record is passed over
+    {.type = 114, .shortest = 108, .bitmap = {84, 80}, .blit = true, .section = true},  // ALPHABLEND
+    {.type = 115, .shortest = 12},                                                      // SETLAYOUT
+    {.type = 116, .shortest = 108, .bitmap = {84, 80}, .blit = true},                   // TRANSPARENTBLT
+    {.type = 118, .shortest = 36, .layout = Layout::kGradient},                         // GRADIENTFILL
+    {.type = 120, .shortest = 16},                                                      // SETTEXTJUSTIFICATION
+    {.type = 122, .shortest = 12, .objectAt = 8},  // CREATECOLORSPACEW, whose record is passed over
 };
 
 void RequireArray(const PictureFields& record, std::uint64_t at, std::uint64_t count, std::uint64_t size) {
@@ -479,6 +491,55 @@ void CheckGradient(const PictureFields& record) {
     RequireArray(record, 36 + 16 * std::uint64_t{vertices}, gradients, mode == kTriangles ? 12 : 8);
 }
 
+// The player makes a DIB section of the bitmap's header and copies as many bytes as the record gives the bits into it,
+// without a look at whether the section was made or holds them. A section is made only of colours given as RGB or as
+// palette indices, one plane, and 1, 4, 8, 16, 24 or 32 bits a pixel uncompressed, or 16 or 32 as bit fields of RGB
+// colours with three masks, which the platform reads behind the first 40 bytes of any header but the oldest.
+void CheckSectionBitmap(const PictureFields& record, EmfBitmapFields fields) {
+    constexpr std::uint32_t kRgb = 0, kBitFields = 3, kRgbColors = 0, kPaletteIndices = 1;
+    const std::uint32_t headerAt = record.U32(fields.fieldsAt);
+    if (headerAt == 0) return;  // the player draws nothing
+    const DibHeader header = ReadDibHeader(record.Span(headerAt, record.U32(fields.fieldsAt + 4)));
+    const std::uint32_t usage = record.U32(fields.usageAt);
+    const bool core = header.headerSize == kCoreHeaderSize;
+    const auto masked = [&] {
+        if (core || usage != kRgbColors || (header.bitCount != 16 && header.bitCount != 32)) return false;
+        for (std::uint64_t at = headerAt + 40; at < headerAt + 52; at += 4) {
+            if (record.U32(at) == 0) return false;
+        }
+        return true;
+    };
+    const std::uint32_t count = header.bitCount;
+    Expect((core || header.headerSize >= 40) && usage <= kPaletteIndices &&
+           record.U16(headerAt + (core ? 8 : 12)) == 1);
+    Expect(count == 1 || count == 4 || count == 8 || count == 16 || count == 24 || count == 32);
+    Expect(header.compression == kRgb || (header.compression == kBitFields && masked()));
+    Expect(record.U32(fields.fieldsAt + 12) <= header.RowBytes() * static_cast<std::uint64_t>(header.height));
+}
+
+// A MaskBlt or PlgBlt without a mask, as GDI writes one, or without a bitmap: the player reads the record itself as
+// the header, its size as the width and its bounds' left as the height of a bitmap, and MaskBlt makes a pattern of a
+// mask at 4 bytes a pixel (a record of 172 bytes whose bounds begin 2^20 pixels right took 2 s and 2 GB a conversion;
+// one of a bitmap of 40 by 40, as GDI records it 3,000 pixels right, 0.3 s and 280 MB). The players are handed a
+// record that would so make more than kMostBitmapOfItself pixels with a left of 0, which makes none (EmfForPlayers);
+// the bounds reach nothing else on the device. Where the bounds' top gives the header a plane and a bit count that
+// the platform takes, it reads the colours behind the record's first 78 or 79 bytes, and the rows from its start.
+constexpr std::uint64_t kMostBitmapOfItself = 1 << 24;
+
+bool MakesBitmapOfItself(const PictureFields& record, EmfBitmapFields fields) {
+    return record.U32(fields.fieldsAt) == 0 &&
+           record.U32(4) * static_cast<std::uint64_t>(std::abs(std::int64_t{record.I32(8)})) > kMostBitmapOfItself;
+}
+
+void CheckRecordAsBitmap(const PictureFields& record, EmfBitmapFields fields) {
+    if (record.U32(fields.fieldsAt) != 0 || MakesBitmapOfItself(record, fields)) return;
+    const std::uint64_t width = record.U32(4), height = std::abs(std::int64_t{record.I32(8)});
+    const std::uint16_t planes = record.U16(12), count = record.U16(14);
+    if (planes == 0 || (count != 1 && count != 4 && count != 8 && count != 16 && count != 24 && count != 32)) return;
+    if (count <= 8) Expect(record.Holds(record.U32(0), std::uint64_t{4} << count));
+    Expect(record.Holds(record.U32(fields.fieldsAt + 8), (width * count + 31) / 32 * 4 * height));
+}
+
 void CheckArrays(const PictureFields& record, const EmfRecord& kind) {
     switch (kind.layout) {
         case Layout::kFixed: return;
@@ -509,12 +570,38 @@ void CheckArrays(const PictureFields& record, const EmfRecord& kind) {
     }
 }
 
+const EmfRecord* Find(std::uint32_t type) {
+    for (const EmfRecord& kind : kEmfRecords) {
+        if (kind.type == type) return &kind;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+std::optional<std::vector<std::uint8_t>> EmfForPlayers(Bytes file) {
+    constexpr std::uint32_t kEnd = 14;
+    const PictureFields fields(file);
+    std::optional<std::vector<std::uint8_t>> handed;
+    for (std::uint64_t at = 0; at < file.size();) {
+        const std::uint32_t type = fields.U32(at);
+        const PictureFields record(fields.Span(at, fields.U32(at + 4)));
+        if (const EmfRecord* kind = Find(type);
+            kind != nullptr && kind->mask.fieldsAt != 0 &&
+            (MakesBitmapOfItself(record, kind->bitmap) || MakesBitmapOfItself(record, kind->mask))) {
+            if (!handed) handed.emplace(file.begin(), file.end());
+            std::fill_n(handed->begin() + static_cast<std::ptrdiff_t>(at + 8), 4, 0);
+        }
+        if (type == kEnd) break;
+        at += record.size();
+    }
+    return handed;
+}
 
 void CheckEmfRecord(const PictureFields& record, std::uint32_t type, MetafilePlayback& playback) {
     constexpr std::uint32_t kStock = 0x80000000;
-    for (const EmfRecord& kind : kEmfRecords) {
-        if (kind.type != type) continue;
+    if (const EmfRecord* found = Find(type)) {
+        const EmfRecord& kind = *found;
         Expect(record.size() >= kind.shortest);
         CheckArrays(record, kind);
         if (kind.objectAt != 0) {
@@ -524,9 +611,13 @@ void CheckEmfRecord(const PictureFields& record, std::uint32_t type, MetafilePla
         const std::uint64_t rows = kind.scansAt != 0 ? record.U32(kind.scansAt) : UINT64_MAX;
         if (kind.bitmap.fieldsAt != 0)
             CheckEmfBitmap(record, kind.bitmap.fieldsAt, kind.bitmap.usageAt, kind.blit, rows);
-        if (kind.mask.fieldsAt != 0) CheckEmfBitmap(record, kind.mask.fieldsAt, kind.mask.usageAt, true, rows);
+        if (kind.mask.fieldsAt != 0) {
+            CheckEmfBitmap(record, kind.mask.fieldsAt, kind.mask.usageAt, true, rows);
+            CheckRecordAsBitmap(record, kind.bitmap);
+            CheckRecordAsBitmap(record, kind.mask);
+        }
+        if (kind.section) CheckSectionBitmap(record, kind.bitmap);
         if (kind.play != nullptr) kind.play(record, playback);
-        return;
     }
 }
 

@@ -77,7 +77,8 @@ namespace {
 // An enhanced metafile that its conversion to the old kind kept in comments at the front, in chunks. GDI+ draws a
 // metafile of the old kind from that one, when it is there: it allocates its size, copies each chunk's count of bytes
 // and plays what it got. Here each chunk lies inside its record, the chunks add up to what the first claims, at most
-// the file, and the metafile they make is checked as any other and must hold no records of GDI+, which would reach it.
+// the file, and the metafile they make is checked as any other and must hold no records of GDI+, which would reach it,
+// nor any that the players are handed otherwise than it holds them.
 class EmbeddedEmf {
 public:
     explicit EmbeddedEmf(std::uint64_t fileSize) noexcept : fileSize_(fileSize) {}
@@ -110,7 +111,7 @@ private:
     void Finish() {
         Expect(remaining_ == 0);
         CheckEnhancedMetafile(bytes_);
-        Expect(WithoutEmfPlus(bytes_).size() == bytes_.size());
+        Expect(WithoutEmfPlus(bytes_).size() == bytes_.size() && !EmfForPlayers(bytes_));
     }
 
     std::uint64_t fileSize_, remaining_ = 0;

@@ -27,8 +27,10 @@ constexpr double kTallestFont = 1 << 12;
 constexpr double kMostPenWork = 1 << 24;
 constexpr double kMostGlyphArea = 1 << 28;
 
-// MaskBlt and PlgBlt make bitmaps of the whole destination, unclipped, and others of its bounding box: at most 2^24
-// pixels, 64 MB of 32 bits each, and each side at most kMostCurveSide.
+// MaskBlt makes two bitmaps and a pattern of its width and height as it is handed them, in logical units, unclipped,
+// and PlgBlt hands it the source's: 16,384 by 16,384 took 4.5 s and 3 GB a conversion, whatever the world transform
+// made of them on the device. So those sizes, and the destination's on the device, are at most 2^24 pixels (4,096 by
+// 4,096 took 0.3 s and 190 MB), each side at most kMostCurveSide.
 constexpr double kMostBlitPixels = 1 << 24;
 
 // The platform converts a monochrome pattern, or one of palette indices, again at every fill: all the fills of a
@@ -189,8 +191,12 @@ void MetafilePlayback::Rectangle(double left, double top, double right, double b
 
 void MetafilePlayback::Blit(double left, double top, double right, double bottom) const {
     const Extent extent = OnDevice(left, top, right, bottom);
-    Expect(extent.width <= kMostCurveSide && extent.height <= kMostCurveSide &&
-           extent.width * extent.height <= kMostBlitPixels);
+    MaskedBlit(extent.width, extent.height);
+}
+
+void MetafilePlayback::MaskedBlit(double width, double height) const {
+    width = std::abs(width), height = std::abs(height);
+    Expect(width <= kMostCurveSide && height <= kMostCurveSide && width * height <= kMostBlitPixels);
 }
 
 void MetafilePlayback::CheckPen() const {

@@ -71,6 +71,8 @@ public:
     // Each a check of what a drawing record costs on the device.
     void Curve(double left, double top, double right, double bottom);
     void Blit(double left, double top, double right, double bottom) const;
+    // The bitmaps that MaskBlt makes, of the width and height that it is given in logical units, whatever the mapping.
+    void MaskedBlit(double width, double height) const;
     // A polygon filled within that box.
     void Polygon(double left, double top, double right, double bottom);
     // A rectangle, which the device clips unless the world transform turns or shears it into a polygon.

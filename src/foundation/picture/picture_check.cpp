@@ -26,7 +26,7 @@ struct Kind {
 
 constexpr std::uint64_t kEmfMarkAt = 40;
 
-constexpr Kind kEnhancedMetafile = {{"\1\0\0\0", 4}, CheckEnhancedMetafile, " EMF"};
+constexpr Kind kEnhancedMetafile = {{"\1\0\0\0", 4}, CheckEnhancedMetafile, " EMF", EmfForPlayers, EmfForPlayers};
 
 // Every kind that the platform's loader reads. Plain metafiles start with their type, 1 or 2, and their header's
 // length in words, 9. The loader reads icons through the window manager, which fills a short table with black; GDI+

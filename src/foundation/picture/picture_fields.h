@@ -82,6 +82,9 @@ std::optional<std::vector<std::uint8_t>> PackedDibWithFullTable(Bytes dib, std::
 // same with every table full.
 std::optional<std::vector<std::uint8_t>> PngWithFullTable(Bytes file);
 std::optional<std::vector<std::uint8_t>> GifWithFullTables(Bytes file);
+// And of an EMF whose MaskBlt or PlgBlt without a mask or a bitmap the player would read as a large bitmap of its own:
+// the same with that record's bounds beginning at 0.
+std::optional<std::vector<std::uint8_t>> EmfForPlayers(Bytes file);
 void CheckIconFile(Bytes file);
 void CheckJpegFile(Bytes file);
 void CheckPngFile(Bytes file);

@@ -13,8 +13,8 @@
 // window and viewport that the records before them set up: the boxes of ARC, ELLIPSE, PIE, CHORD and ROUNDRECT with
 // its corners, the rows that POLYGON and POLYPOLYGON fill, pens, fonts and their characters, the destinations of
 // STRETCHBLT, DIBSTRETCHBLT and STRETCHDIB, and the patterns that fills convert. Decided harmless in size, for the
-// reasons given there: the points of lines, RECTANGLE, PATBLT, BITBLT, DIBBITBLT, SETDIBTODEV, FLOODFILL, EXTFLOODFILL,
-// SETPIXEL and regions.
+// reasons given there: the points of lines, RECTANGLE, PATBLT, BITBLT, DIBBITBLT and SETDIBTODEV (the device clips the
+// blits, and their cost follows their bitmap), FLOODFILL, EXTFLOODFILL, SETPIXEL and regions.
 #include "foundation/picture/metafile_playback.h"
 
 #include <cmath>
@@ -346,7 +346,8 @@ constexpr WmfRecord kWmfRecords[] = {
     {.function = 0x0142,
      .parameters = 2,
      .bitmap = Bitmap::kIndependent,
-     .bitmapAt = {10, 8}},  // DIBCREATEPATTERNBRUSH
+     .bitmapAt = {10, 8},
+     .play = CreateDibPatternBrush},  // DIBCREATEPATTERNBRUSH
     {.function = 0x0940,
      .parameters = 9,
      .bitmap = Bitmap::kBlitMayLack,
