@@ -561,6 +561,12 @@ TEST(PictureCheck, TheBoundsLieWhereTheySay) {
             .Zeros(compressed + 4)
             .Hex("00000000 49454E44 AE426082");
     };
+    // A metafile's bitmap of one bit a pixel, which may be as large as a metafile.
+    const auto metafileBitmap = [](std::int32_t width, std::int32_t height) {
+        const std::int64_t rows = std::int64_t{(width + 31) / 32 * 4} * height;
+        return Emf(EmfStretchDib(
+            Record().I32(40, width, height).U16(1, 1).I32(0, rows, 0, 0, 2, 0).I32(0, 0xFFFFFF).Zeros(rows), 48));
+    };
     // The header of a PNG of that size, bits of a sample and colours.
     const auto pngOfPixels = [](std::uint32_t width, std::uint32_t height, int depth, int colorType) {
         const auto big = [](std::uint32_t value) { return Record().U8(value >> 24, value >> 16, value >> 8, value); };
@@ -573,6 +579,8 @@ TEST(PictureCheck, TheBoundsLieWhereTheySay) {
         {bitmap(1 << 25, 1), S_OK},
         {bitmap((1 << 25) + 1, 1), CTL_E_INVALIDPICTURE},
         {bitmap(1, INT32_MIN), CTL_E_INVALIDPICTURE},
+        {metafileBitmap(8192, 8192), S_OK},
+        {metafileBitmap(8193, 8192), CTL_E_INVALIDPICTURE},
         {ProgressiveJpeg(8, 8, 64), S_OK},
         {ProgressiveJpeg(8, 8, 65), CTL_E_INVALIDPICTURE},
         {ProgressiveJpeg(8192, 4096, 24), S_OK},

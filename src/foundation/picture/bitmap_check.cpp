@@ -194,7 +194,7 @@ std::uint64_t DibHeader::TableEnd(std::uint64_t entrySize) const noexcept {
     return headerSize + masks + entries * entrySize;
 }
 
-DibHeader ReadDibHeader(Bytes dib) {
+DibHeader ReadDibHeader(Bytes dib, std::int64_t mostPixels) {
     const PictureFields fields(dib);
     DibHeader header{};
     header.headerSize = fields.U32(0);
@@ -213,7 +213,7 @@ DibHeader ReadDibHeader(Bytes dib) {
         header.imageSize = optional(20);
         header.colors = optional(32);
     }
-    RequireDrawableSize(header.width, header.height);
+    RequireDrawableSize(header.width, header.height, mostPixels);
     return header;
 }
 

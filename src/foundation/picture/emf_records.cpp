@@ -204,7 +204,7 @@ void CreateBrush(const PictureFields& record, MetafilePlayback& playback) {
 }
 
 std::uint64_t PatternPixels(const PictureFields& record) {
-    const DibHeader header = ReadDibHeader(record.Span(record.U32(16), record.U32(20)));
+    const DibHeader header = ReadDibHeader(record.Span(record.U32(16), record.U32(20)), kMostPicturePixels);
     return static_cast<std::uint64_t>(header.width * header.height);
 }
 
@@ -215,7 +215,7 @@ void CreateMonochromeBrush(const PictureFields& record, MetafilePlayback& playba
 // A pattern of palette indices, or of one bit a pixel, is converted at every fill.
 void CreatePatternBrush(const PictureFields& record, MetafilePlayback& playback) {
     constexpr std::uint32_t kPaletteIndices = 1;
-    const DibHeader header = ReadDibHeader(record.Span(record.U32(16), record.U32(20)));
+    const DibHeader header = ReadDibHeader(record.Span(record.U32(16), record.U32(20)), kMostPicturePixels);
     const bool again = record.U32(12) == kPaletteIndices || header.bitCount == 1;
     playback.Create(record.U32(8), DrawingObject::Brush(again ? PatternPixels(record) : 0));
 }
@@ -499,7 +499,7 @@ void CheckSectionBitmap(const PictureFields& record, EmfBitmapFields fields) {
     constexpr std::uint32_t kRgb = 0, kBitFields = 3, kRgbColors = 0, kPaletteIndices = 1;
     const std::uint32_t headerAt = record.U32(fields.fieldsAt);
     if (headerAt == 0) return;  // the player draws nothing
-    const DibHeader header = ReadDibHeader(record.Span(headerAt, record.U32(fields.fieldsAt + 4)));
+    const DibHeader header = ReadDibHeader(record.Span(headerAt, record.U32(fields.fieldsAt + 4)), kMostPicturePixels);
     const std::uint32_t usage = record.U32(fields.usageAt);
     const bool core = header.headerSize == kCoreHeaderSize;
     const auto masked = [&] {

@@ -30,7 +30,7 @@ std::uint64_t ColorsEnd(const DibHeader& header, std::uint16_t usage) {
 
 // A bitmap whose header, colours and rows all lie in `dib`. `rows` limits the rows that the record brings.
 void CheckWmfDib(Bytes dib, std::uint16_t usage, std::uint64_t rows) {
-    const DibHeader header = ReadDibHeader(dib);
+    const DibHeader header = ReadDibHeader(dib, kMostPicturePixels);
     const std::uint64_t tableEnd = ColorsEnd(header, usage);
     Expect(tableEnd <= dib.size());
     CheckDibBits(header, dib.subspan(tableEnd), rows);
@@ -58,7 +58,7 @@ void CheckEmfBitmap(const PictureFields& record, std::uint64_t fieldsAt, std::ui
     const std::uint32_t headerAt = record.U32(fieldsAt), headerSize = record.U32(fieldsAt + 4);
     const std::uint32_t bitsAt = record.U32(fieldsAt + 8), bitsSize = record.U32(fieldsAt + 12);
     if (blit && headerAt == 0) return;  // a blit of a pattern or a colour alone
-    const DibHeader header = ReadDibHeader(record.Span(headerAt, headerSize));
+    const DibHeader header = ReadDibHeader(record.Span(headerAt, headerSize), kMostPicturePixels);
     if (record.U16(usageAt) == kDibPalMono) {
         // GDI writes it for the patterns of monochrome brushes and for masks, uncompressed, with no colours. The
         // player makes a brush's bitmap of the rows as they stand; it hands a mask on with this kind of colours, and

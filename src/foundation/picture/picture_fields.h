@@ -50,8 +50,9 @@ struct DibHeader {
     std::uint64_t TableEnd(std::uint64_t entrySize) const noexcept;
 };
 
-// Its width and height drawable.
-DibHeader ReadDibHeader(Bytes dib);
+// Its width and height drawable, at most `mostPixels` together: a bitmap of a metafile's records may be as large as
+// a metafile, and is drawn no larger than the metafile is.
+DibHeader ReadDibHeader(Bytes dib, std::int64_t mostPixels = kMostRasterPixels);
 
 // The pixels of a bitmap, from the start of `bits`, at most `rows` of its rows: they lie inside `bits`, and so do the
 // codes of a compressed one, which stay inside the bitmap.

@@ -157,7 +157,7 @@ void CreateOther(const PictureFields&, MetafilePlayback& playback) {
 // then the bitmap.
 void CreateDibPatternBrush(const PictureFields& record, MetafilePlayback& playback) {
     constexpr std::uint16_t kPaletteIndices = 1;
-    const DibHeader header = ReadDibHeader(record.From(10));
+    const DibHeader header = ReadDibHeader(record.From(10), kMostPicturePixels);
     const bool again = record.U16(8) == kPaletteIndices || header.bitCount == 1;
     const auto pixels = static_cast<std::uint64_t>(header.width * header.height);
     playback.CreateInFreePlace(DrawingObject::Brush(again ? pixels : 0));
