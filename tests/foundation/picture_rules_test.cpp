@@ -5,6 +5,8 @@
 
 #include "foundation/arrays/variant_arrays.h"
 #include "foundation/picture/gdi.h"
+#include "foundation/picture/image.h"
+#include "foundation/picture/ole_picture.h"
 #include "foundation/picture/picture_check.h"
 #include "foundation/picture/picture_list.h"
 #include "support/expect.h"
@@ -420,13 +422,13 @@ TEST(PictureRules, WmfRecordsHoldWhatTheyCount) {
         {"DELETEOBJECT of place 0 in no table", Wmf(WmfRecord(0x01F0, Record().U16(0))), kRefused},
         {"an embedded EMF in one chunk", WmfCarrying(Emf({}), Emf({}).size()), S_OK},
         {"an embedded EMF in two chunks", WmfCarrying(Emf({}), 40), S_OK},
-        {"an embedded EMF with records of GDI+", WmfCarrying(EmfWithEmfPlusEnd(), EmfWithEmfPlusEnd().size()),
-         kRefused},
-        {"an embedded EMF in two chunks with records of GDI+", WmfCarrying(EmfWithEmfPlusEnd(), 40), kRefused},
+        {"an embedded EMF with records of GDI+, which GDI+ is not handed",
+         WmfCarrying(EmfWithEmfPlusEnd(), EmfWithEmfPlusEnd().size()), S_OK},
+        {"an embedded EMF in two chunks with records of GDI+", WmfCarrying(EmfWithEmfPlusEnd(), 40), S_OK},
         {"an embedded EMF of a MaskBlt that the player reads as a bitmap of 2^24 pixels",
          WmfCarrying(Emf(EmfMaskBltOfItself(1 << 17, 10)), 40), S_OK},
-        {"an embedded EMF of a MaskBlt that the player reads as a bitmap of a row more",
-         WmfCarrying(Emf(EmfMaskBltOfItself((1 << 17) + 1, 10)), 40), kRefused},
+        {"an embedded EMF of a MaskBlt that the player reads as a bitmap of a row more, which GDI+ is not handed",
+         WmfCarrying(Emf(EmfMaskBltOfItself((1 << 17) + 1, 10)), 40), S_OK},
         {"an embedded EMF with a comment of no bytes before \"EMF+\"",
          WmfCarrying(Emf(EmfRecord(70, Record().I32(0).Add(Ascii("EMF+")))),
                      Emf(EmfRecord(70, Record().I32(0).Add(Ascii("EMF+")))).size()),
@@ -503,7 +505,7 @@ TEST(PictureRules, FilesAreWalkedAsTheirFramesSay) {
         {"EMF with a record of 4 bytes and a record behind it", Emf(Record().I32(200, 4, 28, 0, 0, 0, 0, 0)), kRefused},
         {"WMF whose header claims 10 words", WmfWithHeader(10, 12), kRefused},
         {"WMF whose count of words is its size", WmfWithHeader(9, 12), S_OK},
-        {"WMF whose count of words is past its end", WmfWithHeader(9, 13), kRefused},
+        {"WMF whose count of words is past its end, as the loader reads it", WmfWithHeader(9, 13), S_OK},
         {"WMF with a record of 2 words", Wmf(Record().I32(2)), kRefused},
         {"JPEG with an empty segment before its tables", Jpeg(Hex("FFE0 0002")), S_OK},
         {"JPEG with a segment of length 0", Jpeg(Hex("FFE0 0000")), kRefused},
@@ -535,4 +537,39 @@ TEST(PictureRules, FilesAreWalkedAsTheirFramesSay) {
 }
 
 }  // namespace
+// GDI+ reads as many bytes of a metafile of the old kind as its header's size claims, where the loader plays every
+// record of the file (some writers count the placeable header in that size), and draws the EMF that the comments at
+// its front carry where they carry one. It is handed the records with the file's size, and without an EMF that holds
+// records of GDI+ or that the players would be handed otherwise than it is: it plays the metafile's own records then.
+TEST(PictureRules, AMetafileOfTheOldKindIsHandedToGdiPlusAsTheLoaderPlaysIt) {
+    const auto wordsOf = [](const std::vector<std::uint8_t>& file) {
+        return std::uint32_t{file[28]} | std::uint32_t{file[29]} << 8 | std::uint32_t{file[30]} << 16 |
+               std::uint32_t{file[31]} << 24;
+    };
+    const auto holdsComments = [](const std::vector<std::uint8_t>& file) {
+        return std::string_view(reinterpret_cast<const char*>(file.data()), file.size()).find("WMFC") !=
+               std::string_view::npos;
+    };
+    const Record plain = WmfCarrying(Emf({}), 40);
+    EXPECT_FALSE(HandedToGdiPlus(plain));
+    const Record countingTheHeader = WmfWithHeader(9, (Wmf({}).size() + 22) / 2);
+    const auto counted = HandedToGdiPlus(countingTheHeader);
+    ASSERT_TRUE(counted);
+    EXPECT_EQ(wordsOf(*counted), (counted->size() - 22) / 2);
+    EXPECT_EQ(Record(Bytes(*counted).subspan(32)), Record(Bytes(countingTheHeader).subspan(32)));
+    for (const Record& withheld :
+         {WmfCarrying(EmfWithEmfPlusEnd(), 40), WmfCarrying(Emf(EmfMaskBltOfItself((1 << 17) + 1, 10)), 40)}) {
+        const auto handed = HandedToGdiPlus(withheld);
+        ASSERT_TRUE(handed);
+        EXPECT_TRUE(holdsComments(withheld));
+        EXPECT_FALSE(holdsComments(*handed));
+        EXPECT_EQ(wordsOf(*handed), (handed->size() - 22) / 2);
+    }
+    const GdiplusSession session;
+    for (const Record& file : {countingTheHeader, WmfCarrying(EmfWithEmfPlusEnd(), 40)}) {
+        const auto picture = LoadPictureFromBytes(file);
+        EXPECT_EQ(CODE_OF(EncodePicture(picture, L"image/png")), S_OK);
+    }
+}
+
 }  // namespace fixtara

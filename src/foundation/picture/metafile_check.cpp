@@ -77,20 +77,22 @@ namespace {
 // An enhanced metafile that its conversion to the old kind kept in comments at the front, in chunks. GDI+ draws a
 // metafile of the old kind from that one, when it is there: it allocates its size, copies each chunk's count of bytes
 // and plays what it got. Here each chunk lies inside its record, the chunks add up to what the first claims, at most
-// the file, and the metafile they make is checked as any other and must hold no records of GDI+, which would reach it,
-// nor any that the players are handed otherwise than it holds them.
+// the file, and the metafile they make is checked as any other. One that holds records of GDI+, or any that the
+// players are handed otherwise than it holds them, GDI+ is not handed: it plays the old kind's own records instead, as
+// the loader does.
 class EmbeddedEmf {
 public:
     explicit EmbeddedEmf(std::uint64_t fileSize) noexcept : fileSize_(fileSize) {}
 
-    // False once the records of the metafile begin.
-    bool Add(const PictureFields& record) {
+    static bool IsChunk(const PictureFields& record) {
         constexpr std::uint16_t kEscape = 0x0626, kComment = 15;
         constexpr std::uint32_t kMark = 0x43464D57;  // "WMFC"
-        if (chunks_ == 0 || !record.Holds(0, 14) || record.U16(4) != kEscape || record.U16(6) != kComment ||
-            record.U32(10) != kMark) {
-            return false;
-        }
+        return record.Holds(0, 14) && record.U16(4) == kEscape && record.U16(6) == kComment && record.U32(10) == kMark;
+    }
+
+    // False once the records of the metafile begin.
+    bool Add(const PictureFields& record) {
+        if (chunks_ == 0 || !IsChunk(record)) return false;
         Expect(record.Holds(0, 44));
         const std::uint32_t size = record.U32(32), remaining = record.U32(36);
         if (bytes_.empty()) {
@@ -107,16 +109,20 @@ public:
         return chunks_ != 0;
     }
 
+    // A whole metafile that GDI+ would draw and may not be handed.
+    bool IsWithheld() const noexcept { return withheld_; }
+
 private:
     void Finish() {
         Expect(remaining_ == 0);
         CheckEnhancedMetafile(bytes_);
-        Expect(WithoutEmfPlus(bytes_).size() == bytes_.size() && !EmfForPlayers(bytes_));
+        withheld_ = WithoutEmfPlus(bytes_).size() != bytes_.size() || EmfForPlayers(bytes_);
     }
 
     std::uint64_t fileSize_, remaining_ = 0;
     std::uint32_t chunks_ = 1;
     std::vector<std::uint8_t> bytes_;
+    bool withheld_ = false;
 };
 
 bool IsEmfPlusComment(const PictureFields& record) {
@@ -126,22 +132,60 @@ bool IsEmfPlusComment(const PictureFields& record) {
 
 constexpr std::uint64_t kWmfObjectsAt = 10;
 
-// Every record of at least three words and inside the file, up to the end record or the end of the file.
+// Every record of at least three words and inside the file, up to the end record or the end of the file. The
+// header's size of the metafile is not looked at: the loader plays the records that the file holds, whatever it says,
+// and GDI+ is handed them with the size they have (WmfRecordsForGdiPlus).
 void CheckWmfRecords(Bytes file, MetafilePlayback& playback) {
     const PictureFields fields(file);
-    Expect(fields.U16(2) == kMetaHeaderSize / 2 && 2 * std::uint64_t{fields.U32(6)} <= file.size());
+    Expect(fields.U16(2) == kMetaHeaderSize / 2);
     EmbeddedEmf embedded(file.size());
     bool embedding = true;
     for (std::uint64_t at = kMetaHeaderSize; at < file.size();) {
         const std::uint64_t size = 2 * std::uint64_t{fields.U32(at)};
         const std::uint16_t function = fields.U16(at + 4);
         Expect(size >= kShortestRecord && fields.Holds(at, size));
-        if (function == 0) return;
+        if (function == 0) break;
         const PictureFields record(fields.Span(at, size));
         embedding = embedding && embedded.Add(record);
         CheckWmfRecord(record, function, playback);
         at += size;
     }
+}
+
+// Whether GDI+ may be handed the EMF that the comments at the front of checked records carry, if they carry one.
+bool MayHandEmbeddedEmf(Bytes file) {
+    const PictureFields fields(file);
+    EmbeddedEmf embedded(file.size());
+    for (std::uint64_t at = kMetaHeaderSize; at < file.size();) {
+        const PictureFields record(fields.Span(at, 2 * std::uint64_t{fields.U32(at)}));
+        if (!embedded.Add(record)) break;
+        at += record.size();
+    }
+    return !embedded.IsWithheld();
+}
+
+// A metafile's header and records, as GDI+ is to be handed them: it reads as many bytes as the header's size claims
+// (and fails where the file holds fewer, as some writers count the placeable header in), where the loader plays all
+// the records of the file. The copy has the size of the file, and holds no comments of an EMF that it may not draw.
+std::optional<std::vector<std::uint8_t>> WmfRecordsForGdiPlus(Bytes file) {
+    const PictureFields fields(file);
+    const bool embeddedMayBeHanded = MayHandEmbeddedEmf(file);
+    const std::uint64_t size = file.size() / 2 * 2;
+    if (embeddedMayBeHanded && 2 * std::uint64_t{fields.U32(6)} == size) return std::nullopt;
+    std::vector<std::uint8_t> copy(file.begin(), file.begin() + kMetaHeaderSize);
+    for (std::uint64_t at = kMetaHeaderSize; at < size;) {
+        const std::uint64_t recordSize = std::min(size - at, 2 * std::uint64_t{fields.U32(at)});
+        const PictureFields record(fields.Span(at, recordSize));
+        if (embeddedMayBeHanded || !EmbeddedEmf::IsChunk(record)) {
+            const Bytes kept = fields.Span(at, recordSize);
+            copy.insert(copy.end(), kept.begin(), kept.end());
+        }
+        // What follows the end record is kept as it is, where the loader has it too.
+        at += record.size() >= kShortestRecord && record.U16(4) != 0 ? recordSize : size - at;
+    }
+    const auto words = static_cast<std::uint32_t>(copy.size() / 2);
+    for (std::size_t i = 0; i < 4; ++i) copy[6 + i] = static_cast<std::uint8_t>(words >> (8 * i));
+    return copy;
 }
 
 }  // namespace
@@ -158,6 +202,15 @@ void CheckPlaceableMetafile(Bytes file) {
     MetafilePlayback playback = WmfPlayback(left, top, right, bottom, inch, PictureFields(records).U16(kWmfObjectsAt));
     CheckWmfRecords(records, playback);
 }
+
+std::optional<std::vector<std::uint8_t>> PlaceableMetafileForGdiPlus(Bytes file) {
+    auto records = WmfRecordsForGdiPlus(file.subspan(kPlaceableHeaderSize));
+    if (!records) return std::nullopt;
+    records->insert(records->begin(), file.begin(), file.begin() + kPlaceableHeaderSize);
+    return records;
+}
+
+std::optional<std::vector<std::uint8_t>> WindowsMetafileForGdiPlus(Bytes file) { return WmfRecordsForGdiPlus(file); }
 
 // A metafile with no header of its own plays at its own units.
 void CheckWindowsMetafile(Bytes file) {
