@@ -1,7 +1,6 @@
 #include "foundation/picture/palette.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
@@ -74,20 +73,23 @@ Bitmap ExactCopy(Gdiplus::Bitmap& bitmap) {
         bitmap.UnlockBits(&from);
         Throw(E_OUTOFMEMORY);
     }
-    // The pixels of a row, and no bit past them: the copy starts cleared.
+    // The pixels of a row, and no bit past them.
     const std::uint64_t rowBits = std::uint64_t{Gdiplus::GetPixelFormatSize(format)} * static_cast<unsigned>(all.Width);
     const auto wholeBytes = static_cast<std::size_t>(rowBits / 8);
     const auto lastBits = static_cast<unsigned>(rowBits % 8);
+    const auto rowBytes = static_cast<std::size_t>(to.Stride < 0 ? -to.Stride : to.Stride);
     for (int y = 0; y < all.Height; ++y) {
         auto* target = static_cast<std::uint8_t*>(to.Scan0) + std::ptrdiff_t{y} * to.Stride;
         const auto* source = static_cast<const std::uint8_t*>(from.Scan0) + std::ptrdiff_t{y} * from.Stride;
         std::memcpy(target, source, wholeBytes);
+        std::memset(target + wholeBytes, 0, rowBytes - wholeBytes);
         if (lastBits != 0) target[wholeBytes] = source[wholeBytes] & static_cast<std::uint8_t>(0xFF00 >> lastBits);
     }
     copy->UnlockBits(&to);
     bitmap.UnlockBits(&from);
     if (const int size = bitmap.GetPaletteSize(); size > 0) {
-        std::vector<std::uint8_t> palette(static_cast<std::size_t>(size));
+        // A ColorPalette is its flags, its count and then its entries.
+        std::vector<ARGB> palette(static_cast<std::size_t>(size) / sizeof(ARGB) + 1);
         auto* colors = reinterpret_cast<Gdiplus::ColorPalette*>(palette.data());
         Require(bitmap.GetPalette(colors, size) == Gdiplus::Ok && copy->SetPalette(colors) == Gdiplus::Ok,
                 E_OUTOFMEMORY);
