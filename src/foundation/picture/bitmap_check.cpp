@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "foundation/arrays/byte_order.h"
 #include "foundation/picture/picture_fields.h"
 
 namespace fixtara {
@@ -112,10 +113,6 @@ std::uint32_t LargestIndex(const DibHeader& header, Bytes bits) {
     return largest;
 }
 
-void PutU32(std::vector<std::uint8_t>& out, std::uint64_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out.at(at + i) = static_cast<std::uint8_t>(value >> 8 * i);
-}
-
 // The same bitmap with every colour that an index may name: the file's, then black.
 std::vector<std::uint8_t> WithFullTable(Bytes file, const DibHeader& header, const ColorTable& table,
                                         std::uint64_t bitsAt) {
@@ -126,9 +123,9 @@ std::vector<std::uint8_t> WithFullTable(Bytes file, const DibHeader& header, con
     const std::uint64_t from = std::min(bitsAt, tableEnd);
     const std::uint64_t newBitsAt = bitsAt < tableEnd ? out.size() : bitsAt + out.size() - tableEnd;
     out.insert(out.end(), file.begin() + static_cast<std::ptrdiff_t>(from), file.end());
-    PutU32(out, 2, static_cast<std::uint32_t>(out.size()));
-    PutU32(out, kFileHeaderSize + 32, static_cast<std::uint32_t>(entries));
-    PutU32(out, kBitsOffsetAt, static_cast<std::uint32_t>(newBitsAt));
+    PutLittleEndian32(out, 2, static_cast<std::uint32_t>(out.size()));
+    PutLittleEndian32(out, kFileHeaderSize + 32, static_cast<std::uint32_t>(entries));
+    PutLittleEndian32(out, kBitsOffsetAt, static_cast<std::uint32_t>(newBitsAt));
     return out;
 }
 
@@ -170,12 +167,12 @@ std::vector<std::uint8_t> WithEveryPixel(Bytes file, const DibHeader& header, co
     fillTo(header.height - 1, header.width);
     out.insert(out.end(), {0, 1});
 
-    PutU32(out, 2, static_cast<std::uint32_t>(out.size()));
-    PutU32(out, kBitsOffsetAt, static_cast<std::uint32_t>(codesAt));
-    PutU32(out, kFileHeaderSize, kInfoHeaderSize);
-    PutU32(out, kFileHeaderSize + 20, static_cast<std::uint32_t>(out.size() - codesAt));
-    PutU32(out, kFileHeaderSize + 32, static_cast<std::uint32_t>(entries));
-    PutU32(out, kFileHeaderSize + 36, 0);
+    PutLittleEndian32(out, 2, static_cast<std::uint32_t>(out.size()));
+    PutLittleEndian32(out, kBitsOffsetAt, static_cast<std::uint32_t>(codesAt));
+    PutLittleEndian32(out, kFileHeaderSize, kInfoHeaderSize);
+    PutLittleEndian32(out, kFileHeaderSize + 20, static_cast<std::uint32_t>(out.size() - codesAt));
+    PutLittleEndian32(out, kFileHeaderSize + 32, static_cast<std::uint32_t>(entries));
+    PutLittleEndian32(out, kFileHeaderSize + 36, 0);
     return out;
 }
 
@@ -276,7 +273,7 @@ std::optional<std::vector<std::uint8_t>> PackedDibWithFullTable(Bytes dib, std::
     std::vector<std::uint8_t> out(dib.begin(), dib.begin() + static_cast<std::ptrdiff_t>(tableEnd));
     out.resize(table.at + (std::uint64_t{4} << header.bitCount));
     out.insert(out.end(), dib.begin() + static_cast<std::ptrdiff_t>(tableEnd), dib.end());
-    PutU32(out, 32, 1u << header.bitCount);
+    PutLittleEndian32(out, 32, 1u << header.bitCount);
     return out;
 }
 

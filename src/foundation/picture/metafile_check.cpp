@@ -1,3 +1,4 @@
+#include "foundation/arrays/byte_order.h"
 #include "foundation/picture/gdi.h"
 #include "foundation/picture/metafile_playback.h"
 
@@ -183,8 +184,7 @@ std::optional<std::vector<std::uint8_t>> WmfRecordsForGdiPlus(Bytes file) {
         // What follows the end record is kept as it is, where the loader has it too.
         at += record.size() >= kShortestRecord && record.U16(4) != 0 ? recordSize : size - at;
     }
-    const auto words = static_cast<std::uint32_t>(copy.size() / 2);
-    for (std::size_t i = 0; i < 4; ++i) copy[6 + i] = static_cast<std::uint8_t>(words >> (8 * i));
+    PutLittleEndian32(copy, 6, static_cast<std::uint32_t>(copy.size() / 2));
     return copy;
 }
 
@@ -257,7 +257,7 @@ std::vector<std::uint8_t> WithoutEmfPlus(Bytes file) {
     }
     // The header counts the bytes at 48 and the records at 52.
     for (const auto& [at, value] : {std::pair<std::size_t, std::uint64_t>{48, plain.size()}, {52, records}}) {
-        for (std::size_t i = 0; i < 4; ++i) plain[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+        PutLittleEndian32(plain, at, static_cast<std::uint32_t>(value));
     }
     return plain;
 }

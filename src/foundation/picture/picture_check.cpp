@@ -67,7 +67,7 @@ std::optional<std::vector<std::uint8_t>> Handed(Bytes file, Rewrite Kind::*rewri
     auto handed = chosen ? chosen(inner) : std::nullopt;
     if (!handed || !wrapped) return handed;
     std::vector<std::uint8_t> out(file.begin(), file.begin() + kWrapperSize);
-    for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<std::uint8_t>(handed->size() >> 8 * i);
+    PutLittleEndian32(out, 4, static_cast<std::uint32_t>(handed->size()));
     out.insert(out.end(), handed->begin(), handed->end());
     return out;
 }
@@ -161,10 +161,8 @@ std::optional<std::vector<std::uint8_t>> IconForGdiPlus(Bytes file) {
             out->insert(out->end(), full->begin(), full->end());
         }
         if (!found->second) continue;
-        for (int i = 0; i < 4; ++i) {
-            (*out)[entry + 8 + i] = static_cast<std::uint8_t>(found->second->second >> 8 * i);
-            (*out)[entry + 12 + i] = static_cast<std::uint8_t>(found->second->first >> 8 * i);
-        }
+        PutLittleEndian32(*out, entry + 8, found->second->second);
+        PutLittleEndian32(*out, entry + 12, found->second->first);
     }
     return out;
 }
