@@ -246,6 +246,14 @@ std::string Chunked(std::string_view body) {
     return "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + std::string(body);
 }
 
+// Header lines by the thousand, for a server to send again and again: a write of its own for each line would cost the
+// server more than the reading that it tests, and through the TLS front a record each.
+std::string HeaderLines() {
+    std::string lines;
+    for (int line = 0; line < 1000; ++line) lines += "X-Filler: 0123456789\r\n";
+    return lines;
+}
+
 // Each part of an answer has a bound of the library's, so that no server can keep a reading going with bytes that
 // never make a picture; and what the protocol allows is read, however it is cut.
 TEST(PictureSource, EachPartOfAnAnswerIsBoundedAndReadAsTheProtocolAllows) {
@@ -253,7 +261,7 @@ TEST(PictureSource, EachPartOfAnAnswerIsBoundedAndReadAsTheProtocolAllows) {
     const std::string file(picture.begin(), picture.end());
     const SourceServer target(std::chrono::seconds(20), {AnswerWith(picture)});
     const std::wstring elsewhere = target.Url() + L"/b.bmp";
-    const std::string text(64 * 1024, 'a'), header = "X-Filler: 0123456789\r\n", rest = file.substr(16);
+    const std::string text(64 * 1024, 'a'), rest = file.substr(16);
     char restSize[16]{};
     std::to_chars(std::begin(restSize), std::end(restSize), rest.size(), 16);
     const struct {
@@ -262,7 +270,7 @@ TEST(PictureSource, EachPartOfAnAnswerIsBoundedAndReadAsTheProtocolAllows) {
         HRESULT expected;
     } cases[] = {
         {"a status line without end", {"HTTP/1.1 200 ", true, {}, {}, text}, INET_E_DOWNLOAD_FAILURE},
-        {"header lines without end", {"HTTP/1.1 200 OK\r\n", true, {}, {}, header}, INET_E_DOWNLOAD_FAILURE},
+        {"header lines without end", {"HTTP/1.1 200 OK\r\n", true, {}, {}, HeaderLines()}, INET_E_DOWNLOAD_FAILURE},
         {"a header line without end", {"HTTP/1.1 200 OK\r\nX-Filler: ", true, {}, {}, text}, INET_E_DOWNLOAD_FAILURE},
         {"a chunk of 2^64 - 1 bytes, then zeros", {Chunked("FFFFFFFFFFFFFFFF\r\n"), true}, CTL_E_INVALIDPICTURE},
         {"a chunk past 2^64", {Chunked("10000000000000000\r\n"), true}, CTL_E_INVALIDPICTURE},
@@ -311,7 +319,7 @@ bool Soon(const std::function<bool()>& condition) {
 TEST(PictureSource, AReadingGivenUpOnEndsAtOnceAndGivesBackItsPlace) {
     const ScratchFolder folder;
     const Bstr reachable = folder.Write(L"a.bmp", BitmapFile(60, 2));
-    const int threads = ThreadCount();
+    const std::set<DWORD> threads = Threads();
     {
         using namespace std::chrono_literals;
         const SourceServer silent(60s), statusByBytes(60s, {"", true, {}, 5s, "H"}),
@@ -327,7 +335,7 @@ TEST(PictureSource, AReadingGivenUpOnEndsAtOnceAndGivesBackItsPlace) {
         EXPECT_TRUE(Soon([&] { return statusByBytes.OpenConnections() + bodyByBytes.OpenConnections() == 0; }));
         EXPECT_FALSE(silent.HasRunOut());
     }
-    EXPECT_TRUE(Soon([&] { return ThreadCount() == threads; }));
+    EXPECT_TRUE(Soon([&] { return NoThreadBeyond(threads); }));
     for (int load = 0; load < 2; ++load) {
         const PictureSourceWait wait(
             ParseXML(L"<a><Image PictureSource='" + std::wstring(reachable.View()) + L"'/></a>"));
@@ -413,9 +421,9 @@ TEST(PictureSource, OverHttpsAReadingGivenUpOnEndsAtOnce) {
     const TlsFront& front = TlsFront::Get();
     const SourceServer good(30s, {AnswerWith(BitmapFile(8, 8))});
     EXPECT_EQ(CODE_OF(ReadPictureSource(front.Url(good, L"a.bmp"))), S_OK);
-    const int threads = ThreadCount();
+    const std::set<DWORD> threads = Threads();
     {
-        const SourceServer headers(60s, {"HTTP/1.1 200 OK\r\n", true, {}, {}, "X-Filler: 0123456789\r\n"}),
+        const SourceServer headers(60s, {"HTTP/1.1 200 OK\r\n", true, {}, {}, HeaderLines()}),
             chunk(60s, {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFFFFFF\r\n", true}),
             afterTheHandshake(60s), inTheHandshake(60s);
         std::wstring inTheHandshakeUrl = inTheHandshake.Url() + L"/a.bmp";
@@ -438,7 +446,7 @@ TEST(PictureSource, OverHttpsAReadingGivenUpOnEndsAtOnce) {
         EXPECT_TRUE(Soon([&] { return headers.OpenConnections() + chunk.OpenConnections() == 0; }));
         EXPECT_FALSE(afterTheHandshake.HasRunOut() || inTheHandshake.HasRunOut());
     }
-    EXPECT_TRUE(Soon([&] { return ThreadCount() == threads; }));
+    EXPECT_TRUE(Soon([&] { return NoThreadBeyond(threads); }));
     EXPECT_EQ(CODE_OF(ReadPictureSource(front.Url(good, L"b.bmp"))), S_OK);
 }
 

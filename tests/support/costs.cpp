@@ -3,6 +3,7 @@
 #include <psapi.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -31,16 +32,19 @@ std::uint64_t PeakMemory() {
     return counters.PeakWorkingSetSize;
 }
 
-int ThreadCount() {
+std::set<DWORD> Threads() {
     const FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
     Require(snapshot.Get() != INVALID_HANDLE_VALUE, E_FAIL);
     THREADENTRY32 entry{};
     entry.dwSize = sizeof entry;
-    int count = 0;
-    for (BOOL more = Thread32First(snapshot.Get(), &entry); more; more = Thread32Next(snapshot.Get(), &entry))
-        count += entry.th32OwnerProcessID == GetCurrentProcessId();
-    return count;
+    std::set<DWORD> threads;
+    for (BOOL more = Thread32First(snapshot.Get(), &entry); more; more = Thread32Next(snapshot.Get(), &entry)) {
+        if (entry.th32OwnerProcessID == GetCurrentProcessId()) threads.insert(entry.th32ThreadID);
+    }
+    return threads;
 }
+
+bool NoThreadBeyond(const std::set<DWORD>& before) { return std::ranges::includes(before, Threads()); }
 
 // Sampled, as the peak of the working set is the process's whole life's.
 MemoryWatch::MemoryWatch() : start_(Current()), most_(start_) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include "com/platform.h"
@@ -19,8 +20,12 @@ HRESULT AnswerOf(const std::function<HRESULT()>& road);
 // The peak of the working set, in bytes.
 std::uint64_t PeakMemory();
 
-// The threads of this process.
-int ThreadCount();
+// The threads of this process, by their ids.
+std::set<DWORD> Threads();
+
+// Whether every thread that this process runs now ran already among `before`: those begun since have ended, whatever
+// has become of the others.
+bool NoThreadBeyond(const std::set<DWORD>& before);
 
 // The most that the working set grew past what it was as the watch began, while it lives.
 class MemoryWatch {
