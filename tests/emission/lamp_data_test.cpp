@@ -150,15 +150,15 @@ TEST(LampData, KeepsItsOwnDistributionAndItsPictures) {
     EXPECT_EQ(loaded->SavePicture(1, L"a.png"_b), kInvalidIndex);
 }
 
-// Whichever of its pictures is refused, the lamp loads with the others.
-TEST(LampData, LoadsWithoutAStoredPictureThatIsRefused) {
+// Whichever of its pictures is refused, the lamp loads with all of them, and saves the refused one as it came.
+TEST(LampData, KeepsAStoredPictureThatIsRefused) {
     const auto lamp = New();
     for (int i = 0; i < 3; ++i) {
         Variant picture = BytesToVariant(BitmapFile(120, 2));
         ASSERT_EQ(lamp->AddPictureFromSafearray(&picture), S_OK);
     }
     const Record crafted = CraftedPictures().front().second;
-    for (const wchar_t* refused : {L"Picture2", L"Picture0"}) {
+    for (const auto& [refused, index] : {std::pair(L"Picture2", 2), {L"Picture0", 0}}) {
         const auto storage = Saved(lamp);
         {
             ComPtr<IStorage> record;
@@ -167,7 +167,11 @@ TEST(LampData, LoadsWithoutAStoredPictureThatIsRefused) {
         }
         ComPtr<ILampData5> loaded;
         ASSERT_EQ(CODE_OF(loaded = CreateObjectFromStorage<ILampData5>(storage)), S_OK) << refused;
-        EXPECT_EQ(GET(loaded, NrPictures), 2) << refused;
+        EXPECT_EQ(GET(loaded, NrPictures), 3) << refused;
+        ComPtr<IPicture> picture;
+        EXPECT_EQ(loaded->get_Picture(index, &picture), CTL_E_INVALIDPICTURE) << refused;
+        EXPECT_EQ(loaded->get_Picture(1, &picture), S_OK) << refused;
+        EXPECT_EQ(StreamIn(OpenSubStorage(Saved(loaded), refused), L"PictureData"), crafted) << refused;
     }
 }
 

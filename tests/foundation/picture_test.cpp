@@ -97,6 +97,42 @@ TEST_F(Pictures, AStoredPictureComesFromItsDataOrElseFromItsSource) {
     EXPECT_EQ(ElementsOf(without), L"Picture0 Picture1 ");
 }
 
+// Bytes stored for a picture that cannot be shown stay a record: every call that shows or converts the picture
+// answers why, the source is not read in their place, the lookup by size passes over them, and they are stored again
+// as they came.
+TEST_F(Pictures, StoredBytesThatCannotBeShownAreKeptAsTheyCame) {
+    const std::wstring source = folder_.Write(L"a.bmp", BitmapFile(320, 2)).Get();
+    for (const auto& [name, file] : UnshownPictures()) {
+        SCOPED_TRACE(name);
+        const HRESULT failure = CODE_OF(LoadPictureFromBytes(file));
+        ASSERT_TRUE(FAILED(failure));
+        const Record container = Record().Str(source).I32(320);
+        const auto stored = NewStorage();
+        PutStream(stored, L"ContainerData", container);
+        PutStream(stored, L"PictureData", file);
+        PictureList list;
+        list.AppendFromStorage(stored);
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(CODE_OF(list.GetPicture(0)), failure);
+        EXPECT_EQ(CODE_OF(list.GetPictureAsSafearray(PF_BMP, 0)), failure);
+        EXPECT_EQ(CODE_OF(list.At(0).SavePicture(folder_.Path(L"shown.png").Get())), failure);
+        EXPECT_EQ(folder_.Names(), L"a.bmp ");
+        EXPECT_EQ(std::pair(list.GetPictureURL(0), list.At(0).Size), std::pair(source, 320L));
+        EXPECT_EQ(CODE_OF(list.GetPictureFromSize(320)), kNotFound);
+        list.AddPicture(source.c_str());
+        EXPECT_EQ(GetPixelSize(list.GetPictureFromSize(320)).cx, 320);
+
+        const auto with = NewStorage(), without = NewStorage();
+        list.SaveToStorage(with, true);
+        list.SaveToStorage(without, false);
+        EXPECT_EQ(ElementsOf(OpenSubStorage(with, L"Picture0")), L"PictureData ContainerData ");
+        EXPECT_EQ(StreamIn(OpenSubStorage(with, L"Picture0"), L"ContainerData"), container);
+        EXPECT_EQ(StreamIn(OpenSubStorage(with, L"Picture0"), L"PictureData"), file);
+        EXPECT_EQ(ElementsOf(OpenSubStorage(without, L"Picture0")), L"ContainerData ");
+        EXPECT_EQ(StreamIn(OpenSubStorage(without, L"Picture0"), L"ContainerData"), container);
+    }
+}
+
 TEST_F(Pictures, XMLNamesTheSourceButMayCarryTheData) {
     const std::wstring source = Add(100);
     const XMLNode parent = ParseXML(L"<a/>");
@@ -104,7 +140,6 @@ TEST_F(Pictures, XMLNamesTheSourceButMayCarryTheData) {
     EXPECT_EQ(XMLOf(parent), L"<a><Image Size='100' PictureSource='" + source + L"'/></a>");
 
     const std::wstring image = L"<Image xmlns:dt='urn:schemas-microsoft-com:datatypes' PictureSource='C:\\gone.bmp'>";
-    EXPECT_TRUE(FAILED(CODE_OF(list_.AppendFromXML(ParseXML(image + L"</Image>")))));
     list_.AppendFromXML(ParseXML(image +
                                  L"<PictureData dt:dt='bin.base64'>"
                                  L"Qk06AAAAAAAAADYAAAAoAAAAAQAAAAEAAAABABgAAAAAAAQAAAAAAAAAAAAAAAAAAAAAAAAAMmTIAA=="
@@ -112,11 +147,31 @@ TEST_F(Pictures, XMLNamesTheSourceButMayCarryTheData) {
     EXPECT_EQ(CPictureHelper(list_.GetPicture(1)).GetAverageColor().color, kOrange);
 
     // A picture that the library refuses comes from its source instead.
-    const std::wstring refused =
-        L"<Image xmlns:dt='urn:schemas-microsoft-com:datatypes' PictureSource='" + source +
-        L"'><PictureData dt:dt='bin.base64'>AAABAP//AAAAAAAAAAAAAAAAAAA=</PictureData></Image>";
-    list_.AppendFromXML(ParseXML(refused));
+    const std::wstring refused = L"<PictureData dt:dt='bin.base64'>AAABAP//AAAAAAAAAAAAAAAAAAA=</PictureData></Image>";
+    list_.AppendFromXML(
+        ParseXML(L"<Image xmlns:dt='urn:schemas-microsoft-com:datatypes' PictureSource='" + source + L"'>" + refused));
     EXPECT_EQ(GetPixelSize(list_.GetPicture(2)).cx, 100);
+
+    // Where the source cannot be shown either, the record stays with its source, and answers why its bytes, or else
+    // its source, cannot be shown, without reading the source again. Stored, it keeps the bytes.
+    const std::wstring late = folder_.Path(L"late.bmp").Get();
+    const std::wstring lateImage =
+        L"<Image xmlns:dt='urn:schemas-microsoft-com:datatypes' PictureSource='" + late + L"'>";
+    const HRESULT gone = CODE_OF(LoadPictureFromSource(late));
+    list_.AppendFromXML(ParseXML(lateImage + L"</Image>"));
+    list_.AppendFromXML(ParseXML(lateImage + refused));
+    folder_.Write(L"late.bmp", BitmapFile(60, 1));
+    EXPECT_TRUE(FAILED(gone));
+    EXPECT_EQ(CODE_OF(list_.GetPicture(3)), gone);
+    EXPECT_EQ(CODE_OF(list_.GetPicture(4)), CTL_E_INVALIDPICTURE);
+    const XMLNode again = ParseXML(L"<a/>");
+    list_.ExportXML(again);
+    const std::wstring kept = L"<Image Size='0' PictureSource='" + late + L"'/>";
+    EXPECT_NE(XMLOf(again).find(kept + kept + L"</a>"), std::wstring::npos);
+    const auto storage = NewStorage();
+    list_.SaveToStorage(storage, true);
+    EXPECT_EQ(ElementsOf(OpenSubStorage(storage, L"Picture3")), L"ContainerData ");
+    EXPECT_EQ(StreamIn(OpenSubStorage(storage, L"Picture4"), L"PictureData"), Hex("00000100FFFF").Zeros(14));
 }
 
 TEST_F(Pictures, EveryRasterFormatIsWrittenAndAFailureLeavesTheFile) {

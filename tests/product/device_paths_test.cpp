@@ -92,7 +92,7 @@ TEST(DevicePaths, EveryRoadThatReadsRefusesAllButFilesAtOnce) {
 }
 
 // A picture's source in a product's XML is read as the load begins: one that names a pipe, in any spelling, is
-// left out at once, and its server sees no client.
+// answered at once as a file that is not there, and its server sees no client.
 TEST(DevicePaths, APictureSourceThatNamesAPipeIsNotOpened) {
     const SilentPipe pipe(3s);
     const std::wstring name = pipe.Name();
@@ -101,7 +101,8 @@ TEST(DevicePaths, APictureSourceThatNamesAPipeIsNotOpened) {
         const auto start = std::chrono::steady_clock::now();
         const auto product = ParseXML(L"<Product SavePictures='1'><Image PictureSource='" + source + L"'/></Product>")
                                  .ImportChild<Product, IProduct6>();
-        EXPECT_EQ(GET(product, NrPictures), 0);
+        ComPtr<IPicture> picture;
+        EXPECT_EQ(product->get_Picture(0, &picture), INET_E_RESOURCE_NOT_FOUND);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
         EXPECT_FALSE(pipe.HasClient());
     }

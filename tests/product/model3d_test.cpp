@@ -292,13 +292,17 @@ TEST(TextureData, KeepsItsPreviewsByTheirSize) {
     Check(OpenSubStorage(storage, false, L"Previews", &previews));
     EXPECT_EQ(ElementsOf(previews), L"64 100 ");
     EXPECT_EQ(StreamIn(previews, L"64"), Record(texture.Previews[2].ImageBytes()));
+    // One that cannot be shown is kept under its name.
     PutStream(previews, L"junk", Ascii("no picture"));
     previews.Reset();
     CTextureData copy;
     copy.LoadFromStorage(storage);
-    ASSERT_EQ(copy.Previews.size(), 2u);
+    ASSERT_EQ(copy.Previews.size(), 3u);
     EXPECT_EQ(copy.Previews[0].PreviewSize, 64);
     EXPECT_EQ(copy.Previews[1].PreviewSize, 100);
+    const auto again = NewStorage();
+    copy.SaveToStorage(again);
+    EXPECT_EQ(TreeOf(again), TreeOf(storage));
 }
 
 TEST(Model3DDescr, StoresTexturesAndLeavesOutThoseWithoutPicture) {

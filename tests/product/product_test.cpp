@@ -4,6 +4,7 @@
 #include "com/property.h"
 #include "foundation/checksum/crc32.h"
 #include "foundation/clipboard_formats.h"
+#include "foundation/picture/ole_picture.h"
 #include "foundation/storage/persistence.h"
 #include "foundation/text/strings.h"
 #include "support/luminaires.h"
@@ -287,7 +288,8 @@ TEST(Product, ReadsThePictureSourcesOfItsXMLAtTheSameTime) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
 }
 
-// A source that does not answer costs a load its wait once, however many the load names.
+// A source that does not answer costs a load its wait once, however many the load names. Each such picture keeps its
+// source, and answers at once that it was not read.
 TEST(Product, WaitsForThePictureSourcesOfItsXMLTogether) {
     const ScratchFolder folder;
     const Bstr reachable = folder.Write(L"a.bmp", BitmapFile(60, 2));
@@ -298,7 +300,16 @@ TEST(Product, WaitsForThePictureSourcesOfItsXMLTogether) {
     const auto start = std::chrono::steady_clock::now();
     const auto product = FromXML(images + L"<UserPictures>" + image(silent.Url() + L"/user.bmp") + L"</UserPictures>");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
-    ExpectProperties(product, L"NrPictures=1|PictureSize(0)=60|UserPictureURL(0)=" + silent.Url() + L"/user.bmp");
+    ExpectProperties(product, L"NrPictures=101|PictureSize(0)=60|PictureURL(100)=" + silent.Url() +
+                                  L"/99.bmp|UserPictureURL(0)=" + silent.Url() + L"/user.bmp");
+    const auto asked = std::chrono::steady_clock::now();
+    ComPtr<IPicture> picture;
+    EXPECT_EQ(product->get_Picture(100, &picture), INET_E_RESOURCE_NOT_FOUND);
+    EXPECT_EQ(GetPixelSize(GET(product, PictureFromSize, 60)).cx, 60);
+    EXPECT_EQ(CODE_OF(GET(product, PictureFromSize, 200)), kNotFound);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+    const std::wstring xml = XMLOf(ElementOf(product));
+    EXPECT_NE(xml.find(L"<Image Size='0' PictureSource='" + silent.Url() + L"/99.bmp'/>"), std::wstring::npos);
     EXPECT_FALSE(silent.HasRunOut());
 }
 

@@ -576,4 +576,33 @@ std::vector<GivenPicture> PicturesThatLeaveColours() {
     };
 }
 
+// An orange PNG of 8-bit RGB, its rows unfiltered in deflate's stored blocks.
+Record OrangePng(int width, int height) {
+    const auto big = [](std::uint32_t value) { return Record().U8(value >> 24, value >> 16, value >> 8, value); };
+    std::string rows;
+    for (int y = 0; y < height; ++y) {
+        rows += '\0';
+        for (int x = 0; x < width; ++x) rows += "\xC8\x64\x32";
+    }
+    return Hex("89504E470D0A1A0A")
+        .Add(PngChunk("IHDR", big(width).Add(big(height)).U8(8, 2, 0, 0, 0)))
+        .Add(PngChunk("IDAT", Zlib(rows)))
+        .Add(PngChunk("IEND", {}));
+}
+
+NamedFiles UnshownPictures() {
+    const Record png = OrangePng(32, 32);
+    Record zeroed = png, garbled = png;
+    std::fill(zeroed.end() - 32, zeroed.end(), 0);
+    // From the middle of the pixels, within the IDAT chunk and its checksum.
+    for (std::size_t at = png.size() / 2; at < png.size() / 2 + 64; ++at) garbled[at] ^= 0x5A;
+    return {
+        {"PNG whose last 32 bytes are zeros", zeroed},
+        {"PNG with 64 garbled bytes in its pixels", garbled},
+        {"PNG of a row more than the bound of pixels", PngOfSize(8192, 4097)},
+        {"bytes of no kind", Ascii("no picture")},
+        {"no bytes", {}},
+    };
+}
+
 }  // namespace fixtara

@@ -17,6 +17,13 @@ NamedFiles OrdinaryPictures();
 // Each shape as small as it comes.
 NamedFiles CraftedPictures();
 
+// An orange PNG of 8-bit RGB.
+Record OrangePng(int width, int height);
+
+// Bytes that a product may have stored for a picture and that cannot be shown, whichever check or decoder refuses
+// them: a PNG whose last bytes are zeros, one with garbled pixels, one past the bound of pixels, bytes of no picture.
+NamedFiles UnshownPictures();
+
 // A picture whose file leaves the colours of some pixels to the decoder, and the colours that the file gives each
 // pixel, from the top row down: the first of its colours where its run-length codes reach no pixel, and black for an
 // index past its colours.

@@ -45,6 +45,14 @@ LoadedPicture LoadPictureKeepingFile(Bytes bytes) {
     return loaded;
 }
 
+LoadedPicture LoadStoredPicture(std::vector<std::uint8_t> bytes) {
+    LoadedPicture loaded;
+    const HRESULT result = Guard([&] { loaded = LoadPictureKeepingFile(bytes); });
+    if (result == E_OUTOFMEMORY) Throw(result);
+    if (FAILED(result)) loaded = {nullptr, std::move(bytes), result};
+    return loaded;
+}
+
 std::vector<std::uint8_t> PictureFileOf(IPicture* picture, bool original) {
     Require(picture != nullptr, E_INVALIDARG);
     const auto stream = CreateMemoryStream();

@@ -14,10 +14,11 @@ namespace fixtara {
 ComPtr<IPicture> LoadPictureFromSource(const std::wstring& source);
 
 // A picture, and the bytes of its file where the loader was handed others (HandedToLoader): the picture then writes
-// those others of itself.
+// those others of itself. Or, of stored bytes that cannot be shown, no picture, those bytes and why.
 struct LoadedPicture {
     ComPtr<IPicture> picture;
     std::vector<std::uint8_t> file;
+    HRESULT failure = S_OK;
 };
 
 // From the rest of the stream. Bytes that CheckPictureFile refuses, and those that the loader makes a picture of no
@@ -25,6 +26,11 @@ struct LoadedPicture {
 LoadedPicture LoadPictureFromStream(IStream* stream);
 LoadedPicture LoadPictureKeepingFile(Bytes bytes);
 inline ComPtr<IPicture> LoadPictureFromBytes(Bytes bytes) { return LoadPictureKeepingFile(bytes).picture; }
+
+// The bytes that a product stored for a picture, which it keeps whether or not they can be shown: whatever the check
+// or the loader answers of them becomes the failure. Only a lack of memory, which says nothing of the picture, is
+// thrown, as it fails the load.
+LoadedPicture LoadStoredPicture(std::vector<std::uint8_t> bytes);
 
 // The loader answers some files that it cannot read with a picture of no kind or of no size: CTL_E_INVALIDPICTURE.
 void RequireDrawn(IPicture* picture);

@@ -37,8 +37,14 @@ PictureContainer::PictureContainer(LoadedPicture loaded) {
 }
 
 void PictureContainer::Keep(LoadedPicture loaded) {
-    picture_ = std::move(loaded.picture);
-    file_ = std::move(loaded.file);
+    Unload();
+    failure_ = loaded.failure;
+    if (FAILED(failure_)) {
+        unshown_ = std::move(loaded.file);
+    } else {
+        picture_ = std::move(loaded.picture);
+        file_ = std::move(loaded.file);
+    }
 }
 
 void PictureContainer::LoadPicture() {
@@ -47,7 +53,10 @@ void PictureContainer::LoadPicture() {
 }
 
 ComPtr<IPicture> PictureContainer::GetPicture() {
-    if (!IsLoaded()) LoadPicture();
+    if (!IsLoaded()) {
+        Check(failure_);
+        LoadPicture();
+    }
     return picture_;
 }
 
@@ -62,6 +71,7 @@ bool PictureContainer::HasAboutWidth(long size) {
 
 void PictureContainer::SavePicture(const wchar_t* path) {
     Require(!IsEmpty(path), E_INVALIDARG);
+    Check(failure_);
     Require(IsAvailable(), kFileNotFound);
     const GdiplusSession session;
     SavePictureToFile(picture_, path);
@@ -75,16 +85,19 @@ long PictureContainer::UpdateSize() {
 
 void PictureContainer::SaveToStorage(IStorage* storage, bool withData) {
     WriteRecord(storage, kContainerData, [&](CArchiveBase& archive) { archive.Fields(PictureSource, Size); });
-    if (withData && IsAvailable())
+    if (!withData) return;
+    if (unshown_) {
+        WriteAllBytes(CreateSubStream(storage, kPictureData), *unshown_);
+    } else if (IsAvailable()) {
         WriteAllBytes(CreateSubStream(storage, kPictureData), file_.empty() ? PictureFileOf(picture_) : file_);
+    }
 }
 
 void PictureContainer::LoadFromStorage(IStorage* storage) {
     ReadRecord(storage, kContainerData, [&](CArchiveBase& archive) { archive.Fields(PictureSource, Size); });
     Unload();
     ComPtr<IStream> data;
-    if (TolerateDamage(OpenSubStream(storage, true, kPictureData, &data)))
-        Keep(LoadPictureKeepingFile(ReadAllBytes(data)));
+    if (TolerateDamage(OpenSubStream(storage, true, kPictureData, &data))) Keep(LoadStoredPicture(ReadAllBytes(data)));
 }
 
 XMLNode PictureContainer::ExportXML(const XMLNode& parent) const {
@@ -101,7 +114,15 @@ void PictureContainer::ImportXML(const XMLNode& element) {
     auto source = element.GetExactAttribute(kPictureSourceAttribute);
     if (!source) Throw(E_FAIL);
     PictureSource = std::move(*source);
-    if (!Attempt([&] { Keep(LoadPictureKeepingFile(ReadBlobFromBase64(element, kPictureData))); })) LoadPicture();
+    Unload();
+    std::vector<std::uint8_t> data;
+    if (Attempt([&] { data = ReadBlobFromBase64(element, kPictureData); })) Keep(LoadStoredPicture(std::move(data)));
+    // Bytes that are not there or cannot be shown give way to the source. Where that fails too, the record stays, and
+    // answers why its bytes, or else its source, cannot be shown.
+    if (IsLoaded()) return;
+    const HRESULT result = Guard([&] { LoadPicture(); });
+    Tolerate(result);
+    if (!unshown_) failure_ = result;
 }
 
 }  // namespace fixtara

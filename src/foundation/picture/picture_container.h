@@ -1,7 +1,9 @@
 // One picture of a product, a lamp or a filter: where it comes from, its width, and the picture once it is loaded.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/picture/ole_picture.h"
 #include "foundation/xml/xml_node.h"
@@ -28,12 +30,15 @@ public:
     void Unload() noexcept {
         picture_.Reset();
         file_.clear();
+        failure_ = S_OK;
+        unshown_.reset();
     }
 
     // From the source, anew. A failure leaves the record as it was.
     void LoadPicture();
 
-    // These load the picture first when it is not loaded.
+    // These load the picture first when it is not loaded. One that its load found cannot be shown answers why, and
+    // is not read from its source again.
     ComPtr<IPicture> GetPicture();
     bool IsAvailable();
     bool HasAboutWidth(long size);
@@ -41,11 +46,13 @@ public:
 
     long UpdateSize();
 
-    // Without the data, or when the picture cannot be loaded, only its source and width are stored.
+    // Without the data, or when the picture cannot be loaded, only its source and width are stored. Stored bytes
+    // that cannot be shown are stored again as they came.
     void SaveToStorage(IStorage* storage, bool withData);
     void LoadFromStorage(IStorage* storage);
 
-    // XML carries only source and width, so the reader loads the picture from its source at once.
+    // XML carries only source and width, so the reader loads the picture from its source at once. A picture whose
+    // source cannot be shown keeps it, and its width, and the bytes that the element carries, where it has them.
     XMLNode ExportXML(const XMLNode& parent) const;
     void ImportXML(const XMLNode& element);
 
@@ -57,6 +64,9 @@ private:
 
     ComPtr<IPicture> picture_;
     std::vector<std::uint8_t> file_;  // what the picture was loaded from, where the loader was handed other bytes
+    // Of a picture that cannot be shown: why, as its load found it, and the stored bytes that it keeps.
+    HRESULT failure_ = S_OK;
+    std::optional<std::vector<std::uint8_t>> unshown_;
 };
 
 }  // namespace fixtara

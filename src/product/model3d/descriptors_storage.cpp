@@ -88,7 +88,7 @@ void CModel3DDescrBase::SaveTextures(IStorage* owner) {
     const auto storage = CreateSubStorage(owner, kTextures);
     FirstFailure steps;
     for (std::size_t i = 0; i < Textures.size(); ++i) {
-        if (Textures[i].ImageBytes().empty()) continue;
+        if (!Textures[i].HasPicture()) continue;
         const std::wstring name = ElementName(L"Texture", i);
         steps.Run(
             [&] { WriteSubStorage(storage, name, [&](IStorage* texture) { Textures[i].SaveToStorage(texture); }); });

@@ -31,13 +31,21 @@ void CPreviewData::SetFromPicture(IPicture* picture) {
     CPictureData::SetFromPicture(picture);
     const SIZE size = GetPixelSize(picture);
     PreviewSize = std::max(size.cx, size.cy);
+    storedName_.clear();
+}
+
+void CPreviewData::SetFromStored(std::vector<std::uint8_t> bytes, std::wstring name) {
+    LoadedPicture loaded = LoadStoredPicture(std::move(bytes));
+    if (loaded.picture) return SetFromLoaded(std::move(loaded));
+    imageBytes_ = std::move(loaded.file);
+    storedName_ = std::move(name);
 }
 
 void CPreviewDataHolder::LoadPreviews(IStorage* owner) {
     for (CStorageEnumHelper element(TryOpenSubStorage(owner, kPreviews)); element.Next();) {
         AttemptPart([&] {
             CPreviewData preview;
-            preview.SetFromLoaded(LoadPictureKeepingFile(ReadAllBytes(element.OpenStream())));
+            preview.SetFromStored(ReadAllBytes(element.OpenStream()), element.GetName());
             Previews.push_back(std::move(preview));
         });
     }
@@ -48,7 +56,7 @@ void CPreviewDataHolder::SavePreviews(IStorage* owner) const {
     const auto storage = CreateSubStorage(owner, kPreviews);
     FirstFailure steps;
     for (const CPreviewData& preview : Previews) {
-        const std::wstring name = std::to_wstring(preview.PreviewSize);
+        const std::wstring name = preview.Name();
         steps.Run([&] {
             WriteSubStream(storage, name, [&](IStream* stream) { WriteAllBytes(stream, preview.ImageBytes()); });
         });
@@ -87,11 +95,12 @@ void CTextureData::SetFromPicture(IPicture* picture) {
 void CTextureData::LoadFromStorage(IStorage* storage) {
     ReadRecord(storage, kParams, [&](CArchiveBase& archive) { archive.Fields(Params); });
     imageBytes_ = ReadAllBytes(OpenSubStream(storage, kBitmap));
+    storedBitmap_ = true;
     LoadPreviews(storage);
 }
 
 void CTextureData::SaveToStorage(IStorage* storage) {
-    Require(!imageBytes_.empty(), E_FAIL);
+    Require(HasPicture(), E_FAIL);
     WriteRecord(storage, kParams, [&](CArchiveBase& archive) { archive.Fields(Params); });
     WriteAllBytes(CreateSubStream(storage, kBitmap), imageBytes_);
     SavePreviews(storage);

@@ -25,13 +25,21 @@ protected:
 class CPreviewData final : public CPictureData {
 public:
     void SetFromPicture(IPicture* picture) override;
+    // The bytes of a preview stored under that name. Those that cannot be shown are kept as they came, under it.
+    void SetFromStored(std::vector<std::uint8_t> bytes, std::wstring name);
+
+    // Its size, or the name it was stored under where it cannot be shown.
+    std::wstring Name() const { return storedName_.empty() ? std::to_wstring(PreviewSize) : storedName_; }
 
     long PreviewSize = 0;  // The longer side, in pixels.
+
+private:
+    std::wstring storedName_;
 };
 
 class CPreviewDataHolder {
 public:
-    // Appends those that load as pictures.
+    // Appends every stream that it can read, whether or not it can be shown.
     void LoadPreviews(IStorage* owner);
 
     // A stream is named by its preview's size, so of two of one size the later is kept.
@@ -63,10 +71,16 @@ public:
 
     void LoadFromStorage(IStorage* storage);
 
-    // E_FAIL without image bytes.
+    // Image bytes, or a stored bitmap, which is kept whatever it holds.
+    bool HasPicture() const noexcept { return !imageBytes_.empty() || storedBitmap_; }
+
+    // E_FAIL without a picture.
     void SaveToStorage(IStorage* storage);
 
     TextureParams Params;
+
+private:
+    bool storedBitmap_ = false;
 };
 
 }  // namespace fixtara
