@@ -102,6 +102,8 @@ TEST(CraftedPictures, ThatCannotBeShownAreKeptByEveryRoad) {
         const Tree stored = TreeOf(EditDocfile(block.Get()));
         const Bstr fxd = folder.Write(L"a.fxd", bytes);
         const HRESULT failure = CODE_OF(LoadPictureFromBytes(file));
+        CGlobalStorage host;
+        host.SetData(bytes);
         const std::function<HRESULT(IProduct6*)> roads[] = {
             [&](IProduct6* to) { return to->LoadFile(fxd.Get()); },
             [&](IProduct6* to) { return As<IPersistFile>(to)->Load(fxd.Get(), STGM_READWRITE | STGM_SHARE_EXCLUSIVE); },
@@ -117,6 +119,7 @@ TEST(CraftedPictures, ThatCannotBeShownAreKeptByEveryRoad) {
                 STGMEDIUM medium{TYMED_HGLOBAL, {.hGlobal = data.Get()}, nullptr};
                 return As<IDataObject>(to)->SetData(&format, &medium, FALSE);
             },
+            [&](IProduct6* to) { return As<IPersistStorage>(to)->Load(EditDocfile(host.Get())); },
         };
         std::wstring xml;
         for (const auto& road : roads) {
@@ -130,6 +133,11 @@ TEST(CraftedPictures, ThatCannotBeShownAreKeptByEveryRoad) {
             EXPECT_EQ(As<ILampData4>(GET(EmitterOf(product), LampData, 0))->get_Picture(0, &shown), failure);
             EXPECT_EQ(CODE_OF(GET(product, PictureFromSize, 60)), kNotFound);
             ExpectProperties(product, L"NrPictures=1|PictureSize(0)=60|NrUserPictures=1|UserPictureSize(0)=60");
+            Variant saved;
+            ASSERT_EQ(product->SaveSafeArray(&saved), S_OK);
+            EXPECT_EQ(WhereTheyPart(TreeOf(CGlobalStorage::FromSafeArray(&saved).OpenDocfile()), stored),
+                      std::vector<std::wstring>())
+                << &road - roads;
             EXPECT_EQ(WhereTheyPart(TreeOf(Saved(product)), stored), std::vector<std::wstring>()) << &road - roads;
             if (xml.empty()) {
                 xml = XMLOf(ElementOf(product));
