@@ -1,4 +1,5 @@
-// One picture of a product, a lamp or a filter: where it comes from, its width, and the picture once it is loaded.
+// One picture of a product, a lamp or a filter: where it comes from, its width, and the picture once it is loaded, or
+// why it cannot be shown, with the stored bytes that it keeps then.
 #pragma once
 
 #include <optional>
