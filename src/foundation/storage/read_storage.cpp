@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 #include "foundation/storage/compound_check.h"
 #include "foundation/storage/element_stream.h"
+#include "foundation/storage/files.h"
 #include "foundation/storage/staged_storage.h"
 
 namespace fixtara {
@@ -15,18 +15,7 @@ namespace {
 constexpr DWORD kRootMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 
 // The bytes of one file, held for as long as a stream reads from them.
-class FileBytes {
-public:
-    explicit FileBytes(std::vector<std::uint8_t> owned) : owned_(std::move(owned)), bytes_(owned_) {}
-    explicit FileBytes(HGLOBAL block) : locked_(std::in_place, block), bytes_(locked_->Get()) {}
-
-    Bytes Get() const noexcept { return bytes_; }
-
-private:
-    std::vector<std::uint8_t> owned_;
-    std::optional<LockedBytes> locked_;
-    Bytes bytes_;
-};
+using FileBytes = std::vector<std::uint8_t>;
 
 ComPtr<IStream> MemoryStream() {
     ComPtr<IStream> stream;
@@ -39,7 +28,9 @@ ComPtr<IStream> MemoryStream() {
 class PartStream final : public ElementStream {
 public:
     PartStream(std::shared_ptr<const FileBytes> file, std::vector<CompoundRun> runs, std::size_t size)
-        : file_(std::move(file)), runs_(std::move(runs)), size_(size) {}
+        : file_(std::move(file)), runs_(std::move(runs)), size_(size) {
+        if (runs_.empty()) file_.reset();  // an empty stream needs nothing of the file
+    }
 
     STDMETHODIMP Read(void* to, ULONG size, ULONG* read) noexcept override {
         if (copy_) return copy_->Read(to, size, read);
@@ -96,18 +87,28 @@ private:
         auto run = std::ranges::upper_bound(runs_, at, {}, &CompoundRun::inStream) - 1;
         for (std::size_t done = 0, skip = at - run->inStream;; ++run, skip = 0) {
             const std::size_t count = std::min(run->length - skip, into.size() - done);
-            std::memcpy(into.data() + done, file_->Get().data() + run->inFile + skip, count);
+            std::memcpy(into.data() + done, file_->data() + run->inFile + skip, count);
             done += count;
             if (done == into.size()) return;
         }
     }
 
+    // The bytes are copied once, into the block of the stream that takes them.
     IStream* Own() {
         if (!copy_) {
-            auto copy = MemoryStream();
-            std::vector<std::uint8_t> bytes(size_);
-            CopyOut(0, bytes);
-            Check(copy->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr));
+            ComPtr<IStream> copy;
+            if (size_ == 0) {
+                copy = MemoryStream();
+            } else {
+                GlobalBlock block(Allocated(GlobalAlloc(GMEM_MOVEABLE, size_)));
+                CopyOut(0, LockedBytes(block.Get()).Get().first(size_));
+                Check(CreateStreamOnHGlobal(block.Get(), TRUE, &copy));
+                static_cast<void>(block.Detach());  // the stream owns it now
+                // The platform may give a block more bytes than were asked for, and the stream takes the block's size.
+                ULARGE_INTEGER held;
+                held.QuadPart = size_;
+                Check(copy->SetSize(held));
+            }
             LARGE_INTEGER at;
             at.QuadPart = static_cast<LONGLONG>(position_);
             Check(copy->Seek(at, STREAM_SEEK_SET, nullptr));
@@ -124,49 +125,40 @@ private:
     ComPtr<IStream> copy_;
 };
 
-// A stream on a block of its own, which holds what the chain holds.
-ComPtr<IStream> CopiedStream(std::uint64_t size, const ReadStreamBytes& read) {
-    if (size == 0) return MemoryStream();
-    GlobalBlock block(Allocated(GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(size))));
-    const std::size_t count = read(LockedBytes(block.Get()).Get().first(static_cast<std::size_t>(size)));
-    ComPtr<IStream> stream;
-    Check(CreateStreamOnHGlobal(block.Get(), TRUE, &stream));
-    static_cast<void>(block.Detach());  // the stream owns it now
-    // The platform may give a block more bytes than were asked for, and the stream takes the block's size.
-    ULARGE_INTEGER held;
-    held.QuadPart = count;
-    Check(stream->SetSize(held));
-    return stream;
-}
-
-ComPtr<IStorage> ReadStorageOf(std::shared_ptr<const FileBytes> file) {
-    std::vector<std::shared_ptr<StagedFolder>> folders;  // of each element handed out; none for a stream
-    const auto take = [&](const CompoundElement& element, const ReadStreamBytes& read) {
+ComPtr<IStorage> StorageOf(const std::vector<CompoundElement>& elements, const std::shared_ptr<const FileBytes>& file) {
+    std::vector<std::shared_ptr<StagedFolder>> folders;  // of each element; none for a stream
+    folders.reserve(elements.size());
+    for (const CompoundElement& element : elements) {
         StagedElement staged;
         staged.name = element.name;
         if (element.isStorage) {
             staged.folder = std::make_shared<StagedFolder>();
             staged.folder->classId = element.classId;
-        } else if (!element.runs.empty()) {
-            staged.bytes = Make<PartStream>(file, element.runs, static_cast<std::size_t>(element.size));
+            staged.folder->presence =
+                std::make_shared<Opening>(folders.empty() ? nullptr : folders.at(element.storage)->presence);
         } else {
-            staged.bytes = CopiedStream(element.size, read);
+            staged.bytes = Make<PartStream>(file, element.runs, element.Held());
         }
         folders.push_back(staged.folder);
-        if (folders.size() == 1) return;  // the root
+        if (folders.size() == 1) continue;  // the root
         StagedFolder& holder = *folders.at(element.storage);
         Require(holder.elements.emplace(KeyOf(element.name), std::move(staged)).second, STG_E_DOCFILECORRUPT);
-    };
-    ReadCompoundFile(file->Get(), kLargestMemoryDocfile, take);
+    }
     return Make<StagedStorage>(L"", folders.front(), std::make_shared<Opening>(), kRootMode);
 }
 
 }  // namespace
 
 ComPtr<IStorage> ReadStorage(std::vector<std::uint8_t> file) {
-    return ReadStorageOf(std::make_shared<const FileBytes>(std::move(file)));
+    const CompoundContent content = ReadCompoundFile(file, kLargestMemoryDocfile);
+    return StorageOf(content.elements, std::make_shared<const FileBytes>(std::move(file)));
 }
 
-ComPtr<IStorage> ReadStorage(HGLOBAL block) { return ReadStorageOf(std::make_shared<const FileBytes>(block)); }
+ComPtr<IStorage> ReadStorage(std::uint64_t size, const ReadFileBytes& read) {
+    const CompoundContent content = ReadCompoundFile(size, read, kLargestMemoryDocfile);
+    auto file = std::make_shared<FileBytes>(static_cast<std::size_t>(std::min(content.reach, size)));
+    ReadInFull(read, *file);
+    return StorageOf(content.elements, file);
+}
 
 }  // namespace fixtara
