@@ -154,19 +154,38 @@ TEST(OutsideFiles, AFileCutShortIsRefusedByEveryRoadOrLoadedWhole) {
     EXPECT_GT(refused, 0) << "some cut reaches into a stream";
 }
 
+// The class of the host's item that keeps its storage, registered for as long as this lives.
+class KeeperClass {
+public:
+    KeeperClass() {
+        Check(CoRegisterClassObject(kKeeperClass, &ClassFactory<Keeper>::Instance(), CLSCTX_INPROC_SERVER,
+                                    REGCLS_MULTIPLEUSE, &cookie_));
+    }
+    KeeperClass(const KeeperClass&) = delete;
+    KeeperClass& operator=(const KeeperClass&) = delete;
+    ~KeeperClass() { CoRevokeClassObject(cookie_); }
+
+private:
+    DWORD cookie_ = 0;
+};
+
+// A product of one article whose host's item keeps a storage of these streams.
+Record ProductKeeping(const Keeper::Streams& streams) {
+    const auto product = Imported(kEulumdat);
+    Check(product->AddUserDataItem(Make<Keeper>(streams)));
+    return Record(CGlobalStorage::FromObject(product, FALSE).Lock().Get());
+}
+
+const Keeper& KeeperOf(IProduct6* product) { return static_cast<Keeper&>(*GET(product, UserDataItem, 0)); }
+
 // A host's item that keeps the storage it was loaded from reads it for as long as it holds it, by every road, and its
 // streams are in the product's next save and its XML, as the file holds them.
 TEST(OutsideFiles, AHostsItemThatKeepsItsStorageReadsItAfterTheLoad) {
-    DWORD cookie = 0;
-    ASSERT_EQ(CoRegisterClassObject(kKeeperClass, &ClassFactory<Keeper>::Instance(), CLSCTX_INPROC_SERVER,
-                                    REGCLS_MULTIPLEUSE, &cookie),
-              S_OK);
+    const KeeperClass registered;
     const Keeper::Streams streams{{L"Small", Ascii("kept")}, {L"Big", Record(std::vector<std::uint8_t>(5000, 'k'))}};
-    const auto saved = Imported(kEulumdat);
-    Check(saved->AddUserDataItem(Make<Keeper>(streams)));
-    for (const Road& road : EveryRoad(Record(CGlobalStorage::FromObject(saved, FALSE).Lock().Get()))) {
+    for (const Road& road : EveryRoad(ProductKeeping(streams))) {
         ASSERT_EQ(road.answer, S_OK) << road.name;
-        const Keeper& keeper = static_cast<Keeper&>(*GET(road.product, UserDataItem, 0));
+        const Keeper& keeper = KeeperOf(road.product);
         ASSERT_TRUE(keeper.kept) << road.name;
         EXPECT_EQ(CODE_OF(keeper.Held()), S_OK) << road.name;
         EXPECT_TRUE(keeper.Held() == streams) << road.name;
@@ -177,7 +196,24 @@ TEST(OutsideFiles, AHostsItemThatKeepsItsStorageReadsItAfterTheLoad) {
         EXPECT_NE(XMLOf(ElementOf(road.product)).find(L"<Stream Name='Small' Bytes='kept'/>"), std::wstring::npos)
             << road.name;
     }
-    CoRevokeClassObject(cookie);
+}
+
+// A stream that claims 100,000 bytes over a chain of 4,096, in a file padded with zeros to 224,256 bytes: every road
+// loads it alike, and the stream is the 4,096 bytes that its chain holds.
+TEST(OutsideFiles, AStreamWhoseChainEndsBeforeItsSizeLoadsAlikeByEveryRoad) {
+    const KeeperClass registered;
+    const Keeper::Streams streams{{L"Big", Record(std::vector<std::uint8_t>(4096, 'k'))}};
+    Record file = ProductKeeping(streams);
+    // The entry of "Big": its name, NULs to its 64 bytes, and its length field.
+    const Record name = Record().Str(L"Big").U16(0).Zeros(64 - 8).U16(8);
+    const auto entry = std::search(file.begin(), file.end(), name.begin() + 4, name.end());
+    ASSERT_NE(entry, file.end());
+    for (int i = 0; i < 4; ++i) entry[120 + i] = static_cast<std::uint8_t>(100'000 >> 8 * i);
+    file.resize(224'256);
+    for (const Road& road : EveryRoad(file)) {
+        ASSERT_EQ(road.answer, S_OK) << road.name;
+        EXPECT_TRUE(KeeperOf(road.product).Held() == streams) << road.name;
+    }
 }
 
 }  // namespace

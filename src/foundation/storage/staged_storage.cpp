@@ -2,6 +2,7 @@
 
 #include "com/owners.h"
 #include "foundation/storage/balanced_storage.h"
+#include "foundation/storage/part_stream.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/storage/staged_stream.h"
 #include "foundation/storage/storage_enum_helper.h"
@@ -22,14 +23,14 @@ StagedElement NewElement(const OLECHAR* name, Kind kind) {
     if (kind == Kind::kStorage) {
         element.folder = std::make_shared<StagedFolder>();
     } else {
-        Check(CreateStreamOnHGlobal(nullptr, TRUE, &element.bytes));
+        element.bytes = EmptyElementStream();
     }
     return element;
 }
 
 std::vector<std::uint8_t> ContentOf(IStream* bytes) {
-    const MemoryStreamContent content{ComPtr<IStream>(bytes)};
-    return {content.Get().begin(), content.Get().end()};
+    Rewind(bytes);
+    return ReadAllBytes(bytes);
 }
 
 ListedElement ListingOf(const StagedElement& element) {
