@@ -16,8 +16,8 @@ namespace fixtara {
 // storage stays readable after the storage is let go, as a host's object may keep the storage it was loaded from.
 // Nothing written to the storage reaches the file.
 ComPtr<IStorage> ReadStorage(std::vector<std::uint8_t> file);
-// The same for a file of `size` bytes that `read` reads: its structure is read as it is checked, and then the bytes
-// that its structures reach at once.
+// The same for a file of `size` bytes that `read` reads: its structure is read as it is checked, a block at a time,
+// and then at once the bytes that its structures reach.
 ComPtr<IStorage> ReadStorage(std::uint64_t size, const ReadFileBytes& read);
 
 }  // namespace fixtara
