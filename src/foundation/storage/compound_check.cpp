@@ -449,11 +449,17 @@ private:
     // Every byte of a stream that its chain holds within its size lies in the file: where the file is cut short, the
     // stream would read as zeros that the file never held. Past its size, the last sector may be cut.
     void CheckWithinFile(const Entry& stream) const {
-        ForEachRun(stream, static_cast<std::size_t>(stream.size),
+        ForEachRun(stream, SizeInMemory(stream),
                    [&](std::uint64_t at, std::size_t, std::size_t length) { Expect(at + length <= fileSize_); });
     }
 
     static bool IsInMiniStream(const Entry& stream) noexcept { return stream.size < kMiniStreamCutoff; }
+
+    // A stream's size, held to what a size in memory counts: a 32-bit process then reads a claim past 4 GiB as a
+    // 64-bit one does, as far as its chain goes, which in a file that is read in memory ends within 4 GiB.
+    static std::size_t SizeInMemory(const Entry& stream) noexcept {
+        return static_cast<std::size_t>(std::min<std::uint64_t>(stream.size, SIZE_MAX));
+    }
 
     static std::wstring NameOf(const Entry& entry) {
         std::wstring name(entry.nameUnits, L'\0');
@@ -503,10 +509,9 @@ private:
     // Where the bytes that the stream's chain holds within its size lie in the file, run by run: all in the file.
     std::vector<CompoundRun> RunsOf(const Entry& stream) const {
         std::vector<CompoundRun> runs;
-        ForEachRun(stream, static_cast<std::size_t>(stream.size),
-                   [&](std::uint64_t at, std::size_t from, std::size_t length) {
-                       runs.push_back({at, from, length});
-                   });
+        ForEachRun(stream, SizeInMemory(stream), [&](std::uint64_t at, std::size_t from, std::size_t length) {
+            runs.push_back({at, from, length});
+        });
         return runs;
     }
 
