@@ -1,8 +1,10 @@
-// bench [folder]: drives the registered DLL through its interfaces and prints each piece of work beside its floor.
-// Every figure is a median of several runs, and every ratio is to a floor measured in the same run.
+// bench [folder] [compound]: drives the registered DLL through its interfaces and prints each piece of work beside its
+// floor. Every figure is a median of several runs, and every ratio is to a floor measured in the same run.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <numbers>
 #include <random>
 #include <string>
@@ -12,6 +14,10 @@
 #include "com/query.h"
 #include "fixtures.h"
 #include "floors.h"
+#include "foundation/arrays/variant_arrays.h"
+#include "foundation/storage/balanced_storage.h"
+#include "foundation/storage/growing_lock_bytes.h"
+#include "keeper.h"
 #include "measure.h"
 #include "typelib/interfaces.h"
 
@@ -243,6 +249,127 @@ void LargeXML(std::vector<Row>& rows, const fs::path& folder) {
         [&] { Check(New<IProduct>(__uuidof(Product))->LoadXMLFile(path.Get())); }, [&] { LoadBytes(file); }, 3.0, 3));
 }
 
+// Made once into the folder, and taken from there by later runs, so that two builds of the DLL load the same files.
+fs::path Made(const fs::path& file, const std::function<void(const fs::path&)>& make) {
+    if (!fs::exists(file)) make(file);
+    return file;
+}
+
+void SaveProduct(IUnknown* product, const fs::path& file) {
+    Check(As<IPersistFile>(product)->Save(file.c_str(), FALSE));
+}
+
+// A load by path and one from bytes, each beside its floor; a road that refuses the file is named instead.
+void LoadsBeside(std::vector<Row>& rows, const std::string& what, const fs::path& file, const std::string& floor,
+                 const fs::path& floorFile, double limit, int runs) {
+    const Bstr path(file.wstring()), floorPath(floorFile.wstring());
+    std::vector<std::uint8_t> content(fs::file_size(file)), floorContent(fs::file_size(floorFile));
+    std::ifstream(file, std::ios::binary).read(reinterpret_cast<char*>(content.data()), content.size());
+    std::ifstream(floorFile, std::ios::binary).read(reinterpret_cast<char*>(floorContent.data()), floorContent.size());
+    Variant bytes = BytesToVariant(content), floorBytes = BytesToVariant(floorContent);
+    const auto byPath = [](const Bstr& at) { return New<IProduct5>(__uuidof(Product))->LoadFile(at.Get()); };
+    const auto fromBytes = [](Variant& from) { return New<IProduct5>(__uuidof(Product))->LoadFromSafearray(&from); };
+    for (const auto& [road, answer] :
+         {std::pair{"LoadFile", byPath(path)}, std::pair{"LoadFromSafearray", fromBytes(bytes)}}) {
+        if (FAILED(answer))
+            std::printf("%s, %s: refused, 0x%08lX\n", road, what.c_str(), static_cast<unsigned long>(answer));
+    }
+    if (SUCCEEDED(byPath(path))) {
+        rows.push_back(ByTurns(
+            "LoadFile, " + what, "LoadFile, " + floor, [&] { Check(byPath(path)); }, [&] { Check(byPath(floorPath)); },
+            limit, runs));
+    }
+    if (SUCCEEDED(fromBytes(bytes))) {
+        rows.push_back(ByTurns(
+            "LoadFromSafearray, " + what, "LoadFromSafearray, " + floor, [&] { Check(fromBytes(bytes)); },
+            [&] { Check(fromBytes(floorBytes)); }, limit, runs));
+        const auto held = [&](Variant& from) {
+            const std::size_t before = HeapBytesInUse();
+            const auto product = New<IProduct5>(__uuidof(Product));
+            Check(product->LoadFromSafearray(&from));
+            return static_cast<double>(HeapBytesInUse() - before) / 1024;
+        };
+        rows.push_back({"memory held, " + what + " from bytes", floor, held(bytes), held(floorBytes), limit, "KiB"});
+    }
+}
+
+// A product of one article whose host's item holds `streams` empty streams, made by bare calls of the platform's writer
+// in ascending order of their names, which under Wine links them as one line, or middle first.
+void WriteWithStreams(const fs::path& product, std::uint32_t streams, bool ascending, const fs::path& file) {
+    std::vector<std::wstring> names;
+    for (std::uint32_t i = 0; i < streams; ++i) names.push_back(L"S" + std::to_wstring(1'000'000 + i));
+    if (!ascending) names = MiddleFirst(std::move(names));
+    ComPtr<IStorage> source;
+    Check(StgOpenStorage(product.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &source));
+    const auto bytes = WriteDocfile([&](IStorage* root) {
+        Check(source->CopyTo(0, nullptr, nullptr, root));
+        ComPtr<IStorage> item;
+        Check(root->CreateStorage(L"UserDataItem0", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &item));
+        Check(item->SetClass(kKeeperClass));
+        for (const std::wstring& name : names) {
+            ComPtr<IStream> stream;
+            Check(item->CreateStream(name.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &stream));
+        }
+        Check(item->Commit(STGC_DEFAULT));
+    });
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->Content().data()),
+               static_cast<std::streamsize>(bytes->Content().size()));
+}
+
+// The XML of the product that the file holds.
+std::wstring XMLOfFile(const fs::path& file, const fs::path& xml) {
+    const auto product = New<IProduct>(__uuidof(Product));
+    Check(product->LoadFile(Bstr(file.wstring()).Get()));
+    Check(product->SaveXMLFile(Bstr(xml.wstring()).Get()));
+    std::wifstream in(xml);
+    return {std::istreambuf_iterator<wchar_t>(in), {}};
+}
+
+// What other writers make, each loaded by path and from bytes beside the same product as the library itself writes it
+// (the library reads each element once, whatever the shape), and products of many articles.
+void CompoundShapes(std::vector<Row>& rows, const fs::path& folder) {
+    DWORD cookie = 0;
+    Check(CoRegisterClassObject(kKeeperClass, &ClassFactory<Keeper>::Instance(), CLSCTX_INPROC_SERVER,
+                                REGCLS_MULTIPLEUSE, &cookie));
+    WriteFile(folder / "even.ies", IESText(EvenGrid(72, 73)));
+    const Bstr article((folder / "even.ies").wstring());
+    const auto articles = [&](int count) {
+        return [&, count](const fs::path& file) {
+            const auto product = New<IProduct>(__uuidof(Product));
+            for (int item = 0; item < count; ++item) Check(product->LoadFile(article.Get()));
+            SaveProduct(product, file);
+        };
+    };
+    const fs::path one = Made(folder / "one.fxd", articles(1));
+    const std::pair<const char*, std::function<void(const fs::path&)>> shapes[] = {
+        {"a host's item of 10,000 streams in one line",
+         [&](const fs::path& file) { WriteWithStreams(one, 10'000, true, file); }},
+        {"a host's item of 100,000 empty streams",
+         [&](const fs::path& file) { WriteWithStreams(one, 100'000, false, file); }},
+    };
+    int shape = 0;
+    for (const auto& [what, make] : shapes) {
+        const std::string name = "shape" + std::to_string(shape++);
+        const fs::path theirs = Made(folder / (name + ".fxd"), make);
+        const fs::path ours = Made(folder / (name + "-own.fxd"), [&](const fs::path& file) {
+            const auto product = New<IProduct>(__uuidof(Product));
+            Check(product->LoadFile(Bstr(theirs.wstring()).Get()));
+            SaveProduct(product, file);
+        });
+        LoadsBeside(rows, what, theirs, "the same as the library writes it", ours, 1.5, 5);
+        const HRESULT same = Guard(
+            [&] { Require(XMLOfFile(theirs, folder / "theirs.xml") == XMLOfFile(ours, folder / "ours.xml"), E_FAIL); });
+        std::printf("%s: the XML of both files %s\n", what, same == S_OK ? "is identical" : "differs or is refused");
+    }
+    for (const int count : {1000, 2000}) {
+        const fs::path file = Made(folder / ("articles" + std::to_string(count) + ".fxd"), articles(count));
+        LoadsBeside(rows, "a product of " + std::to_string(count) + " articles of 72 x 73 values", file, "the same",
+                    file, 1.5, 5);
+    }
+    CoRevokeClassObject(cookie);
+}
+
 void Memory(std::vector<Row>& rows, const fs::path& folder) {
     const fs::path file = folder / "large.ies";
     ProductOf(file);  // the module's own first allocations are not the product's
@@ -253,9 +380,15 @@ void Memory(std::vector<Row>& rows, const fs::path& folder) {
                     EvenGrid(360, 181).Values() * 8.0 / 1024, 1.3, "KiB"});
 }
 
-int Run(const fs::path& folder) {
+// Every group of rows, or those of compound files alone for "compound".
+int Run(const fs::path& folder, const std::wstring& group) {
     fs::create_directories(folder);
     std::vector<Row> rows;
+    if (group == L"compound") {
+        CompoundShapes(rows, folder);
+        Print(rows);
+        return 0;
+    }
     Lookups(rows, folder);
     Loads(rows, folder);
     Saves(rows, folder);
@@ -263,6 +396,7 @@ int Run(const fs::path& folder) {
     LargeSaves(rows, folder);
     LargeXML(rows, folder);
     Memory(rows, folder);
+    CompoundShapes(rows, folder);
     Print(rows);
     return 0;
 }
@@ -275,7 +409,8 @@ int wmain(int count, wchar_t** arguments) {
     int status = 1;
     const HRESULT result = fixtara::Guard([&] {
         status =
-            fixtara::bench::Run(count > 1 ? arguments[1] : std::filesystem::temp_directory_path() / L"fixtara-bench");
+            fixtara::bench::Run(count > 1 ? arguments[1] : std::filesystem::temp_directory_path() / L"fixtara-bench",
+                                count > 2 ? arguments[2] : L"");
     });
     if (FAILED(result)) std::fprintf(stderr, "The benchmark failed: 0x%08lX\n", static_cast<unsigned long>(result));
     CoUninitialize();

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "foundation/storage/compound_check.h"
 #include "foundation/storage/files.h"
 #include "foundation/storage/global_storage.h"
 #include "foundation/storage/primitives.h"
+#include "foundation/storage/read_storage.h"
 #include "support/compound_files.h"
 #include "support/expect.h"
 #include "support/freed_heap.h"
@@ -91,17 +93,57 @@ void PutNameWithNul(File& f, File::Id id, std::uint32_t letters, std::uint32_t b
     f.at(f.Of(id, File::kNameLength)) = static_cast<std::uint8_t>(lengthField);
 }
 
+// The sector copied to the file's end, its first `kept` bytes only. Answers the copy's number.
+std::uint32_t CopyToTheEnd(File& f, std::uint32_t sector, std::size_t kept) {
+    const auto copy = static_cast<std::uint32_t>(f.size() / f.sectorSize - 1);
+    const auto from = f.begin() + static_cast<std::ptrdiff_t>((sector + 1) * f.sectorSize);
+    const std::vector<std::uint8_t> bytes(from, from + static_cast<std::ptrdiff_t>(kept));
+    f.insert(f.end(), bytes.begin(), bytes.end());
+    return copy;
+}
+
+// The FAT moved to the file's end, cut short after its first `kept` bytes.
+void CutTheFat(File& f, std::size_t kept) { f.Put(File::kDifat, CopyToTheEnd(f, 0, kept)); }
+
+// The mini stream moved to the file's end, cut short after its first `kept` bytes.
+void CutTheMiniStream(File& f, std::size_t kept) {
+    const std::uint32_t copy = CopyToTheEnd(f, 3, kept);
+    f.Put(f.Of(File::kRoot, File::kStart), copy), f.Put(f.Fat(copy), kEndOfChain), f.Put(f.Fat(3), kFreeSector);
+}
+
+// The directory moved to the file's end, cut short after its first `kept` bytes.
+void CutTheDirectory(File& f, std::size_t kept) {
+    const std::uint32_t copy = CopyToTheEnd(f, 1, kept);
+    f.Put(File::kFirstDirectorySector, copy), f.Put(f.Fat(copy), kEndOfChain), f.Put(f.Fat(1), kFreeSector);
+}
+
 struct Case {
     const char* what;
     std::uint32_t sectorSize;
     std::function<void(File&)> damage;
     HRESULT expected;
+    std::optional<HRESULT> read = std::nullopt;  // the library's reading, where it answers otherwise than the check
 };
 
 const Case kCases[] = {
     {"as made", 512, [](File&) {}, S_OK},
     {"with 4096-byte sectors", 4096, [](File&) {}, S_OK},
-    {"with its last sector cut short", 512, [](File& f) { f.resize(f.size() - 100); }, S_OK},
+    {"with its last sector cut short past its stream's end", 512,
+     [](File& f) { f.Put(f.Of(File::kBig, File::kSize), 4096 - 100), f.resize(f.size() - 100); }, S_OK},
+    {"with its last sector cut short a byte before its stream's end", 512,
+     [](File& f) { f.Put(f.Of(File::kBig, File::kSize), 4096 - 99), f.resize(f.size() - 100); }, STG_E_DOCFILECORRUPT},
+    {"with its last sector cut short", 512, [](File& f) { f.resize(f.size() - 100); }, STG_E_DOCFILECORRUPT},
+    {"of version 4 with its last sector cut short", 4096, [](File& f) { f.resize(f.size() - 1); },
+     STG_E_DOCFILECORRUPT},
+    {"with a FAT cut short past the entries that its chains use", 512, [](File& f) { CutTheFat(f, 4 * 12); }, S_OK},
+    {"with a FAT cut short in the entry that ends a chain", 512, [](File& f) { CutTheFat(f, 4 * 12 - 1); },
+     STG_E_DOCFILECORRUPT},
+    {"with a mini stream cut short past its last small stream", 512, [](File& f) { CutTheMiniStream(f, 100); }, S_OK},
+    {"with a mini stream cut short a byte before its last small stream's end", 512,
+     [](File& f) { CutTheMiniStream(f, 99); }, STG_E_DOCFILECORRUPT},
+    {"with a directory cut short past its last entry in use", 4096, [](File& f) { CutTheDirectory(f, 4 * 128); }, S_OK},
+    {"with a directory cut short in its last entry in use", 4096, [](File& f) { CutTheDirectory(f, 4 * 128 - 1); },
+     STG_E_DOCFILECORRUPT},
     {"with a stream whose chain ends before its size", 512, [](File& f) { f.Put(f.Fat(7), kEndOfChain); }, S_OK},
     {"of version 3 with a stream whose size has a high half", 512,
      [](File& f) { f.Put(f.Of(File::kBig, File::kSize) + 4, 0x10); }, S_OK},
@@ -252,23 +294,24 @@ const Case kCases[] = {
     {"with an unused entry outside the tree whose name has no length", 4096,
      [](File& f) { PutEndlessName(f, File::Id(9), 2); }, S_OK},
 
-    // The platform finds an element by a search down its storage's tree that trusts the order of the names, and lists
-    // them by searching for the next: an entry out of its order is never found.
+    // Every element is found by the walk of its storage's tree, whatever the order of the names, as other writers
+    // order them: by their letters' case, or not at all. Two names that the library takes for one are two elements
+    // where one may be.
     {"with a longer name on the left", 512,
      [](File& f) {
          f.Put(f.Of(File::kSmall, File::kLeft), File::kFolder), f.Put(f.Of(File::kSmall, File::kRight), kNoSibling);
      },
-     STG_E_DOCFILECORRUPT},
+     S_OK},
     {"with a name of the same length that comes before on the right", 512,
-     [](File& f) { PutName(f, File::kFolder, L"Aaaaa"); }, STG_E_DOCFILECORRUPT},
-    {"with names that differ only in case", 512, [](File& f) { PutName(f, File::kFolder, L"sMALL"); },
+     [](File& f) { PutName(f, File::kFolder, L"Aaaaa"); }, S_OK},
+    {"with names that differ only in case", 512, [](File& f) { PutName(f, File::kFolder, L"sMALL"); }, S_OK,
      STG_E_DOCFILECORRUPT},
     {"with two names alike", 512,
      [](File& f) {
          std::copy_n(f.begin() + f.Of(File::kSmall, File::Field(0)), 66,
                      f.begin() + f.Of(File::kFolder, File::Field(0)));
      },
-     STG_E_DOCFILECORRUPT},
+     S_OK, STG_E_DOCFILECORRUPT},
     {"with names in order by their upper case letters", 512,
      [](File& f) { PutName(f, File::kSmall, L"a_"), PutName(f, File::kFolder, L"A`"); }, S_OK},
     {"with names that first differ beyond ASCII, one way", 512,
@@ -276,8 +319,7 @@ const Case kCases[] = {
     {"with names that first differ beyond ASCII, the other way", 512,
      [](File& f) { PutName(f, File::kSmall, L"\u00E9a"), PutName(f, File::kFolder, L"\u00C9z"); }, S_OK},
     {"with names beyond ASCII alike up to an ASCII letter out of order", 512,
-     [](File& f) { PutName(f, File::kSmall, L"\u00E9b"), PutName(f, File::kFolder, L"\u00E9A"); },
-     STG_E_DOCFILECORRUPT},
+     [](File& f) { PutName(f, File::kSmall, L"\u00E9b"), PutName(f, File::kFolder, L"\u00E9A"); }, S_OK},
     {"with names that differ by an ASCII letter and one beyond", 512,
      [](File& f) { PutName(f, File::kSmall, L"z"), PutName(f, File::kFolder, L"\u00E9"); }, S_OK},
 
@@ -372,40 +414,23 @@ TEST(CompoundCheck, RefusesWhatTheFormatRulesOutAndKeepsWhatThePlatformReads) {
         File file(c.sectorSize);
         c.damage(file);
         EXPECT_EQ(CheckOf(file), c.expected) << "a file " << c.what;
-        EXPECT_EQ(ReadOf(file), c.expected) << "a file " << c.what << ", read";
+        EXPECT_EQ(ReadOf(file), c.read.value_or(c.expected)) << "a file " << c.what << ", read";
     }
 }
 
-TEST(CompoundCheck, BoundsTheDepthOfTheDirectoryTreeButNotItsSize) {
+// The walk takes each entry once, so that neither the depth of a tree nor its shape costs more than its entries.
+TEST(CompoundCheck, TakesATreeOfAnyDepthAndShape) {
     for (const Line line : {Line::kRightSiblings, Line::kLeftSiblings, Line::kNested}) {
-        EXPECT_EQ(CheckOf(LineOfEntries(kDeepestDirectoryEntry, line)), S_OK) << static_cast<int>(line);
-        EXPECT_EQ(CheckOf(LineOfEntries(kDeepestDirectoryEntry + 1, line)), STG_E_DOCFILECORRUPT)
-            << static_cast<int>(line);
+        EXPECT_EQ(CheckOf(LineOfEntries(12'000, line)), S_OK) << static_cast<int>(line);
+        EXPECT_EQ(ReadOf(LineOfEntries(12'000, line)), S_OK) << static_cast<int>(line);
     }
+    EXPECT_EQ(CheckOf(LineOverTree(1000, 19000)), S_OK) << "a line with a wide tree below";
+    EXPECT_EQ(CheckOf(LinesOfStorages(600, 11)), S_OK) << "600 articles as an unbalanced writer keeps them";
     const Record balanced = BalancedEntries(20000);
     EXPECT_EQ(CheckOf(balanced), S_OK);
     CGlobalStorage block;
     block.SetData(balanced);
     EXPECT_EQ(ReadAllBytes(OpenSubStream(EditDocfile(block.Get()), L"E020000")).size(), 0u) << "the platform reads it";
-}
-
-// Finding every element passes every link on the way to it, which a line with a wide tree below makes quadratic.
-TEST(CompoundCheck, BoundsTheWorkOfFindingEveryElement) {
-    EXPECT_EQ(CheckOf(LineOverTree(1000, 19000)), STG_E_DOCFILECORRUPT);
-    EXPECT_EQ(CheckOf(LineOverTree(1000, 5000)), STG_E_DOCFILECORRUPT);
-    EXPECT_EQ(CheckOf(LineOverTree(1000, 1000)), S_OK);
-    EXPECT_EQ(CheckOf(LineOverTree(1, 50000)), S_OK) << "balanced, however large";
-    EXPECT_EQ(CheckOf(LinesOfStorages(600, 11)), S_OK) << "600 articles so kept spend 2.2 million links, more than any "
-                                                          "file may spend besides what its entries allow";
-    EXPECT_EQ(CheckOf(LinesOfStorages(300, 11)), S_OK) << "a product of 300 articles as an unbalanced writer keeps it";
-}
-
-TEST(CompoundCheck, RefusesAnEntryOnTheWrongSideOfAnyAncestor) {
-    const auto tree = [](std::wstring third) {
-        return FileOfEntries({{L"M", 2, 2}, {L"F", 2, kNoSibling, 3}, {std::move(third), 2}}, 1);
-    };
-    EXPECT_EQ(CheckOf(tree(L"H")), S_OK);
-    EXPECT_EQ(CheckOf(tree(L"T")), STG_E_DOCFILECORRUPT) << "after its parent, but after its grandparent too";
 }
 
 TEST(CompoundCheck, RefusesStreamsThatShareTheirSectors) {
@@ -460,13 +485,12 @@ TEST(CompoundCheck, AFileByPathIsReadInPlace) {
     EXPECT_EQ(CODE_OF(CheckCompoundFile(folder.Path(L"missing.cfb").Get())), kFileNotFound);
 }
 
-// What the platform is handed in memory is what the check read: the bytes that the file's structures reach, in whole
-// sectors, and nothing of what lies beyond them.
+// What is read of the file is the bytes that its structures reach, in whole sectors, and nothing of what lies beyond.
 TEST(CompoundCheck, AnswersTheBytesThatTheStructuresReach) {
     const File whole;
     File padded, cut, shortened;
     padded.insert(padded.end(), 1 << 20, 0);
-    cut.resize(cut.size() - 100);
+    cut.Put(cut.Of(File::kBig, File::kSize), 4096 - 100), cut.resize(cut.size() - 100);
     shortened.Put(shortened.Fat(7), kEndOfChain);  // "Big" ends in its fourth sector, sector 7
     EXPECT_EQ(CheckCompoundFile(whole), whole.size());
     EXPECT_EQ(CheckCompoundFile(padded), whole.size()) << "zeros that nothing uses";
@@ -488,21 +512,22 @@ TEST(CompoundCheck, AnswersTheBytesThatTheStructuresReach) {
     EXPECT_EQ(CheckMemoryDocfile(whole), whole.size());
 }
 
-// The last sector is read whole, completed with zeros, by the road in memory and by the road by path; whatever the
-// memory held before.
-TEST(CompoundCheck, ALastSectorCutShortIsReadCompletedWithZeros) {
-    File cut;
-    cut.resize(cut.size() - 100);
-    Record expected(std::vector<std::uint8_t>(4096, 'b'));
-    std::fill(expected.end() - 100, expected.end(), 0);
-    FillFreedHeap();
-    CGlobalStorage block;
-    block.SetData(cut);
-    EXPECT_EQ(ReadAllBytes(OpenSubStream(OpenSubStorage(block.OpenDocfile(), L"Folder"), L"Big")), expected);
+// A stream is the bytes that the file holds, by the road in memory and by the road by path, whatever the memory held
+// before: a last sector cut short past its end takes nothing from it, and one cut short inside it is damage.
+TEST(CompoundCheck, AStreamIsWhatTheFileHolds) {
+    File slack, cut;
+    slack.Put(slack.Of(File::kBig, File::kSize), 4000), slack.resize(slack.size() - 96);
+    cut.resize(cut.size() - 1);
     const ScratchFolder folder;
-    const Bstr path = folder.Write(L"cut.cfb", cut);
+    const Record expected(std::vector<std::uint8_t>(4000, 'b'));
     FillFreedHeap();
-    EXPECT_EQ(ReadAllBytes(OpenSubStream(OpenSubStorage(OpenCompoundFile(path.Get()), L"Folder"), L"Big")), expected);
+    EXPECT_EQ(ReadAllBytes(OpenSubStream(OpenSubStorage(ReadStorage(slack), L"Folder"), L"Big")), expected);
+    FillFreedHeap();
+    EXPECT_EQ(ReadAllBytes(OpenSubStream(
+                  OpenSubStorage(OpenCompoundFile(folder.Write(L"slack.cfb", slack).Get()), L"Folder"), L"Big")),
+              expected);
+    EXPECT_EQ(CODE_OF(ReadStorage(cut)), STG_E_DOCFILECORRUPT);
+    EXPECT_EQ(CODE_OF(OpenCompoundFile(folder.Write(L"cut.cfb", cut).Get())), STG_E_DOCFILECORRUPT);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "foundation/storage/balanced_storage.h"
@@ -8,6 +9,7 @@
 #include "foundation/storage/global_storage.h"
 #include "foundation/storage/growing_lock_bytes.h"
 #include "foundation/storage/primitives.h"
+#include "foundation/storage/read_storage.h"
 #include "foundation/storage/storage_enum_helper.h"
 #include "support/compound_files.h"
 #include "support/expect.h"
@@ -144,6 +146,9 @@ TEST(ReadStorage, FindsAndListsTheElementsThatEachTreeLinks) {
         EXPECT_EQ(ListingOf(root).size(), 3u);
         for (const wchar_t* name : {left, right}) EXPECT_EQ(CODE_OF(OpenSubStream(root, name)), S_OK);
     }
+    // Linked in the order of their code units, as some writers link them, where the format puts "CHECKSUM" first.
+    const auto caseOrder = ReadByUs(FileOfEntries({{L"Checksum", 2, 2}, {L"CONTENTS", 2}}, 1));
+    for (const wchar_t* name : {L"Checksum", L"CONTENTS"}) EXPECT_EQ(CODE_OF(OpenSubStream(caseOrder, name)), S_OK);
     const auto underStream = ReadByUs(FileOfEntries({{L"S", 2, kNoSibling, kNoSibling, 2}, {L"T", 2}}, 1));
     EXPECT_EQ(ListingOf(underStream).size(), 2u);
     EXPECT_EQ(CODE_OF(OpenSubStream(underStream, L"T")), STG_E_FILENOTFOUND);
@@ -171,6 +176,57 @@ TEST(ReadStorage, ReadsEachStreamByItsChainUpToItsSize) {
     const ScratchFolder folder;
     const Bstr path = folder.Write(L"moved.cfb", moved);
     EXPECT_EQ(ReadAllBytes(OpenSubStream(OpenCompoundFile(path.Get()), L"Small")), Ascii("mmmmmm"));
+}
+
+// The roads of a compound file into a storage: its bytes, a block, and its path in the modes that hosts open it in.
+std::vector<std::pair<std::string, HRESULT>> ReadByEveryRoad(const Record& file,
+                                                             const std::function<void(IStorage*)>& look) {
+    const ScratchFolder folder;
+    const Bstr path = folder.Write(L"file.cfb", file);
+    std::vector<std::pair<std::string, HRESULT>> answers;
+    const auto read = [&](std::string road, const std::function<ComPtr<IStorage>()>& open) {
+        answers.emplace_back(std::move(road), Guard([&] { look(open()); }));
+    };
+    read("from bytes", [&] { return ReadStorage(file); });
+    read("from a block", [&] { return ReadByUs(file); });
+    for (const DWORD mode : {STGM_READ | STGM_SHARE_DENY_WRITE, STGM_READ | STGM_SHARE_EXCLUSIVE,
+                             STGM_PRIORITY | STGM_READ, STGM_TRANSACTED | STGM_SHARE_DENY_NONE | STGM_READ,
+                             STGM_TRANSACTED | STGM_SHARE_DENY_NONE | STGM_READWRITE}) {
+        read("by path in mode " + std::to_string(mode), [&] { return OpenCompoundFile(path.Get(), mode); });
+    }
+    return answers;
+}
+
+// A stream that claims 100,000 bytes over a chain of 4,096, in a file padded with zeros past its size: every road
+// reads the 4,096 bytes that its chain holds, for the file holds them all.
+TEST(ReadStorage, AStreamWhoseChainEndsBeforeItsSizeReadsAlikeByEveryRoad) {
+    HandMadeFile file;
+    file.Put(file.Of(HandMadeFile::kBig, HandMadeFile::kSize), 100'000);
+    file.resize(224'256);
+    for (const auto& [road, answer] : ReadByEveryRoad(file, [](IStorage* root) {
+             EXPECT_EQ(ReadAllBytes(OpenSubStream(OpenSubStorage(root, L"Folder"), L"Big")),
+                       Record(std::vector<std::uint8_t>(4096, 'b')));
+         })) {
+        EXPECT_EQ(answer, S_OK) << road;
+    }
+}
+
+// What other writers make: a storage's elements in one line of siblings, as an unbalanced writer links them, and a
+// hundred thousand empty streams, which need no memory of their own.
+TEST(ReadStorage, ReadsALineOfElementsAndAHundredThousandEmptyStreamsByEveryRoad) {
+    const std::pair<Record, std::size_t> files[] = {{LineOfEntries(12'000, Line::kRightSiblings), 12'000},
+                                                    {BalancedEntries(100'000), 100'000}};
+    for (const auto& [file, count] : files) {
+        for (const auto& [road, answer] : ReadByEveryRoad(file, [&](IStorage* root) {
+                 std::size_t listed = 0;
+                 for (CStorageEnumHelper element(root); element.Next();)
+                     listed += element.GetStat().cbSize.QuadPart == 0;
+                 EXPECT_EQ(listed, count);
+                 EXPECT_EQ(ReadAllBytes(OpenSubStream(root, L"E000001")).size(), 0u);
+             })) {
+            EXPECT_EQ(answer, S_OK) << road << ", " << count;
+        }
+    }
 }
 
 // A stream read where its bytes lie in the file is copied on its first change; the file and other readings keep them.

@@ -284,14 +284,13 @@ Input StreamsOnTheDirectory(std::uint32_t count) {
     return file;
 }
 
-// A line of entries at the depth the check allows, just past it or far past it.
+// A line of entries, a thousand deep or many thousands, which a walk that recursed would not survive.
 Input ALongLine(Mutator& mutator) {
-    const std::uint32_t depths[] = {kDeepestDirectoryEntry, kDeepestDirectoryEntry + 1, 12'000};
+    const std::uint32_t depths[] = {1'024, 12'000, 40'000};
     return LineOfEntries(depths[mutator.Below(std::size(depths))], Line(mutator.Below(3)));
 }
 
-// Within the depth the check allows, since a balanced tree of 19,000 is 15 deep; but every entry of the tree lies a
-// thousand links from the root.
+// Every entry of the wide tree lies a thousand links from the root.
 Input ALineOverAWideTree(Mutator&) { return LineOverTree(1'000, 19'000); }
 
 // Thousands of streams on one chain of the FAT or of the mini FAT, or on the directory's. The first two take the

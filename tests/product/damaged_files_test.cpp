@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "foundation/clipboard_formats.h"
 #include "foundation/storage/compound_check.h"
 #include "foundation/storage/global_storage.h"
@@ -48,13 +50,10 @@ std::vector<std::pair<const char*, Record>> Damaged() {
             {"a chain that wraps round", wrappedChain},
             {"a stream whose child is the root", streamWithChild},
             {"a stream larger than the file", claimsTooMuch},
-            {"a line of entries that overflows the platform's stack", LineOfEntries(10000, Line::kRightSiblings)},
             // The platform's walk answers the same element for ever.
             {"a name without an end", ProductWithEndlessName()},
             // Each stream costs the platform the whole chain: about a minute by path.
-            {"streams that share one chain", StreamsOnOneChain(12000, 4096)},
-            // Finding each element of the tree passes the whole line: seconds from memory, about half a minute by path.
-            {"a line over a wide tree", LineOverTree(1000, 19000)}};
+            {"streams that share one chain", StreamsOnOneChain(12000, 4096)}};
 }
 
 // A product imported from the EULUMDAT text whose lamp gives `flux` lm, and the whole file, which the platform writes.
@@ -116,6 +115,13 @@ std::vector<std::pair<const char*, Record>> Misread() {
                             }),
                             L"DataItem0", L"DataItem0", 8),
                   L"DataItem0Z", L"DataItem0Z", 20);
+    return {{"a lamp's record under a name that its length field shortens", lampNames},
+            {"an article under a name that its length field shortens", itemNames}};
+}
+
+// Files whose elements lie on the wrong side of their storages' trees, where a search that trusts the order misses
+// them, each with the articles it holds: every road finds them all, and the lamp of 10,000 lm.
+std::vector<std::tuple<const char*, Record, long>> OutOfOrder() {
     // A second article, made where the greatest of the root's names of its length goes: right of "VersionInfo".
     const Record itemAside =
         Respelled(Changed([](IStorage* root, IStorage* other) {
@@ -135,10 +141,8 @@ std::vector<std::pair<const char*, Record>> Misread() {
                       CopyStream(LampOf(other).back(), L"CONTENTS", lamp, L"\x4F43\x544E\x4E45\x5354");
                   }),
                   greatest, L"CONTENTS");
-    return {{"a lamp's record under a name that its length field shortens", lampNames},
-            {"an article under a name that its length field shortens", itemNames},
-            {"an article on the wrong side of the root's tree", itemAside},
-            {"a lamp's record on the wrong side, and its narrow name in its place", lampAside}};
+    return {{"an article on the wrong side of the root's tree", itemAside, 2},
+            {"a lamp's record on the wrong side, and its narrow name in its place", lampAside, 1}};
 }
 
 void ExpectRefusedByEveryRoad(const char* what, const Record& damaged) {
@@ -189,6 +193,23 @@ TEST(DamagedFiles, AFileWhoseNamesOrTreeThePlatformMisreadsIsRefusedByEveryRoad)
         for (const auto& [what, misread] : Misread()) ExpectRefusedByEveryRoad(what, misread);
     } catch (const ComError& e) {
         FAIL() << std::hex << e.Code;
+    }
+}
+
+TEST(DamagedFiles, AnElementOnTheWrongSideOfItsTreeIsFoundByEveryRoad) {
+    for (const auto& [what, file, articles] : OutOfOrder()) {
+        const ScratchFolder folder;
+        const Bstr path = folder.Write(L"aside.fxd", file);
+        Variant bytes = BytesToVariant(file);
+        const auto byPath = NewProduct(), fromBytes = NewProduct();
+        ASSERT_EQ(byPath->LoadFile(path.Get()), S_OK) << what;
+        ASSERT_EQ(fromBytes->LoadFromSafearray(&bytes), S_OK) << what;
+        for (const auto& product : {byPath, fromBytes}) {
+            EXPECT_EQ(GET(product, NrDataItems), articles) << what;
+            ComPtr<ILampData> lamp;
+            Check(EmitterOf(product)->get_LampData(0, &lamp));
+            EXPECT_EQ(GET(lamp, TotalFlux), 10'000) << what;
+        }
     }
 }
 

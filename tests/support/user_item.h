@@ -1,10 +1,16 @@
 // A host's own kind of data item, which the tests register themselves.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "com/class_factory.h"
 #include "com/property.h"
 #include "foundation/storage/persistence.h"
+#include "foundation/storage/primitives.h"
+#include "foundation/storage/storage_enum_helper.h"
 #include "foundation/xml/xml_node.h"
+#include "support/records.h"
 
 namespace fixtara {
 
@@ -35,6 +41,71 @@ public:
 
     long number, index = -1;
     IDispatch* product = nullptr;
+};
+
+constexpr CLSID kKeeperClass{0x5c0ffee0, 1, 2, {4}};
+
+// A host's own kind of data item that keeps the storage it was loaded from, as an object may until it is told to let
+// it go, and reads its streams only when it is saved or exported. A new one holds the streams it is given.
+class Keeper final : public Object<IUserDataItem, IPersistStorage> {
+public:
+    using Streams = std::map<std::wstring, Record>;
+
+    explicit Keeper(Streams streams = {}) : streams_(std::move(streams)) {}
+    STDMETHODIMP get_Product(IDispatch** out) noexcept override { return HandOut(product, out); }
+    STDMETHODIMP put_Product(IDispatch* value) noexcept override { return Put(product, value); }
+    STDMETHODIMP get_index(long* out) noexcept override { return Get(index, out); }
+    STDMETHODIMP put_index(long value) noexcept override { return Put(index, value); }
+    STDMETHODIMP GetClassID(CLSID* out) noexcept override { return Get(kKeeperClass, out); }
+
+    // Each stream as an element, with its name and its bytes as text.
+    STDMETHODIMP ExportXML(IDispatch* document, IDispatch* parent, IDispatch**) noexcept override {
+        return Guard([&] {
+            const XMLNode keeper =
+                XMLNode(As<IXMLDOMNode>(parent), As<IXMLDOMDocument>(document)).CreateChildElement(L"Keeper");
+            for (const auto& [name, bytes] : Held()) {
+                const XMLNode stream = keeper.CreateChildElement(L"Stream");
+                stream.SetAttribute(L"Name", name);
+                stream.SetAttribute(L"Bytes", std::wstring(bytes.begin(), bytes.end()));
+            }
+        });
+    }
+    STDMETHODIMP ImportXML(IDispatch*) noexcept override { return E_NOTIMPL; }
+
+    STDMETHODIMP IsDirty() noexcept override { return S_FALSE; }
+    STDMETHODIMP InitNew(IStorage*) noexcept override { return S_OK; }
+    STDMETHODIMP Load(IStorage* storage) noexcept override {
+        kept = storage;
+        return S_OK;
+    }
+    STDMETHODIMP Save(IStorage* storage, BOOL) noexcept override {
+        return Guard([&] {
+            for (const auto& [name, bytes] : Held()) WriteAllBytes(CreateSubStream(storage, name), bytes);
+        });
+    }
+    STDMETHODIMP SaveCompleted(IStorage*) noexcept override { return S_OK; }
+    STDMETHODIMP HandsOffStorage() noexcept override {
+        kept.Reset();
+        return S_OK;
+    }
+
+    // The streams of the kept storage, read now; else those it was given.
+    Streams Held() const {
+        if (!kept) return streams_;
+        Streams held;
+        for (CStorageEnumHelper element(kept); element.Next();) {
+            if (!element.IsStorage())
+                held[element.GetName()] = ReadAllBytes(OpenSubStream(kept, element.GetName().c_str()));
+        }
+        return held;
+    }
+
+    ComPtr<IStorage> kept;
+    long index = -1;
+    IDispatch* product = nullptr;
+
+private:
+    Streams streams_;
 };
 
 }  // namespace fixtara

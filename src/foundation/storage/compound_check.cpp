@@ -82,8 +82,23 @@ Header ReadHeader(Bytes header) {
             LittleEndian32(header, kDifatSectorsAt)};
 }
 
+// Bytes of the file's sectors one after another, and the part of them that lies past the file's end, read as zeros.
+// Only the sector that the file ends inside is cut short, so the part is one run at most.
+struct HeldBytes {
+    std::vector<std::uint8_t> bytes;
+    std::size_t missingFrom = 0, missingTo = 0;
+
+    void AddMissing(std::size_t from, std::size_t to) {
+        if (from < to) missingFrom = from, missingTo = to;
+    }
+    // Whether the file holds the `count` bytes from `at` on.
+    bool Holds(std::size_t at, std::size_t count) const noexcept {
+        return at + count <= missingFrom || at >= missingTo;
+    }
+};
+
 // The file as numbered sectors after the header. The sector that the file ends inside reads as zeros past its end,
-// as the platform reads it.
+// which the bytes read mark as missing.
 class Sectors {
 public:
     Sectors(std::uint64_t fileSize, const ReadFileBytes& read, std::uint32_t size)
@@ -96,23 +111,17 @@ public:
     std::uint32_t Count() const noexcept { return count_; }
     bool Has(std::uint32_t sector) const noexcept { return sector < count_; }
 
-    void Append(std::uint32_t sector, std::vector<std::uint8_t>& to) const {
+    void Append(std::uint32_t sector, HeldBytes& to) const {
         Expect(Has(sector));
-        const std::size_t at = to.size();
-        to.resize(at + size_);
-        read_((sector + std::uint64_t{1}) * size_, std::span(to).subspan(at));
+        const std::size_t at = to.bytes.size();
+        to.bytes.resize(at + size_);
+        to.AddMissing(at + read_((sector + std::uint64_t{1}) * size_, std::span(to.bytes).subspan(at)), at + size_);
     }
 
-    std::vector<std::uint8_t> Read(std::uint32_t sector) const {
-        std::vector<std::uint8_t> bytes;
+    HeldBytes Read(std::uint32_t sector) const {
+        HeldBytes bytes;
         Append(sector, bytes);
         return bytes;
-    }
-
-    // Bytes from `offset` in the file, which must lie in its sectors; zeros past its end.
-    void ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) const {
-        const std::size_t count = read_(offset, into);
-        std::ranges::fill(into.subspan(std::min(count, into.size())), 0);
     }
 
 private:
@@ -158,14 +167,20 @@ public:
     };
 
     // `taken` holds the sectors that the file's other structures took already.
-    Table(std::vector<std::uint32_t> next, std::uint64_t inside, Taken taken, Walk walk)
-        : next_(std::move(next)), taken_(std::move(taken)), walk_(walk) {
+    Table(const HeldBytes& table, std::uint64_t inside, Taken taken, Walk walk)
+        : next_(WordsOf(table.bytes)),
+          missingFrom_(table.missingFrom / 4),
+          missingTo_(CeilDiv(table.missingTo, 4)),
+          taken_(std::move(taken)),
+          walk_(walk) {
         // Past the last sector number a table has no entries.
         next_.resize(std::min<std::size_t>(next_.size(), kFirstMark));
         inside_ = std::min<std::uint64_t>(inside, next_.size());
     }
 
     std::uint32_t Next(std::uint32_t sector) const { return next_[sector]; }
+    // Whether the file holds the sector's entry: one past the file's end reads as zeros, and no chain goes on from it.
+    bool Holds(std::uint32_t sector) const noexcept { return sector < missingFrom_ || sector >= missingTo_; }
     std::uint32_t Reached() const noexcept { return taken_.Reached(); }
     bool IsEntry(std::uint32_t sector) const noexcept { return sector < next_.size(); }
 
@@ -180,6 +195,7 @@ public:
         std::uint32_t at = first;
         for (; IsEntry(at); at = next_[at]) {
             taken_.Take(at);
+            Expect(Holds(at));
             if (at >= inside_) run.ends = false;
             if (run.ends) ++run.length;
         }
@@ -193,7 +209,7 @@ public:
     // Follows a chain that takes no sector, as far as the platform does: to its end, which must come.
     void Follow(std::uint32_t first) const {
         std::uint32_t at = first;
-        for (std::uint64_t steps = 0; IsEntry(at); at = next_[at]) Expect(++steps <= next_.size());
+        for (std::uint64_t steps = 0; IsEntry(at); at = next_[at]) Expect(++steps <= next_.size() && Holds(at));
         Expect(at >= kFirstMark);
     }
 
@@ -207,6 +223,7 @@ public:
 
 private:
     std::vector<std::uint32_t> next_;
+    std::uint64_t missingFrom_, missingTo_;  // the entries that lie past the file's end
     std::uint64_t inside_;
     Taken taken_;
     Walk walk_;
@@ -254,76 +271,6 @@ struct Entry {
     bool HasName() const noexcept { return nameUnits < kLongestName / 2 && nameLength == 2 * nameUnits + 2; }
 };
 
-// Where an entry may lie in its storage's tree beside another, as both platforms search the tree: the shorter name to
-// the left, then by the first character where the two differ once ASCII letters are folded to upper case. Where that
-// character is beyond ASCII on either side, the platforms fold by tables of their own and may order the pair either
-// way. Names alike have no place beside each other: a search finds only one of them.
-enum class Side { kLeft, kRight, kEither, kNone };
-
-Side SideOf(const Entry& entry, const Entry& other) {
-    if (entry.nameUnits != other.nameUnits) return entry.nameUnits < other.nameUnits ? Side::kLeft : Side::kRight;
-    const auto fold = [](std::uint16_t unit) { return unit >= 'a' && unit <= 'z' ? unit - ('a' - 'A') : unit; };
-    for (std::uint32_t at = 0; at < entry.nameUnits; ++at) {
-        const std::uint16_t mine = entry.Unit(at), theirs = other.Unit(at);
-        if (fold(mine) == fold(theirs)) continue;
-        if (mine >= 0x80 || theirs >= 0x80) return Side::kEither;
-        return fold(mine) < fold(theirs) ? Side::kLeft : Side::kRight;
-    }
-    return Side::kNone;
-}
-
-// The work of finding every element: each search from the root passes every link that lies on the way.
-class DirectoryWork {
-public:
-    void Add(std::uint32_t depth) noexcept {
-        ++entries_;
-        links_ += depth;
-    }
-
-    bool IsWithinBound() const noexcept {
-        return links_ <= kDirectoryWorkOfAnyFile + kDirectoryWorkPerEntry * entries_;
-    }
-
-private:
-    std::uint64_t entries_ = 0, links_ = 0;
-};
-
-// Every entry of the directory, with the place it hangs from in its storage's tree of siblings.
-class Tree {
-public:
-    struct Place {
-        std::uint32_t parent = kNoEntry;  // none for the first of a storage's elements
-        Side side = Side::kNone;
-    };
-
-    explicit Tree(std::uint32_t entries) : places_(entries), reached_(entries) { reached_[0] = true; }
-
-    // Each entry is reached once: a tree that comes round, or runs into another, is damage.
-    void Reach(std::uint32_t id, Place place) {
-        Expect(!reached_[id]);
-        reached_[id] = true;
-        places_[id] = place;
-    }
-
-    // Each entry lies on the side of each of its ancestors that their names give, or it is never found. The links to
-    // the ancestors are those of the walk, which DirectoryWork bounds.
-    template <class EntryOf>
-    void CheckOrder(const EntryOf& entryOf) const {
-        for (std::uint32_t id = 1; id < places_.size(); ++id) {
-            if (!reached_[id] || places_[id].parent == kNoEntry) continue;
-            const auto entry = entryOf(id);
-            for (Place place = places_[id]; place.parent != kNoEntry; place = places_[place.parent]) {
-                const Side side = SideOf(entry, entryOf(place.parent));
-                Expect(side == place.side || side == Side::kEither);
-            }
-        }
-    }
-
-private:
-    std::vector<Place> places_;
-    std::vector<bool> reached_;
-};
-
 class Checker {
 public:
     Checker(std::uint64_t size, const ReadFileBytes& read, Bytes header)
@@ -335,8 +282,8 @@ public:
     // Answers how many bytes of the file its structures reach.
     std::uint64_t Check() {
         directory_ = ReadChain(header_.firstDirectorySector);
-        const std::uint32_t entries = static_cast<std::uint32_t>(directory_.size() / kEntrySize);
-        const Entry root(directory_, 0, header_.wideSizes);
+        const std::uint32_t entries = static_cast<std::uint32_t>(directory_.bytes.size() / kEntrySize);
+        const Entry root = EntryOf(0);
         Expect(root.type == kRoot && root.HasName());
         CheckSize(root);
         // The platform follows the mini stream's chain as it opens the file, whatever the root's size; an empty one
@@ -347,27 +294,24 @@ public:
             fat_.TakeStream(root.start, root.size, sectors_.Size());
         }
         ReadMiniStreamSectors(root);
-        auto miniFat = ReadMiniFat();
-        const std::size_t miniSectors = miniFat.size();
-        mini_.emplace(std::move(miniFat), CeilDiv(root.size, kMiniSectorSize), Taken(miniSectors, 0),
+        const HeldBytes miniFat = ReadMiniFat();
+        mini_.emplace(miniFat, CeilDiv(root.size, kMiniSectorSize), Taken(miniFat.bytes.size() / 4, 0),
                       Table::Walk::kAsFarAsTheSize);
         CheckTree(entries, root.child);
         return (fat_.Reached() + std::uint64_t{1}) * sectors_.Size();
     }
 
-    // Hands out every element that the checked file's trees link, as its entries give them.
-    void HandOut(const TakeElement& take) const {
+    // Every element that the checked file's trees link, as its entries give them.
+    std::vector<CompoundElement> Elements() const {
+        std::vector<CompoundElement> elements;
+        elements.reserve(found_.size());
         for (const Found& found : found_) {
-            const Entry entry(directory_, found.id, header_.wideSizes);
+            const Entry entry = EntryOf(found.id);
             const bool isStream = entry.type == kStream;
-            CompoundElement element{found.storage,
-                                    NameOf(entry),
-                                    !isStream,
-                                    ClassIdOf(found.id),
-                                    isStream ? entry.size : 0,
-                                    isStream ? RunsOf(entry) : std::vector<CompoundRun>{}};
-            take(element, [&](std::span<std::uint8_t> into) { return ReadStream(entry, into); });
+            elements.push_back({found.storage, NameOf(entry), !isStream, ClassIdOf(found.id), isStream ? entry.size : 0,
+                                isStream ? RunsOf(entry) : std::vector<CompoundRun>{}});
         }
+        return elements;
     }
 
 private:
@@ -389,25 +333,28 @@ private:
         std::uint32_t next = header_.firstDifatSector;
         for (std::uint32_t i = 0; i < header_.difatSectors; ++i) {
             taken.Take(next);
-            const auto words = WordsOf(sectors_.Read(next));
+            // Its last word, which names the next, is read whatever the count: it lies in the file.
+            const HeldBytes difat = sectors_.Read(next);
+            Expect(difat.Holds(0, difat.bytes.size()));
+            const auto words = WordsOf(difat.bytes);
             listed.insert(listed.end(), words.begin(), words.end() - 1);
             next = words.back();
         }
         Expect(header_.difatSectors == 0 || next == kEndOfChain || next == kFreeSector);
         Expect(listed.size() == count || listed[count] == kEndOfChain || listed[count] == kFreeSector);
-        std::vector<std::uint8_t> fat;
+        HeldBytes fat;
         for (std::uint32_t i = 0; i < count; ++i) {
             taken.Take(listed[i]);
             sectors_.Append(listed[i], fat);
         }
-        return Table(WordsOf(fat), sectors_.Count(), std::move(taken), Table::Walk::kWhole);
+        return Table(fat, sectors_.Count(), std::move(taken), Table::Walk::kWhole);
     }
 
     // A chain that must end in the file, as those of the directory and the mini FAT do.
-    std::vector<std::uint8_t> ReadChain(std::uint32_t first) {
+    HeldBytes ReadChain(std::uint32_t first) {
         const Table::Run run = fat_.Take(first);
         Expect(run.ends && run.length > 0);
-        std::vector<std::uint8_t> bytes;
+        HeldBytes bytes;
         for (std::uint32_t sector = first; sector != kEndOfChain; sector = fat_.Next(sector)) {
             sectors_.Append(sector, bytes);
         }
@@ -416,14 +363,14 @@ private:
 
     // The platform follows the mini FAT's chain to its end and other readers read as many sectors as the header
     // counts, so the two must agree.
-    std::vector<std::uint32_t> ReadMiniFat() {
+    HeldBytes ReadMiniFat() {
         if (header_.firstMiniFatSector == kEndOfChain) {
             Expect(header_.miniFatSectors == 0);
             return {};
         }
-        const auto miniFat = ReadChain(header_.firstMiniFatSector);
-        Expect(miniFat.size() / sectors_.Size() == header_.miniFatSectors);
-        return WordsOf(miniFat);
+        HeldBytes miniFat = ReadChain(header_.firstMiniFatSector);
+        Expect(miniFat.bytes.size() / sectors_.Size() == header_.miniFatSectors);
+        return miniFat;
     }
 
     // The platform reads the file's streams as far as their sizes say, whatever their chains hold, and takes time in
@@ -453,32 +400,31 @@ private:
         });
     }
 
-    // Walked without recursion, so that no depth of tree can exhaust our own stack.
+    // Walked without recursion and each entry once, so that a tree of any depth costs its entries and no stack.
     void CheckTree(std::uint32_t entries, std::uint32_t first) {
         struct Link {
-            std::uint32_t id, depth;
-            Tree::Place place;
+            std::uint32_t id;
             std::size_t storage;  // the element that the entry belongs to, or kUnheld below a stream
         };
-        Tree tree(entries);
-        DirectoryWork work;
+        std::vector<bool> reached(entries);
+        reached[0] = true;
         found_.push_back({0, 0});
-        std::vector<Link> pending{{first, 1, {}, 0}};
+        std::vector<Link> pending{{first, 0}};
         while (!pending.empty()) {
-            const auto [id, depth, place, storage] = pending.back();
+            const auto [id, storage] = pending.back();
             pending.pop_back();
             if (id == kNoEntry) continue;
-            Expect(id < entries && depth <= kDeepestDirectoryEntry);
-            tree.Reach(id, place);
-            work.Add(depth);
-            const Entry entry(directory_, id, header_.wideSizes);
+            // A tree that comes round, or runs into another, is damage.
+            Expect(id < entries && !reached[id]);
+            reached[id] = true;
+            const Entry entry = EntryOf(id);
             Expect((entry.type == kStorage || entry.type == kStream) && entry.HasName());
             const std::size_t element = storage == kUnheld ? kUnheld : found_.size();
             if (element != kUnheld) found_.push_back({id, storage});
-            // A stream has no children, but the platform's transacted open follows its child link all the same.
-            pending.insert(pending.end(), {{entry.left, depth + 1, {id, Side::kLeft}, storage},
-                                           {entry.right, depth + 1, {id, Side::kRight}, storage},
-                                           {entry.child, depth + 1, {}, entry.type == kStorage ? element : kUnheld}});
+            // A stream has no children; what its child link leads to is checked all the same, and belongs nowhere.
+            pending.insert(pending.end(), {{entry.left, storage},
+                                           {entry.right, storage},
+                                           {entry.child, entry.type == kStorage ? element : kUnheld}});
             if (entry.type == kStorage) continue;
             CheckSize(entry);
             // A stream of no bytes needs no sector, whatever its start says.
@@ -489,12 +435,31 @@ private:
             } else {
                 fat_.TakeStream(entry.start, entry.size, sectors_.Size());
             }
+            CheckWithinFile(entry);
         }
-        Expect(work.IsWithinBound());
-        tree.CheckOrder([&](std::uint32_t id) { return Entry(directory_, id, header_.wideSizes); });
+    }
+
+    // An entry whose bytes the file does not hold whole would read as zeros where it is cut: a size of 0, a chain
+    // that starts at sector 0.
+    Entry EntryOf(std::uint32_t id) const {
+        Expect(directory_.Holds(std::size_t{id} * kEntrySize, kEntrySize));
+        return Entry(directory_.bytes, id, header_.wideSizes);
+    }
+
+    // Every byte of a stream that its chain holds within its size lies in the file: where the file is cut short, the
+    // stream would read as zeros that the file never held. Past its size, the last sector may be cut.
+    void CheckWithinFile(const Entry& stream) const {
+        ForEachRun(stream, SizeInMemory(stream),
+                   [&](std::uint64_t at, std::size_t, std::size_t length) { Expect(at + length <= fileSize_); });
     }
 
     static bool IsInMiniStream(const Entry& stream) noexcept { return stream.size < kMiniStreamCutoff; }
+
+    // A stream's size, held to what a size in memory counts: a 32-bit process then reads a claim past 4 GiB as a
+    // 64-bit one does, as far as its chain goes, which in a file that is read in memory ends within 4 GiB.
+    static std::size_t SizeInMemory(const Entry& stream) noexcept {
+        return static_cast<std::size_t>(std::min<std::uint64_t>(stream.size, SIZE_MAX));
+    }
 
     static std::wstring NameOf(const Entry& entry) {
         std::wstring name(entry.nameUnits, L'\0');
@@ -504,7 +469,7 @@ private:
 
     CLSID ClassIdOf(std::uint32_t id) const {
         CLSID classId;
-        const Bytes bytes = Bytes(directory_).subspan(id * kEntrySize + kClassIdAt, sizeof classId);
+        const Bytes bytes = Bytes(directory_.bytes).subspan(id * kEntrySize + kClassIdAt, sizeof classId);
         std::memcpy(&classId, bytes.data(), sizeof classId);
         return classId;
     }
@@ -541,22 +506,12 @@ private:
         return done;
     }
 
-    std::size_t ReadStream(const Entry& stream, std::span<std::uint8_t> into) const {
-        return ForEachRun(stream, into.size(), [&](std::uint64_t at, std::size_t from, std::size_t length) {
-            sectors_.ReadAt(at, into.subspan(from, length));
-        });
-    }
-
-    // Where the stream's bytes lie in the file, run by run, when all of them lie inside it; else none.
+    // Where the bytes that the stream's chain holds within its size lie in the file, run by run: all in the file.
     std::vector<CompoundRun> RunsOf(const Entry& stream) const {
         std::vector<CompoundRun> runs;
-        const auto size = static_cast<std::size_t>(stream.size);
-        const std::size_t held = ForEachRun(stream, size, [&](std::uint64_t at, std::size_t from, std::size_t length) {
+        ForEachRun(stream, SizeInMemory(stream), [&](std::uint64_t at, std::size_t from, std::size_t length) {
             runs.push_back({at, from, length});
         });
-        const bool inside =
-            std::ranges::all_of(runs, [&](const CompoundRun& run) { return run.inFile + run.length <= fileSize_; });
-        if (held != size || !inside) runs.clear();
         return runs;
     }
 
@@ -571,7 +526,7 @@ private:
     std::uint64_t fileSize_;
     Sectors sectors_;
     Table fat_;
-    std::vector<std::uint8_t> directory_;
+    HeldBytes directory_;
     std::vector<std::uint32_t> miniStream_;
     std::uint64_t miniStreamSize_ = 0;  // bytes, within the root's size
     std::optional<Table> mini_;
@@ -600,19 +555,17 @@ std::uint64_t CheckCompoundFile(std::uint64_t size, const ReadFileBytes& read) {
     return Checker(size, read, header).Check();
 }
 
-std::uint64_t ReadCompoundFile(std::uint64_t size, const ReadFileBytes& read, std::uint64_t largestReach,
-                               const TakeElement& take) {
+CompoundContent ReadCompoundFile(std::uint64_t size, const ReadFileBytes& read, std::uint64_t largestReach) {
     std::array<std::uint8_t, kHeaderSize> header{};
     Expect(size >= kHeaderSize && read(0, header) == kHeaderSize);
     Checker checker(size, read, header);
     const std::uint64_t reach = checker.Check();
     Expect(reach <= largestReach);
-    checker.HandOut(take);
-    return reach;
+    return {reach, checker.Elements()};
 }
 
-std::uint64_t ReadCompoundFile(Bytes file, std::uint64_t largestReach, const TakeElement& take) {
-    return ReadCompoundFile(file.size(), ReaderOf(file), largestReach, take);
+CompoundContent ReadCompoundFile(Bytes file, std::uint64_t largestReach) {
+    return ReadCompoundFile(file.size(), ReaderOf(file), largestReach);
 }
 
 std::uint64_t CheckCompoundFile(Bytes file) { return CheckCompoundFile(file.size(), ReaderOf(file)); }

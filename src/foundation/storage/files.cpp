@@ -124,20 +124,6 @@ SharedFile OpenAsThePlatform(const wchar_t* path, FileOpening opening) {
     }
 }
 
-// The bytes of the compound file that its structures reach, read at once through the handle that the mode opened,
-// completed with zeros past the file's end: the rest is never read, so a file padded to gigabytes costs what its
-// product does.
-std::vector<std::uint8_t> ReadCheckedBytes(const wchar_t* path, DWORD mode) {
-    const SharedFile file = OpenAsThePlatform(path, OpeningOf(mode));
-    const ReadFileBytes read = [&](std::uint64_t offset, std::span<std::uint8_t> into) {
-        return file.ReadAt(offset, into);
-    };
-    std::vector<std::uint8_t> bytes(CheckMemoryDocfile(file.Size(), read));
-    ReadInFull(read,
-               std::span(bytes).first(static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), file.Size()))));
-    return bytes;
-}
-
 // Windows refuses to move a file over one that may only be read, and Wine moves it all the same; so both refuse.
 void RequireWritable(const wchar_t* path) {
     const DWORD attributes = GetFileAttributesW(path);
@@ -208,11 +194,16 @@ std::vector<std::uint8_t> ReadWholeFile(const wchar_t* path) {
 
 ComPtr<IStream> OpenFileStream(const wchar_t* path) { return CreateMemoryStream(ReadWholeFile(path)); }
 
-// Every mode is served from memory, with the bytes that were checked, read by the library itself: the platform's own
-// open by path would read the file again after the check, and a transacted one in most modes copies the file's whole
-// tree as it opens, in time that grows with the square of the entries (a minute for a product of a thousand
-// articles). Others may share the file as the mode says while it is read, and freely after that.
-ComPtr<IStorage> OpenCompoundFile(const wchar_t* path, DWORD mode) { return ReadStorage(ReadCheckedBytes(path, mode)); }
+// Every mode is served from memory, read by the library itself through the handle that the mode opened: the file's
+// structure as it is checked, then at once the bytes that its structures reach. The rest is never read, so a file
+// padded to gigabytes costs what its product does. The platform's own open by path, in most modes transacted, copies
+// the file's whole tree as it opens, in time that grows with the square of the entries (a minute for a product of a
+// thousand articles). Others may share the file as the mode says while it is read, and freely after that.
+ComPtr<IStorage> OpenCompoundFile(const wchar_t* path, DWORD mode) {
+    const SharedFile file = OpenAsThePlatform(path, OpeningOf(mode));
+    return ReadStorage(file.Size(),
+                       [&](std::uint64_t offset, std::span<std::uint8_t> into) { return file.ReadAt(offset, into); });
+}
 
 bool IsCompoundFile(const wchar_t* path) {
     std::array<std::uint8_t, kSignatureSize> start{};

@@ -33,8 +33,8 @@ void SaveCompoundFile(const wchar_t* path, const std::function<void(IStorage* ro
 std::vector<std::uint8_t> ReadWholeFile(const wchar_t* path);
 ComPtr<IStream> OpenFileStream(const wchar_t* path);
 // Opens the file with the access and sharing that the platform's open by path takes for `mode`, refusing a mode and
-// answering a file that does not open as it does; checks its structure (compound_check.h) and opens the bytes that
-// were checked in memory. What is written to the storage stays there.
+// answering a file that does not open as it does, and reads it as ReadStorage does (read_storage.h). What is written
+// to the storage stays there.
 ComPtr<IStorage> OpenCompoundFile(const wchar_t* path, DWORD mode = STGM_READ | STGM_SHARE_DENY_WRITE);
 // Whether it begins as a compound file does; false when it is not there. One that cannot be read is answered as the
 // platform's open by path answers it.

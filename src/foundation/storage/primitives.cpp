@@ -133,7 +133,10 @@ ComPtr<ILockBytes> LockBytesOn(HGLOBAL block, bool deleteOnRelease) {
 }  // namespace
 
 ComPtr<IStorage> CreateMemoryDocfile(HGLOBAL block, bool deleteOnRelease) {
-    if (block && GlobalSize(block) != 0) return ReadStorage(block);
+    if (block && GlobalSize(block) != 0) {
+        const Bytes bytes = LockedBytes(block).Get();
+        return ReadStorage(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    }
     if (!block) return CreateDocfileOn(Make<GrowingLockBytes>());
     const auto bytes = LockBytesOn(block, deleteOnRelease);
     const auto storage = CreateDocfileOn(bytes);

@@ -101,8 +101,8 @@ ComPtr<I> CreateObjectFromStream(IStream* stream) {
 inline ComPtr<IPhotometricObj> CreatePhotometricObj() { return CreateInstance<PhotometricObj, IPhotometricObj>(); }
 
 // A new compound file in memory of its own for a null block, in the block for an empty one; else the elements of the
-// one that the block holds, read by the library itself (read_storage.h): the block stays its owner's, must outlive
-// the storage, and nothing written to the storage reaches it.
+// one that the block holds, read by the library itself from a copy (read_storage.h): the block stays its owner's, and
+// nothing written to the storage reaches it.
 ComPtr<IStorage> CreateMemoryDocfile(HGLOBAL block, bool deleteOnRelease);
 
 // A stream that owns its memory, positioned at its start.

@@ -2,6 +2,7 @@
 
 #include "com/owners.h"
 #include "foundation/storage/balanced_storage.h"
+#include "foundation/storage/part_stream.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/storage/staged_stream.h"
 #include "foundation/storage/storage_enum_helper.h"
@@ -22,14 +23,14 @@ StagedElement NewElement(const OLECHAR* name, Kind kind) {
     if (kind == Kind::kStorage) {
         element.folder = std::make_shared<StagedFolder>();
     } else {
-        Check(CreateStreamOnHGlobal(nullptr, TRUE, &element.bytes));
+        element.bytes = EmptyElementStream();
     }
     return element;
 }
 
 std::vector<std::uint8_t> ContentOf(IStream* bytes) {
-    const MemoryStreamContent content{ComPtr<IStream>(bytes)};
-    return {content.Get().begin(), content.Get().end()};
+    Rewind(bytes);
+    return ReadAllBytes(bytes);
 }
 
 ListedElement ListingOf(const StagedElement& element) {
@@ -167,6 +168,8 @@ HRESULT StagedStorage::Create(const OLECHAR* name, DWORD mode, I** out) noexcept
         Check(Permit(Use::kChange));
         if (!(mode & STGM_CREATE) && (Find(name) || Seen(name))) return STG_E_FILEALREADYEXISTS;
         StagedElement element = NewElement(name, KindOf<I>());
+        if (element.folder && folder_->presence)
+            element.folder->presence = std::make_shared<Opening>(folder_->presence);
         Remove(name);
         return Lend(folder_->elements[KeyOf(name)] = std::move(element), mode, out);
     });
@@ -191,10 +194,10 @@ HRESULT StagedStorage::Open(const OLECHAR* name, DWORD mode, I** out) noexcept {
     });
 }
 
-// A new object on the element, which starts a life of its own within this object's.
+// A new object on the element, which starts a life of its own within this object's, or within the folder's.
 template <class I>
 HRESULT StagedStorage::Lend(StagedElement& element, DWORD mode, I** out) {
-    element.opening = std::make_shared<Opening>(Life());
+    element.opening = std::make_shared<Opening>(folder_->presence ? folder_->presence : Life());
     if constexpr (KindOf<I>() == Kind::kStream) {
         Rewind(element.bytes);
         *out = Make<StagedStream>(element.name, element.bytes, element.opening, mode).Detach();
@@ -220,6 +223,7 @@ const ListedElement* StagedStorage::Seen(const OLECHAR* name) const {
 void StagedStorage::Remove(const OLECHAR* name) {
     if (StagedElement* element = Find(name)) {
         if (element->opening) element->opening->End();
+        if (element->folder && element->folder->presence) element->folder->presence->End();
         folder_->elements.erase(KeyOf(name));
     }
     if (const ListedElement* listed = Seen(name)) {

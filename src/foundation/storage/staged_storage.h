@@ -32,6 +32,11 @@ struct StagedElement {
 struct StagedFolder {
     std::map<std::wstring, StagedElement, FormatOrder> elements;  // by KeyOf their names
     std::optional<CLSID> classId;
+    // For a file read into memory, the life of the folder within its parent's: what is opened in it lives until it is
+    // released or the folder goes, however soon the object it was opened from is let go, as a host's object may keep
+    // the storage it was loaded from. Null in a save, where what an object opens lives within the object's life, as
+    // the platform's storages lend their elements.
+    std::shared_ptr<Opening> presence;
 };
 
 // Each object is one user's view of a folder, with the rights of its mode, for as long as its life lasts. The one

@@ -5,6 +5,7 @@
 #include "foundation/storage/compound_check.h"
 #include "foundation/storage/files.h"
 #include "foundation/storage/global_storage.h"
+#include "foundation/storage/read_storage.h"
 #include "photometry/import/file_kind.h"
 
 namespace fixtara {
@@ -39,9 +40,10 @@ void CProduct::LoadFromBytes(Bytes bytes) {
         ImportPhotometricFile(file, nullptr);
     };
     if (bytes.size() >= 2 && !IsCompoundFile(bytes) && Attempt(import)) return;
-    CGlobalStorage block;
-    block.SetData(bytes);
-    LoadObjectFromStorage(block.OpenDocfile(), Unknown());
+    // No bytes at all are a new compound file, as they have always been, which then fails to load as a product.
+    const auto storage = bytes.empty() ? CreateMemoryDocfile(nullptr, true)
+                                       : ReadStorage(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    LoadObjectFromStorage(storage, Unknown());
 }
 
 STDMETHODIMP CProduct::SaveSafeArray(VARIANT* out) noexcept {
