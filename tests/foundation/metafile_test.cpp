@@ -240,7 +240,8 @@ TEST(MetafileCheck, MapsAsThePlayerDoes) {
                          .Add(ModifyWorld(2, 2, 0, kRight))
                          .Add(Ellipse(9)))),
         // and onto the transform that the device holds, not the one it refused
-        past(InchEmf(World(64).Add(World(0)).Add(ModifyWorld(1, 1, 0, kLeft)).Add(Ellipse(kSide / 64 + 1)))),
+        within(InchEmf(World(64).Add(World(0)).Add(ModifyWorld(2, 2, 0, kLeft)).Add(Ellipse(kSide / 128)))),
+        past(InchEmf(World(64).Add(World(0)).Add(ModifyWorld(2, 2, 0, kLeft)).Add(Ellipse(kSide / 128 + 1)))),
         // a reference device of nothing, in pixels or in millimetres
         past(InchEmfOn(0, 960, 254, 254, Ellipse(9))),
         past(InchEmfOn(960, 0, 254, 254, Ellipse(9))),
@@ -249,14 +250,21 @@ TEST(MetafileCheck, MapsAsThePlayerDoes) {
         // a reference device of a pixel a millimetre: a unit is a millimetre, 3.78 pixels of the picture at 96 an inch
         within(InchEmfOn(1, 1, 1, 1, Ellipse(34000))),
         past(InchEmfOn(1, 1, 1, 1, Ellipse(35000))),
+        // an isotropic window of a unit on the device's own viewport, up to 32,768 pixels; the device's own extents
+        // scaled, which may pass 32 bits
+        within(InchEmf(Record().I32(17, 12, 7).I32(9, 16, 1, 1).Add(Ellipse(kSide >> 15)))),
+        past(InchEmf(Record().I32(17, 12, 7).I32(9, 16, 1, 1).Add(Ellipse((kSide >> 15) + 1)))),
+        within(InchEmf(Record().I32(17, 12, 8).I32(32, 24, 2, 1, 2, 1).Add(Ellipse(9)))),
+        past(InchEmf(Record().I32(17, 12, 7).I32(32, 24, 2, 1, 2, 1).Add(Ellipse(9)))),
         // the states that the metafile saved, counted back; the device's, which may be its host's, never
         within(InchEmf(SaveDC().Add(World(64)).Add(RestoreDC(-1)).Add(Ellipse(kSide)))),
         within(InchEmf(RestoreDC(0).Add(Ellipse(9)))),
         past(InchEmf(RestoreDC(-1))),
         past(InchEmf(SaveDC().Add(RestoreDC(-2)))),
         past(InchEmf(SaveDC().Add(RestoreDC(1)))),
-        // the device takes back the transform it saved, which a refused one did not change
-        past(InchEmf(World(64).Add(SaveDC()).Add(World(0)).Add(RestoreDC(-1)).Add(Ellipse(kSide / 64 + 1)))),
+        // the device takes back the transform it held when it saved, not one made of what the player saved
+        past(InchEmf(
+            World(64).Add(World(0)).Add(SaveDC()).Add(World(1)).Add(RestoreDC(-1)).Add(Ellipse(kSide / 64 + 1)))),
         // a WMF of more than 2,540 units an inch has a window of its box in HIMETRIC: at 5,080, two pixels a unit
         within(PlaceableMetafile(2000, 2000, 5080, Record().I32(8).U16(0x02FA, 0, 2040, 0, 0, 0).I32(4).U16(0x012D, 0),
                                  1)),

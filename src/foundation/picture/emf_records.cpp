@@ -99,14 +99,14 @@ Transform TransformAt(const PictureFields& record, std::uint64_t at) {
 void SetWindowExtent(const PictureFields& record, MetafilePlayback& playback) {
     Page& page = playback.page();
     if (!page.TakesExtents()) return;
-    page.windowExtX = record.I32(8), page.windowExtY = record.I32(12);
+    page.SetWindowExtent(record.I32(8), record.I32(12));
     playback.Mapped();
 }
 
 void SetViewportExtent(const PictureFields& record, MetafilePlayback& playback) {
     Page& page = playback.page();
     if (!page.TakesExtents()) return;
-    page.viewportExtX = record.I32(8), page.viewportExtY = record.I32(12);
+    page.SetViewportExtent(record.I32(8), record.I32(12));
     playback.Mapped();
 }
 
@@ -135,6 +135,7 @@ void ScaleExtents(const PictureFields& record, MetafilePlayback& playback, doubl
     if (!page.TakesExtents()) return;
     const std::int32_t xNum = record.I32(8), xDenom = record.I32(12), yNum = record.I32(16), yDenom = record.I32(20);
     if (xNum == 0 || xDenom == 0 || yNum == 0 || yDenom == 0) return;
+    Expect(!page.ByDevice(x));
     page.*x = Scaled(page.*x, xNum, xDenom);
     page.*y = Scaled(page.*y, yNum, yDenom);
     if (page.*x == 0) page.*x = 1;

@@ -43,8 +43,12 @@ constexpr std::uint64_t kMostFillWork = std::uint64_t{1} << 26;
 constexpr double kMostPolygonRows = 1 << 27;
 
 // The fixed map modes give at most this many device units to a logical one, at any resolution of up to 508 pixels an
-// inch (MM_LOENGLISH, a hundredth of an inch, is the coarsest).
+// inch (MM_LOENGLISH, a hundredth of an inch, is the coarsest). They and the isotropic mode take their extents from the
+// device: its width in pixels, at most kMostDevicePixels, and in units of the mode, at least kLeastDeviceWindow (a
+// hundredth of an inch on a device 65 mm wide).
 constexpr double kFixedModeScale = 5.08;
+constexpr double kMostDevicePixels = 1 << 15;
+constexpr double kLeastDeviceWindow = 1 << 8;
 
 // GDI+ draws a metafile at most this many pixels, in its aspect (as the image library does).
 constexpr double kMostDrawnPixels = 1 << 22;
@@ -94,16 +98,32 @@ void Page::SetMode(std::int32_t to) noexcept {
     mode = to;
     if (mode == kText) {
         windowExtX = windowExtY = viewportExtX = viewportExtY = 1;
+        windowByDevice = viewportByDevice = false;
     } else if (mode >= 2 && mode <= kIsotropic) {
         windowExtX = windowExtY = 1;
         viewportExtX = kFixedModeScale;
         viewportExtY = -kFixedModeScale;
+        windowByDevice = viewportByDevice = true;
     }
+}
+
+void Page::SetWindowExtent(double x, double y) noexcept {
+    windowExtX = x, windowExtY = y;
+    windowByDevice = false;
+    if (viewportByDevice) viewportExtX = kMostDevicePixels, viewportExtY = -kMostDevicePixels;
+}
+
+void Page::SetViewportExtent(double x, double y) noexcept {
+    viewportExtX = x, viewportExtY = y;
+    viewportByDevice = false;
+    if (windowByDevice) windowExtX = windowExtY = kLeastDeviceWindow;
 }
 
 bool Page::TakesExtents() const noexcept { return mode == kIsotropic || mode == kAnisotropic; }
 
-bool Page::ScalesByDevice() const noexcept { return mode >= 2 && mode <= kIsotropic; }
+bool Page::ScalesByDevice() const noexcept {
+    return (mode >= 2 && mode <= kIsotropic) || windowByDevice || viewportByDevice;
+}
 
 // The player divides the extents in doubles and keeps the window's transform, and its product with the world's, in
 // floats.
@@ -136,7 +156,7 @@ void MetafilePlayback::Mapped() { SetDevice(DeviceOf(page_)); }
 // compare them in wider registers, and a smaller picture, whose products are smaller, may decide otherwise: no writer
 // maps so close to nothing, and the metafile is refused.
 bool MetafilePlayback::SetDevice(const Device& next) {
-    constexpr double kClosest = 0x1p-22, kSmallest = 0x1p-90, kLargest = 0x1p90;
+    constexpr double kClosest = 0x1p-22, kSmallest = 0x1p-60, kLargest = 0x1p90;
     const Transform& t = next.largest;
     const double across = t.m11 * t.m22, down = t.m12 * t.m21;  // exact, as the floats' products are
     const float acrossInFloats = static_cast<float>(t.m11) * static_cast<float>(t.m22);

@@ -38,14 +38,26 @@ struct Page {
     std::int32_t mode = 1;  // MM_TEXT
     double windowOrgX = 0, windowOrgY = 0, windowExtX = 1, windowExtY = 1;
     double viewportOrgX = 0, viewportOrgY = 0, viewportExtX = 1, viewportExtY = 1;
+    // Whether the window's or the viewport's extent is still the one that a fixed or the isotropic mode took from the
+    // device's own size, which the checks do not know.
+    bool windowByDevice = false, viewportByDevice = false;
     Transform world;
 
-    // As the player sets a map mode: the fixed ones bring their own extents.
+    // As the player sets a map mode: the fixed ones and the isotropic one bring their own extents, of the device's
+    // size. The fixed modes scale by at most kFixedModeScale; an extent of the device's, set beside one of the file's,
+    // is at most kMostDevicePixels pixels, or at least kLeastDeviceWindow units.
     void SetMode(std::int32_t to) noexcept;
+    void SetWindowExtent(double x, double y) noexcept;
+    void SetViewportExtent(double x, double y) noexcept;
+    // Whether that extent, the window's or the viewport's, is the device's. Scaled, the device's extent may pass 32
+    // bits, where the platform makes it -1: its scale and its sign are then unknown, and the metafile is refused.
+    bool ByDevice(double Page::*extent) const noexcept {
+        return extent == &Page::windowExtX ? windowByDevice : viewportByDevice;
+    }
     // Only the isotropic and anisotropic modes take extents.
     bool TakesExtents() const noexcept;
-    // The fixed modes and the isotropic one scale by the device's own size, which the checks do not know: at most as
-    // much as Page says, on each axis, and as little as nothing.
+    // The fixed modes, the isotropic one and extents of the device's scale by the device's own size: at most as much
+    // as Page says, on each axis, and as little as nothing.
     bool ScalesByDevice() const noexcept;
     // The world transform, then the window's scale, on each axis times `keepX` and `keepY`, as the player computes it.
     Transform ToViewport(double keepX = 1, double keepY = 1) const noexcept;
