@@ -200,16 +200,6 @@ Record ModifyWorld(float m11, float m22, float dx, std::uint32_t mode) {
 Record SaveDC() { return Record().I32(33, 8); }
 Record RestoreDC(std::int32_t level) { return Record().I32(34, 12, level); }
 
-// A placeable WMF of a box of `side` units at 96 an inch that carries `emf` in one chunk of its comments.
-Record WmfCarrying(std::int16_t side, const Record& emf) {
-    constexpr std::uint32_t kMark = 0x43464D57;  // "WMFC"
-    const auto bytes = static_cast<std::uint32_t>(emf.size());
-    Record chunk = Record().I32(3 + (38 + bytes + 1) / 2).U16(0x0626, 15, 34 + bytes).I32(kMark, 1, 0x10000).U16(0);
-    chunk.I32(0, 1, bytes, 0, bytes).Add(emf);
-    if (bytes % 2 != 0) chunk.Zeros(1);
-    return PlaceableMetafile(side, side, 96, chunk);
-}
-
 // The device takes a world transform only where the platform, in its floats, finds an inverse, and keeps the one it
 // has otherwise; the player leaves the window, the viewport and the reference device as the file gives them, and
 // restores the states that the metafile saved.
@@ -272,8 +262,8 @@ TEST(MetafileCheck, MapsAsThePlayerDoes) {
                                1)),
         // an EMF carried in a WMF is drawn where the WMF is, 2,048 pixels for its frame of an inch
         within(InchEmf(Ellipse(6200))),
-        within(WmfCarrying(2048, InchEmf(Ellipse(6100)))),
-        past(WmfCarrying(2048, InchEmf(Ellipse(6200)))),
+        within(PlaceableWmfCarrying(2048, InchEmf(Ellipse(6100)))),
+        past(PlaceableWmfCarrying(2048, InchEmf(Ellipse(6200)))),
     };
     for (const auto& entry : cases) EXPECT_EQ(CODE_OF(CheckPictureFile(entry.first)), entry.second) << &entry - cases;
 }

@@ -132,24 +132,6 @@ Record CommentCarrying(const Record& emf) {
     return EmfRecordOf(70, Record().I32(data.size()).Add(data));
 }
 
-// A placeable WMF whose first record carries the EMF in one chunk, with the checksum that makes the words of the
-// metafile add up to 0, as GDI+ requires of it before it draws the EMF in the WMF's place.
-Record WmfCarrying(const Record& emf) {
-    constexpr std::uint32_t kMark = 0x43464D57;  // "WMFC"
-    constexpr std::size_t kPlaceableHeader = 22, kChecksumAt = kPlaceableHeader + 40;
-    const auto bytes = static_cast<std::uint32_t>(emf.size());
-    Record chunk = Record().I32(3 + (38 + bytes) / 2).U16(0x0626, 15, 34 + bytes).I32(kMark, 1, 0x10000).U16(0);
-    chunk.I32(0, 1, bytes, 0, bytes).Add(emf);
-    Record file = PlaceableMetafile(kCarryingWmfSide, kCarryingWmfSide, 96, chunk);
-    std::uint16_t sum = 0;
-    for (std::size_t at = kPlaceableHeader; at + 1 < file.size(); at += 2)
-        sum = static_cast<std::uint16_t>(sum + file[at] + (file[at + 1] << 8));
-    const auto checksum = static_cast<std::uint16_t>(-sum);
-    file[kChecksumAt] = static_cast<std::uint8_t>(checksum),
-    file[kChecksumAt + 1] = static_cast<std::uint8_t>(checksum >> 8);
-    return file;
-}
-
 }  // namespace
 
 MappingSequence MakeMappingSequence(const Below& below) {
@@ -164,7 +146,8 @@ MappingSequence MakeMappingSequence(const Below& below) {
         return {carrier, emf, emf};
     }
     const Record emf = Emf(device, records);
-    return {carrier, emf, carrier == MappingSequence::Carrier::kInWmf ? WmfCarrying(emf) : emf};
+    return {carrier, emf,
+            carrier == MappingSequence::Carrier::kInWmf ? PlaceableWmfCarrying(kCarryingWmfSide, emf) : emf};
 }
 
 }  // namespace fixtara

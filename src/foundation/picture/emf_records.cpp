@@ -23,6 +23,7 @@
 // device clips and which make no bitmap of their destination (one of 2^20 pixels took 40 ms), so that what they cost
 // follows their bitmap, at most a picture's; a region's rectangles, made in the platform's own coordinates of 32 bits;
 // EXTFLOODFILL and SETPIXELV, which touch pixels of the device only.
+#include "foundation/arrays/byte_order.h"
 #include "foundation/picture/metafile_playback.h"
 
 #include <algorithm>
@@ -657,10 +658,14 @@ const EmfRecord* Find(std::uint32_t type) {
 
 }  // namespace
 
+// The player leaves the states that a metafile saved and did not restore on the device, above the host's: the host's
+// next RestoreDC would take one of them, with the metafile's transform and objects that it has deleted. The players
+// are handed such a metafile with a RESTOREDC before its end that takes the device back to where it began.
 std::optional<std::vector<std::uint8_t>> EmfForPlayers(Bytes file) {
-    constexpr std::uint32_t kEnd = 14;
+    constexpr std::uint32_t kEnd = 14, kSave = 33, kRestore = 34;
     const PictureFields fields(file);
     std::optional<std::vector<std::uint8_t>> handed;
+    std::int64_t saved = 0;  // the checks passed only restores of the metafile's own saves
     for (std::uint64_t at = 0; at < file.size();) {
         const std::uint32_t type = fields.U32(at);
         const PictureFields record(fields.Span(at, fields.U32(at + 4)));
@@ -670,7 +675,21 @@ std::optional<std::vector<std::uint8_t>> EmfForPlayers(Bytes file) {
             if (!handed) handed.emplace(file.begin(), file.end());
             std::fill_n(handed->begin() + static_cast<std::ptrdiff_t>(at + 8), 4, 0);
         }
-        if (type == kEnd) break;
+        if (type == kSave) ++saved;
+        if (type == kRestore) saved += std::min(0, record.I32(8));
+        if (type == kEnd) {
+            if (saved > 0) {
+                if (!handed) handed.emplace(file.begin(), file.end());
+                const std::uint8_t restore[12] = {kRestore, 0, 0, 0, 12, 0, 0, 0};
+                handed->insert(handed->begin() + static_cast<std::ptrdiff_t>(at), std::begin(restore),
+                               std::end(restore));
+                PutLittleEndian32(*handed, at + 8, static_cast<std::uint32_t>(-saved));
+                // The header counts the bytes at 48 and the records at 52.
+                PutLittleEndian32(*handed, 48, fields.U32(48) + 12);
+                PutLittleEndian32(*handed, 52, fields.U32(52) + 1);
+            }
+            break;
+        }
         at += record.size();
     }
     return handed;
