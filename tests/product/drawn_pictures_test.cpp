@@ -57,7 +57,8 @@ HRESULT Render(IPicture* picture, HDC dc, int side) {
 
 // Every metafile that the library takes, ordinary ones and short sequences of mapping records at the edges of what the
 // player computes, is handed out as a picture that a host draws, at its own size and at 16 x 16, into a DC that it
-// saved first: the call answers, and the host's state, its save and its mapping, are as the host left them.
+// saved first: the call answers, and the host's state, its save and its mapping, are as the host left them. They
+// convert too.
 TEST(DrawnPictures, LeaveTheHostsStateAsTheyFoundIt) {
     NamedFiles files = MonochromeMetafiles();
     for (const auto& [name, file] : OrdinaryPictures()) files.emplace_back(name, file);
@@ -65,7 +66,7 @@ TEST(DrawnPictures, LeaveTheHostsStateAsTheyFoundIt) {
     const auto below = [&](std::size_t bound) { return static_cast<std::size_t>(random() % bound); };
     while (files.size() < 200) files.emplace_back("mapping sequence", MakeMappingSequence(below).file);
     const auto product = Imported(kEulumdat);
-    int drawn = 0;
+    int drawn = 0, converted = 0;
     for (const auto& [name, file] : files) {
         Variant bytes = BytesToVariant(file);
         if (product->AddPictureFromSafearray(&bytes) != S_OK) continue;
@@ -76,10 +77,17 @@ TEST(DrawnPictures, LeaveTheHostsStateAsTheyFoundIt) {
             EXPECT_NE(AnswerOf([&] { return Render(picture.Get(), dc.Get(), side); }), kNoAnswer) << name;
             EXPECT_TRUE(dc.KeptTheHostsState()) << name << " at " << side;
         }
+        // A picture that GDI+ measures at no pixel, such as one of a reference device of 25 mm a pixel, converts to
+        // nothing, as it did.
+        for (const PictureFormat format : {PF_PNG, PF_TIF}) {
+            Variant made;
+            converted += product->GetPictureAsSafearray(format, 0, &made) == S_OK;
+        }
         ++drawn;
         ASSERT_EQ(product->RemovePicture(0), S_OK);
     }
     EXPECT_GT(drawn, 60);
+    EXPECT_GT(converted, 2 * drawn - 8);
 }
 
 }  // namespace
