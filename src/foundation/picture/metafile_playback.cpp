@@ -281,19 +281,19 @@ double MetafilePlayback::FromPosition(double x, double y) const noexcept {
                       std::max(std::abs(y - reached_.top), std::abs(y - reached_.bottom)));
 }
 
+// Stroked, the path is gone.
 void MetafilePlayback::StrokePath() {
-    const double length = pathLength_;
-    Dashes(length);
-    pathLength_ = length;
+    Dashes(pathLength_);
+    pathLength_ = 0;
 }
 
 // A dashed line of 2^20 pixels, 2^19 dashes of a pixel, took 2 s a conversion in the 32-bit platform under emulation,
 // and the time grows with the dashes: all the lines of a metafile together draw at most kMostDashes.
 void MetafilePlayback::Dashes(double onDevice) {
     constexpr double kMostDashes = 1 << 18;
-    Expect(std::isfinite(onDevice));
     pathLength_ += onDevice;
     if (pen_.dashesPerPixel == 0 && pen_.dashesPerWidth == 0) return;
+    Expect(std::isfinite(onDevice));
     // The device scales the dashes by the pen's width when it is selected; the checks count a line of any width.
     const double width = std::max(1.0, std::min(selectedPenWidth_, std::abs(pen_.size) * device_.largest.Stretch()));
     dashes_ += onDevice * (pen_.dashesPerPixel + pen_.dashesPerWidth / width);
