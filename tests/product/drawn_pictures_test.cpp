@@ -55,13 +55,17 @@ HRESULT Render(IPicture* picture, HDC dc, int side) {
     return picture->Render(dc, 0, 0, side ? side : own.cx, side ? side : own.cy, 0, height, width, -height, nullptr);
 }
 
-// Every metafile that the library takes, ordinary ones and short sequences of mapping records at the edges of what the
-// player computes, is handed out as a picture that a host draws, at its own size and at 16 x 16, into a DC that it
-// saved first: the call answers, and the host's state, its save and its mapping, are as the host left them. They
-// convert too.
+// Every picture that the library takes, ordinary ones of every kind, metafiles as GDI records them and short sequences
+// of mapping records at the edges of what the player computes, is handed out as a picture that a host draws, at its
+// own size and at 16 x 16, into a DC that it saved first: the call answers, and the host's state, its save and its
+// mapping, are as the host left them. They convert too, but for cursors, which GDI+ does not read.
 TEST(DrawnPictures, LeaveTheHostsStateAsTheyFoundIt) {
     NamedFiles files = MonochromeMetafiles();
     for (const auto& [name, file] : OrdinaryPictures()) files.emplace_back(name, file);
+    files.emplace_back("EMF that saves twice and restores once",
+                       Emf(Record().I32(33, 8).I32(33, 8).I32(34, 12, -1).I32(42, 24, 0, 0, 50, 50)));
+    files.emplace_back("placeable WMF that saves and does not restore",
+                       PlaceableMetafile(100, 100, 96, Record().I32(3).U16(0x001E).I32(7).U16(0x0418, 50, 50, 0, 0)));
     std::mt19937_64 random(45);
     const auto below = [&](std::size_t bound) { return static_cast<std::size_t>(random() % bound); };
     while (files.size() < 200) files.emplace_back("mapping sequence", MakeMappingSequence(below).file);
@@ -77,7 +81,7 @@ TEST(DrawnPictures, LeaveTheHostsStateAsTheyFoundIt) {
             EXPECT_NE(AnswerOf([&] { return Render(picture.Get(), dc.Get(), side); }), kNoAnswer) << name;
             EXPECT_TRUE(dc.KeptTheHostsState()) << name << " at " << side;
         }
-        // A picture that GDI+ measures at no pixel, such as one of a reference device of 25 mm a pixel, converts to
+        // A metafile that GDI+ measures at no pixel, such as one of a reference device of 25 mm a pixel, converts to
         // nothing, as it did.
         for (const PictureFormat format : {PF_PNG, PF_TIF}) {
             Variant made;

@@ -191,6 +191,39 @@ std::optional<std::vector<std::uint8_t>> WmfRecordsForGdiPlus(Bytes file) {
     return copy;
 }
 
+// A checked metafile of the old kind whose records, from `at` on, save states that they do not restore: the player
+// leaves those on the host's DC, above the host's own save (as EmfForPlayers says of an EMF). The loader is handed the
+// same with a RESTOREDC before its end record that restores them.
+std::optional<std::vector<std::uint8_t>> WmfRestoringItsSaves(Bytes file, std::uint64_t at) {
+    constexpr std::uint16_t kSave = 0x001E, kRestore = 0x0127;
+    constexpr std::uint64_t kRestoreSize = 8;
+    const PictureFields fields(file);
+    const std::uint64_t header = at;
+    std::int64_t saved = 0;  // the checks passed only restores of the metafile's own saves
+    for (at += kMetaHeaderSize; at < file.size();) {
+        const std::uint64_t size = 2 * std::uint64_t{fields.U32(at)};
+        const std::uint16_t function = fields.U16(at + 4);
+        if (function == 0) break;
+        if (function == kSave) ++saved;
+        if (function == kRestore) saved += std::min<std::int16_t>(0, fields.I16(at + 6));
+        at += size;
+    }
+    if (saved <= 0) return std::nullopt;
+    std::vector<std::uint8_t> restores;
+    for (; saved > 0; saved -= INT16_MAX) {  // a level has 16 bits
+        const auto level = static_cast<std::uint16_t>(-std::min<std::int64_t>(saved, INT16_MAX));
+        restores.insert(restores.end(), {kRestoreSize / 2, 0, 0, 0, kRestore & 0xFF, kRestore >> 8});
+        restores.push_back(static_cast<std::uint8_t>(level));
+        restores.push_back(static_cast<std::uint8_t>(level >> 8));
+    }
+    std::vector<std::uint8_t> copy(file.begin(), file.end());
+    copy.insert(copy.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(at, file.size())), restores.begin(),
+                restores.end());
+    // The header counts the metafile's words at 6.
+    PutLittleEndian32(copy, header + 6, static_cast<std::uint32_t>(fields.U32(header + 6) + restores.size() / 2));
+    return copy;
+}
+
 }  // namespace
 
 // Units an inch and a box of positive size, at most kMostPicturePixels on the screen.
@@ -214,6 +247,12 @@ std::optional<std::vector<std::uint8_t>> PlaceableMetafileForGdiPlus(Bytes file)
 }
 
 std::optional<std::vector<std::uint8_t>> WindowsMetafileForGdiPlus(Bytes file) { return WmfRecordsForGdiPlus(file); }
+
+std::optional<std::vector<std::uint8_t>> PlaceableMetafileForLoader(Bytes file) {
+    return WmfRestoringItsSaves(file, kPlaceableHeaderSize);
+}
+
+std::optional<std::vector<std::uint8_t>> WindowsMetafileForLoader(Bytes file) { return WmfRestoringItsSaves(file, 0); }
 
 // A metafile with no header of its own plays at its own units.
 void CheckWindowsMetafile(Bytes file) {

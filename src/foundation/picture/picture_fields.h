@@ -90,6 +90,9 @@ std::optional<std::vector<std::uint8_t>> EmfForPlayers(Bytes file);
 // carry an EMF that it may not draw: the records with the file's size, without those comments.
 std::optional<std::vector<std::uint8_t>> PlaceableMetafileForGdiPlus(Bytes file);
 std::optional<std::vector<std::uint8_t>> WindowsMetafileForGdiPlus(Bytes file);
+// And what the loader is handed of a metafile of the old kind that leaves states saved: the same restoring them.
+std::optional<std::vector<std::uint8_t>> PlaceableMetafileForLoader(Bytes file);
+std::optional<std::vector<std::uint8_t>> WindowsMetafileForLoader(Bytes file);
 void CheckIconFile(Bytes file);
 void CheckJpegFile(Bytes file);
 void CheckPngFile(Bytes file);
