@@ -113,9 +113,10 @@ public:
     // A rectangle, which the device clips unless the world transform turns or shears it into a polygon.
     void Rectangle(double left, double top, double right, double bottom);
     void Stroke(double points = 2);
-    // The lines of a pen, which a dashed one wider than a pixel draws dash by dash, each dash a shape of its own, over
-    // the whole of each line, clipped or not. The length is in logical units. The current position is any point that a
-    // line or a curve has reached, and 0, 0: a line from it is as long as from the farthest of them.
+    // The lines of a pen, which a dashed geometric one draws dash by dash, each dash a shape of its own once the pen is
+    // wider than a pixel, over the whole of each line, clipped or not. The length is in logical units. The current
+    // position is any point that a line or a curve has reached, and 0, 0: a line from it is as long as from the
+    // farthest of them.
     void Lines(double length);
     void Reached(double x, double y) noexcept { reached_.Add(x, y); }
     double FromPosition(double x, double y) const noexcept;
@@ -163,8 +164,8 @@ private:
 };
 
 // The playback of an EMF of that header onto `target` pixels, or onto the largest that the library draws it at, and of
-// a placeable WMF of a box of `right` - `left` by `bottom` - `top` units,
-// `inch` of them an inch. A WMF without that header plays at its own units.
+// a placeable WMF of a box of `right` - `left` by `bottom` - `top` units, `inch` of them an inch. A WMF without that
+// header plays at its own units.
 MetafilePlayback EmfPlayback(const PictureFields& header, std::uint16_t objects);
 MetafilePlayback EmfPlayback(const PictureFields& header, std::uint16_t objects, const DeviceBox& target);
 MetafilePlayback WmfPlayback(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
