@@ -185,5 +185,136 @@ TEST(MetafileCheck, BoundsEachSizeWhereItLandsOnTheDevice) {
     for (const auto& entry : cases) EXPECT_EQ(CODE_OF(CheckPictureFile(entry.first)), entry.second) << &entry - cases;
 }
 
+// An EMF like InchEmf on a reference device of `pixels` wide and high and `millimetres` across.
+Record InchEmfOn(std::int32_t pixelsWide, std::int32_t pixelsHigh, std::int32_t millimetresWide,
+                 std::int32_t millimetresHigh, const Record& records) {
+    Record file = InchEmf(records);
+    Record sizes = Record().I32(pixelsWide, pixelsHigh, millimetresWide, millimetresHigh);
+    std::copy(sizes.begin(), sizes.end(), file.begin() + 72);
+    return file;
+}
+
+Record ModifyWorld(float m11, float m22, float dx, std::uint32_t mode) {
+    return Record().I32(36, 36, Bits(m11), 0, 0, Bits(m22), Bits(dx), 0, mode);
+}
+Record SaveDC() { return Record().I32(33, 8); }
+Record RestoreDC(std::int32_t level) { return Record().I32(34, 12, level); }
+
+// The device takes a world transform only where the platform, in its floats, finds an inverse, and keeps the one it
+// has otherwise; the player leaves the window, the viewport and the reference device as the file gives them, and
+// restores the states that the metafile saved.
+TEST(MetafileCheck, MapsAsThePlayerDoes) {
+    constexpr std::int32_t kSide = 1 << 17;
+    constexpr std::uint32_t kLeft = 2, kRight = 3;
+    const auto past = [](const Record& file) { return std::pair(file, CTL_E_INVALIDPICTURE); };
+    const auto within = [](const Record& file) { return std::pair(file, S_OK); };
+    const float denormal = std::numeric_limits<float>::denorm_min();
+    const std::pair<Record, HRESULT> cases[] = {
+        // a transform of nothing is refused and the one before stays
+        within(InchEmf(World(64).Add(World(0)).Add(Ellipse(kSide / 64)))),
+        past(InchEmf(World(64).Add(World(0)).Add(Ellipse(kSide / 64 + 1)))),
+        // a determinant that is nothing in floats and not in the platform's wider registers, or nearly so
+        past(InchEmf(World(64).Add(World(1e-30F)).Add(Ellipse(1)))),
+        past(InchEmf(World(64).Add(World(1e-19F)).Add(Ellipse(1)))),
+        past(InchEmf(World(denormal))),
+        past(InchEmf(World(0x1p60F))),
+        past(InchEmf(Record().I32(35, 32, Bits(1), Bits(1), Bits(1), Bits(1.0000001F), 0, 0))),
+        within(InchEmf(World(0x1p-20F).Add(Ellipse(9)))),
+        // a transform multiplied in first scales before it moves: from 2^26 on, twice as far, 2^27 is out of reach
+        within(InchEmf(Record()
+                           .I32(35, 32, Bits(1), 0, 0, Bits(1), Bits(0x1p26F), 0)
+                           .Add(ModifyWorld(2, 2, 0, kLeft))
+                           .Add(Ellipse(9)))),
+        past(InchEmf(Record()
+                         .I32(35, 32, Bits(1), 0, 0, Bits(1), Bits(0x1p26F), 0)
+                         .Add(ModifyWorld(2, 2, 0, kRight))
+                         .Add(Ellipse(9)))),
+        // and onto the transform that the device holds, not the one it refused
+        within(InchEmf(World(64).Add(World(0)).Add(ModifyWorld(2, 2, 0, kLeft)).Add(Ellipse(kSide / 128)))),
+        past(InchEmf(World(64).Add(World(0)).Add(ModifyWorld(2, 2, 0, kLeft)).Add(Ellipse(kSide / 128 + 1)))),
+        // a reference device of nothing, in pixels or in millimetres
+        past(InchEmfOn(0, 960, 254, 254, Ellipse(9))),
+        past(InchEmfOn(960, 0, 254, 254, Ellipse(9))),
+        past(InchEmfOn(960, 960, 0, 254, Ellipse(9))),
+        past(InchEmfOn(960, 960, 254, 0, Ellipse(9))),
+        // a reference device of a pixel a millimetre: a unit is a millimetre, 3.78 pixels of the picture at 96 an inch
+        within(InchEmfOn(1, 1, 1, 1, Ellipse(34000))),
+        past(InchEmfOn(1, 1, 1, 1, Ellipse(35000))),
+        // an isotropic window of a unit on the device's own viewport, up to 32,768 pixels; the device's own extents
+        // scaled, which may pass 32 bits
+        within(InchEmf(Record().I32(17, 12, 7).I32(9, 16, 1, 1).Add(Ellipse(kSide >> 15)))),
+        past(InchEmf(Record().I32(17, 12, 7).I32(9, 16, 1, 1).Add(Ellipse((kSide >> 15) + 1)))),
+        within(InchEmf(Record().I32(17, 12, 8).I32(32, 24, 2, 1, 2, 1).Add(Ellipse(9)))),
+        past(InchEmf(Record().I32(17, 12, 7).I32(32, 24, 2, 1, 2, 1).Add(Ellipse(9)))),
+        // the states that the metafile saved, counted back; the device's, which may be its host's, never
+        within(InchEmf(SaveDC().Add(World(64)).Add(RestoreDC(-1)).Add(Ellipse(kSide)))),
+        within(InchEmf(RestoreDC(0).Add(Ellipse(9)))),
+        past(InchEmf(RestoreDC(-1))),
+        past(InchEmf(SaveDC().Add(RestoreDC(-2)))),
+        past(InchEmf(SaveDC().Add(RestoreDC(1)))),
+        // the device takes back the transform it held when it saved, not one made of what the player saved
+        past(InchEmf(
+            World(64).Add(World(0)).Add(SaveDC()).Add(World(1)).Add(RestoreDC(-1)).Add(Ellipse(kSide / 64 + 1)))),
+        // a WMF of more than 2,540 units an inch has a window of its box in HIMETRIC: at 5,080, two pixels a unit
+        within(PlaceableMetafile(2000, 2000, 5080, Record().I32(8).U16(0x02FA, 0, 2040, 0, 0, 0).I32(4).U16(0x012D, 0),
+                                 1)),
+        past(PlaceableMetafile(2000, 2000, 5080, Record().I32(8).U16(0x02FA, 0, 2060, 0, 0, 0).I32(4).U16(0x012D, 0),
+                               1)),
+        // an EMF carried in a WMF is drawn where the WMF is, 2,048 pixels for its frame of an inch
+        within(InchEmf(Ellipse(6200))),
+        within(PlaceableWmfCarrying(2048, InchEmf(Ellipse(6100)))),
+        past(PlaceableWmfCarrying(2048, InchEmf(Ellipse(6200)))),
+    };
+    for (const auto& entry : cases) EXPECT_EQ(CODE_OF(CheckPictureFile(entry.first)), entry.second) << &entry - cases;
+}
+
+// A geometric pen of 2 units: dashed by its own style, of `entries` in pixels, or by the platform's `style`.
+Record DashedPen(std::uint32_t style, const Record& entries = {}) {
+    constexpr std::uint32_t kGeometric = 0x10000;
+    const auto count = static_cast<std::uint32_t>(entries.size() / 4);
+    return Record()
+        .I32(95, 52 + entries.size(), 1, 0, 0, 0, 0, kGeometric | style, 2, 0, 0, 0, count)
+        .Add(entries)
+        .I32(37, 12, 1);
+}
+Record MoveTo(std::int32_t x, std::int32_t y) { return Record().I32(27, 16, x, y); }
+Record LineTo(std::int32_t x, std::int32_t y) { return Record().I32(54, 16, x, y); }
+
+// Each dash of a wide pen is a shape of its own, drawn over the whole line, clipped or not.
+TEST(MetafileCheck, CountsTheDashesOfWidePens) {
+    constexpr std::int32_t kDashes = 1 << 18;
+    constexpr std::uint32_t kUserStyle = 7, kDot = 2;
+    const Record onOff = Record().I32(1, 1);  // a dash of a pixel and a gap of one: a dash a pixel
+    const auto polyline = [](std::int32_t length) { return Record().I32(4, 44, 0, 0, 0, 0, 2, 0, 0, length, 0); };
+    // a path of a line, stroked with the dashed pen selected after it was made
+    const auto path = [&](std::int32_t length) {
+        return Record()
+            .I32(59, 8)
+            .Add(MoveTo(0, 0))
+            .Add(LineTo(length, 0))
+            .I32(60, 8)
+            .Add(DashedPen(kUserStyle, onOff))
+            .I32(64, 24, 0, 0, 0, 0);
+    };
+    const std::pair<Record, HRESULT> cases[] = {
+        {InchEmf(DashedPen(kUserStyle, onOff).Add(MoveTo(0, 0)).Add(LineTo(kDashes, 0))), S_OK},
+        {InchEmf(DashedPen(kUserStyle, onOff).Add(MoveTo(0, 0)).Add(LineTo(kDashes + 1, 0))), CTL_E_INVALIDPICTURE},
+        // from the farthest point that a line has reached
+        {InchEmf(DashedPen(kUserStyle, onOff).Add(MoveTo(-9, 0)).Add(MoveTo(0, 0)).Add(LineTo(kDashes - 8, 0))),
+         CTL_E_INVALIDPICTURE},
+        {InchEmf(DashedPen(kUserStyle, onOff).Add(World(4)).Add(polyline(kDashes / 4))), S_OK},
+        {InchEmf(DashedPen(kUserStyle, onOff).Add(World(4)).Add(polyline(kDashes / 4 + 1))), CTL_E_INVALIDPICTURE},
+        // the platform's dots are as long as the pen is wide, 2 pixels
+        {InchEmf(DashedPen(kDot).Add(polyline(2 * kDashes))), S_OK},
+        {InchEmf(DashedPen(kDot).Add(polyline(2 * kDashes + 2))), CTL_E_INVALIDPICTURE},
+        {InchEmf(path(kDashes)), S_OK},
+        {InchEmf(path(kDashes + 1)), CTL_E_INVALIDPICTURE},
+        // a solid pen, and the lines of 2^30 units that took the 32-bit platform for ever
+        {InchEmf(DashedPen(0).Add(polyline(1 << 30))), S_OK},
+        {InchEmf(DashedPen(kUserStyle, onOff).Add(polyline(1 << 30))), CTL_E_INVALIDPICTURE},
+    };
+    for (const auto& entry : cases) EXPECT_EQ(CODE_OF(CheckPictureFile(entry.first)), entry.second) << &entry - cases;
+}
+
 }  // namespace
 }  // namespace fixtara

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "foundation/arrays/byte_order.h"
+#include "support/mapping_sequences.h"
 #include "support/records.h"
 
 namespace fixtara::fuzz {
@@ -342,6 +343,9 @@ void Insert(Input& input, std::size_t at, const Input& part) {
 
 Input AddEmfDrawing(Mutator& mutator, const Input& emf) {
     constexpr std::size_t kBytesAt = 48, kRecordsAt = 52, kHandlesAt = 56;
+    // Now and then a short sequence of mapping records at the edges of a float, of its own, alone, in a WMF or beside
+    // an EMF in a comment.
+    if (mutator.Below(4) == 0) return MakeMappingSequence([&](std::size_t bound) { return mutator.Below(bound); }).file;
     Record records;
     std::uint32_t count = 0;
     for (std::size_t mappings = mutator.Below(5); mappings > 0; --mappings) records.Add(EmfMapping(mutator));

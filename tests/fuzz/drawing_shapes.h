@@ -7,7 +7,8 @@
 
 namespace fixtara::fuzz {
 
-// The seed with such a drawing behind its header, which counts it.
+// The seed with such a drawing behind its header, which counts it; or, for an EMF, now and then a sequence of mapping
+// records of its own (MakeMappingSequence).
 Input AddEmfDrawing(Mutator& mutator, const Input& emf);
 Input AddWmfDrawing(Mutator& mutator, const Input& placeableWmf);
 

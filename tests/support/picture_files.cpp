@@ -1,5 +1,7 @@
 #include "support/picture_files.h"
 
+#include <bit>
+
 #include "foundation/checksum/crc32.h"
 #include "foundation/picture/image.h"
 #include "support/pictures.h"
@@ -222,6 +224,22 @@ Record PlaceableMetafile(std::int16_t right, std::int16_t bottom, std::uint16_t 
         .Add(end);
 }
 
+Record PlaceableWmfCarrying(std::int16_t side, const Record& emf) {
+    constexpr std::uint32_t kMark = 0x43464D57;  // "WMFC"
+    constexpr std::size_t kPlaceableHeader = 22, kChecksumAt = kPlaceableHeader + 40;
+    const auto bytes = static_cast<std::uint32_t>(emf.size());
+    Record chunk = Record().I32(3 + (38 + bytes) / 2).U16(0x0626, 15, 34 + bytes).I32(kMark, 1, 0x10000).U16(0);
+    chunk.I32(0, 1, bytes, 0, bytes).Add(emf);
+    Record file = PlaceableMetafile(side, side, 96, chunk);
+    std::uint16_t sum = 0;
+    for (std::size_t at = kPlaceableHeader; at + 1 < file.size(); at += 2)
+        sum = static_cast<std::uint16_t>(sum + file[at] + (file[at + 1] << 8));
+    const auto checksum = static_cast<std::uint16_t>(-sum);
+    file[kChecksumAt] = static_cast<std::uint8_t>(checksum),
+    file[kChecksumAt + 1] = static_cast<std::uint8_t>(checksum >> 8);
+    return file;
+}
+
 Record PlainMetafile(std::uint16_t type) { return WmfHeader(12, 0, type).I32(3).U16(0); }
 
 Record Emf(const Record& records) {
@@ -355,6 +373,30 @@ NamedFiles CraftedPictures() {
         return Emf(Record().I32(84, 80, 0, 0, 0, 0, 1, 0, 0, 0, 0, characters, at, 0, 0, 0, 0, 0, 0).U16('x', 0));
     };
 
+    // World transforms, reference devices, restores and dashed pens that the player computes otherwise than it seems.
+    const auto world = [](float scale) {
+        const auto bits = std::bit_cast<std::uint32_t>(scale);
+        return Record().I32(35, 32, bits, 0, 0, bits, 0, 0);
+    };
+    const auto ellipse = [](std::int32_t side) { return Record().I32(42, 24, 0, 0, side, side); };
+    const Record widePen = Record().I32(38, 28, 1, 0, 1 << 15, 0, 0).I32(37, 12, 1).I32(54, 16, 9, 9);
+    const auto onDevice = [&](std::int32_t pixelsWide, std::int32_t millimetresWide, const Record& records) {
+        Record file = emf(2646, 2646, records);
+        SetU32(file, 72, pixelsWide);
+        SetU32(file, 80, millimetresWide);
+        return file;
+    };
+    // With a table of two objects, the first of them the metafile.
+    const auto withPen = [](const Record& records) {
+        Record file = Emf(records);
+        file[56] = 2;
+        return file;
+    };
+    const auto dashedLine = [](std::int32_t length) {
+        return Record().I32(95, 60, 1, 0, 0, 0, 0, 0x10007, 2, 0, 0, 0, 2, 1, 1).I32(37, 12, 1).I32(54, 16, length, 0);
+    };
+    const Record pixelFrame = EmfHeader(0, 0, 26, 26, 88 + 24 + 20).Add(ellipse(4096)).Add(EmfEnd());
+
     return {
         {"icon whose count of images says 65,535, with one image", manyImages},
         {"icon whose image offset plus size wraps past 2^32", withEntry(icon, 0x100, 0xFFFFFF80)},
@@ -409,6 +451,18 @@ NamedFiles CraftedPictures() {
         {"EMF ExtTextOutW of 2^28 characters", textOut(1 << 28, 76)},
         {"EMF ArcTo whose box is 2^28 units wide", Emf(Record().I32(55, 40, 0, 0, 1 << 28, 100, 0, 0, 0, 0))},
         {"EMF Polyline16 of 2^28 points", Emf(Record().I32(87, 28, 0, 0, 0, 0, 1 << 28))},
+        {"EMF whose world transform of 1e-30 after one of 64 is refused in floats, with an ellipse of 2^16",
+         Emf(world(64).Add(world(1e-30F)).Add(ellipse(1 << 16)))},
+        {"EMF whose world transform of 1e-30 after one of 64 is refused in floats, with a pen of 2^15",
+         withPen(world(64).Add(world(1e-30F)).Add(widePen))},
+        {"placeable WMF of 2,048 pixels carrying an EMF of a pixel with an ellipse of 4,096 units",
+         PlaceableWmfCarrying(2048, pixelFrame)},
+        {"EMF whose reference device is 0 mm wide, with an ellipse of 2^20", onDevice(1024, 0, ellipse(1 << 20))},
+        {"EMF whose reference device is 0 pixels wide, with an ellipse of 2^22", onDevice(0, 320, ellipse(1 << 22))},
+        {"EMF that restores a state that it did not save", Emf(Record().I32(34, 12, -1))},
+        {"EMF that saves one state and restores two", Emf(Record().I32(33, 8).I32(34, 12, -2))},
+        {"EMF whose pen of 2 units, a pixel on and one off, draws a line of 2^20 units", withPen(dashedLine(1 << 20))},
+        {"EMF whose pen of 2 units, a pixel on and one off, draws a line of 2^30 units", withPen(dashedLine(1 << 30))},
         {"placeable WMF PolyPolygon of 1,000 counts of 32,767 points and no points",
          placeable(100, 100, 96, polyPolygon)},
         {"run-length BMP of 8 bits, 1 x 2^26, claiming 0x7FFFFFF0 bytes and holding none",

@@ -49,6 +49,11 @@ Record GifWithComments(int count);
 Record PlaceableMetafile(std::int16_t right, std::int16_t bottom, std::uint16_t inch, const Record& records = {},
                          std::uint16_t objects = 0);
 
+// A placeable WMF of `side` by `side` units at 96 an inch whose first record carries the EMF in one chunk, with the
+// checksum that makes the words of the metafile add up to 0, as GDI+ requires of it before it draws the EMF in the
+// WMF's place.
+Record PlaceableWmfCarrying(std::int16_t side, const Record& emf);
+
 // The placeable header of a WMF whose box runs from 0 to `right` and `bottom` in units of `inch`.
 Record PlaceableHeader(std::int16_t right, std::int16_t bottom, std::uint16_t inch);
 

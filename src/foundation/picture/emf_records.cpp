@@ -23,6 +23,7 @@
 // device clips and which make no bitmap of their destination (one of 2^20 pixels took 40 ms), so that what they cost
 // follows their bitmap, at most a picture's; a region's rectangles, made in the platform's own coordinates of 32 bits;
 // EXTFLOODFILL and SETPIXELV, which touch pixels of the device only.
+#include "foundation/arrays/byte_order.h"
 #include "foundation/picture/metafile_playback.h"
 
 #include <algorithm>
@@ -99,14 +100,14 @@ Transform TransformAt(const PictureFields& record, std::uint64_t at) {
 void SetWindowExtent(const PictureFields& record, MetafilePlayback& playback) {
     Page& page = playback.page();
     if (!page.TakesExtents()) return;
-    page.windowExtX = record.I32(8), page.windowExtY = record.I32(12);
+    page.SetWindowExtent(record.I32(8), record.I32(12));
     playback.Mapped();
 }
 
 void SetViewportExtent(const PictureFields& record, MetafilePlayback& playback) {
     Page& page = playback.page();
     if (!page.TakesExtents()) return;
-    page.viewportExtX = record.I32(8), page.viewportExtY = record.I32(12);
+    page.SetViewportExtent(record.I32(8), record.I32(12));
     playback.Mapped();
 }
 
@@ -135,6 +136,7 @@ void ScaleExtents(const PictureFields& record, MetafilePlayback& playback, doubl
     if (!page.TakesExtents()) return;
     const std::int32_t xNum = record.I32(8), xDenom = record.I32(12), yNum = record.I32(16), yDenom = record.I32(20);
     if (xNum == 0 || xDenom == 0 || yNum == 0 || yDenom == 0) return;
+    Expect(!page.ByDevice(x));
     page.*x = Scaled(page.*x, xNum, xDenom);
     page.*y = Scaled(page.*y, yNum, yDenom);
     if (page.*x == 0) page.*x = 1;
@@ -159,15 +161,16 @@ void SetWorldTransform(const PictureFields& record, MetafilePlayback& playback) 
     playback.Mapped();
 }
 
-// The mode at 32: the identity, the transform before the world's, or after it.
+// The mode at 32: the identity, the transform before the world's, or after it. The player hands the device a transform
+// multiplied in before the world's as that, to multiply in before the one it holds, and sets the others whole.
 void ModifyWorldTransform(const PictureFields& record, MetafilePlayback& playback) {
     enum : std::uint32_t { kIdentity = 1, kLeft = 2, kRight = 3 };
     const Transform transform = TransformAt(record, 8);
     Transform& world = playback.page().world;
     switch (record.U32(32)) {
         case kIdentity: world = {}; break;
-        case kLeft: world = transform.Then(world); break;
-        case kRight: world = world.Then(transform); break;
+        case kLeft: world = transform.Then(world).InFloats(); return playback.MultipliedFirst(transform);
+        case kRight: world = world.Then(transform).InFloats(); break;
         default: return;
     }
     playback.Mapped();
@@ -192,11 +195,24 @@ void CreatePen(const PictureFields& record, MetafilePlayback& playback) {
     playback.Create(record.U32(8), DrawingObject::Pen(record.I32(16)));
 }
 
-// A geometric pen is as wide as it says, a cosmetic one a pixel.
+// A geometric pen is as wide as it says, a cosmetic one a pixel. A geometric one is dashed by its own style, in pixels
+// of the device, or by one of the platform's, in widths of the pen; a cosmetic one draws its dashes a pixel wide.
 void CreateExtendedPen(const PictureFields& record, MetafilePlayback& playback) {
-    constexpr std::uint32_t kGeometric = 0x00010000;
-    const bool geometric = (record.U32(28) & kGeometric) != 0;
-    playback.Create(record.U32(8), DrawingObject::Pen(geometric ? record.U32(32) : 1));
+    constexpr std::uint32_t kGeometric = 0x00010000, kStyle = 0xF, kUserStyle = 7;
+    // The dashes of the platform's styles and their lengths together, in widths of the pen.
+    constexpr std::pair<double, double> kStyles[] = {{2, 4}, {2, 2}, {4, 6}, {6, 8}};
+    const std::uint32_t style = record.U32(28) & kStyle, width = record.U32(32);
+    if ((record.U32(28) & kGeometric) == 0) return playback.Create(record.U32(8), DrawingObject::Pen(1));
+    if (style >= 1 && style <= 4) {
+        const auto [dashes, length] = kStyles[style - 1];
+        return playback.Create(record.U32(8), DrawingObject::DashedPen(width, 0, dashes / length));
+    }
+    if (style != kUserStyle) return playback.Create(record.U32(8), DrawingObject::Pen(width));
+    // The platform refuses a style of more than 16 entries, of none, or of none but 0.
+    double length = 0;
+    const std::uint32_t entries = std::min<std::uint32_t>(record.U32(48), 16);
+    for (std::uint32_t i = 0; i < entries; ++i) length += record.U32(52 + 4 * std::uint64_t{i});
+    playback.Create(record.U32(8), DrawingObject::DashedPen(width, length > 0 ? entries / length : 0, 0));
 }
 
 void CreateBrush(const PictureFields& record, MetafilePlayback& playback) {
@@ -226,11 +242,56 @@ void CreateFont(const PictureFields& record, MetafilePlayback& playback) {
     playback.Create(record.U32(8), DrawingObject::Font(std::max(height, width)));
 }
 
-void Stroke(const PictureFields&, MetafilePlayback& playback) { playback.Stroke(); }
+// The length of the lines through `count` points from `at`, each two numbers of `unit` bytes, from the current
+// position on. Figures apart are taken as joined, and a polygon's closing line is no longer than the rest: `closed`
+// counts them twice.
+void LinesThrough(const PictureFields& record, MetafilePlayback& playback, std::uint64_t at, std::uint64_t count,
+                  std::uint8_t unit, bool closed = false) {
+    double length = 0, lastX = 0, lastY = 0;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint64_t point = at + 2 * unit * i;
+        const double x = unit == 4 ? record.I32(point) : record.I16(point);
+        const double y = unit == 4 ? record.I32(point + 4) : record.I16(point + 2);
+        length += i == 0 ? playback.FromPosition(x, y) : std::hypot(x - lastX, y - lastY);
+        playback.Reached(x, y);
+        lastX = x, lastY = y;
+    }
+    playback.Lines(closed ? 2 * length : length);
+}
+
+std::uint8_t PointUnit(const PictureFields& record) { return record.U32(0) < 85 ? 8 : 4; }
 
 // The points counted at 24, or at 28 behind the figures.
-void StrokePoints(const PictureFields& record, MetafilePlayback& playback) { playback.Stroke(record.U32(24)); }
-void StrokeFigures(const PictureFields& record, MetafilePlayback& playback) { playback.Stroke(record.U32(28)); }
+void StrokePoints(const PictureFields& record, MetafilePlayback& playback) {
+    playback.Stroke(record.U32(24));
+    LinesThrough(record, playback, 28, record.U32(24), PointUnit(record) / 2,
+                 record.U32(0) == 3 || record.U32(0) == 86);
+}
+
+void StrokeFigures(const PictureFields& record, MetafilePlayback& playback) {
+    playback.Stroke(record.U32(28));
+    LinesThrough(record, playback, 32 + 4 * std::uint64_t{record.U32(24)}, record.U32(28), PointUnit(record) / 2,
+                 record.U32(0) == 8 || record.U32(0) == 91);
+}
+
+void MoveTo(const PictureFields& record, MetafilePlayback& playback) {
+    playback.Reached(record.I32(8), record.I32(12));
+}
+
+void LineTo(const PictureFields& record, MetafilePlayback& playback) {
+    playback.Stroke();
+    LinesThrough(record, playback, 8, 1, 4);
+}
+
+void BeginPath(const PictureFields&, MetafilePlayback& playback) { playback.BeginPath(); }
+
+// A figure closes from the current position to its first point, both points that lines have reached.
+void CloseFigure(const PictureFields&, MetafilePlayback& playback) { playback.Lines(playback.ReachedAcross()); }
+
+void StrokePath(const PictureFields&, MetafilePlayback& playback) {
+    playback.Stroke();
+    playback.StrokePath();
+}
 
 // A rectangle's or a path's outline, at least.
 void FillStroke(const PictureFields&, MetafilePlayback& playback) {
@@ -238,9 +299,17 @@ void FillStroke(const PictureFields&, MetafilePlayback& playback) {
     playback.Stroke(5);
 }
 
+void FillStrokePath(const PictureFields& record, MetafilePlayback& playback) {
+    FillStroke(record, playback);
+    playback.StrokePath();
+}
+
 void Rectangle(const PictureFields& record, MetafilePlayback& playback) {
     FillStroke(record, playback);
-    playback.Rectangle(record.I32(8), record.I32(12), record.I32(16), record.I32(20));
+    const double left = record.I32(8), top = record.I32(12), right = record.I32(16), bottom = record.I32(20);
+    playback.Rectangle(left, top, right, bottom);
+    playback.Reached(left, top), playback.Reached(right, bottom);
+    playback.Lines(2 * (std::abs(right - left) + std::abs(bottom - top)));
 }
 
 // The box of `count` points from `at`, each two numbers of `unit` bytes.
@@ -299,10 +368,18 @@ void RoundRectangle(const PictureFields& record, MetafilePlayback& playback) {
     playback.Curve(0, 0, record.I32(24), record.I32(28));
 }
 
-// A centre and a radius.
+// A centre and a radius; a line from the current position to its start.
 void AngleArc(const PictureFields& record, MetafilePlayback& playback) {
     const double x = record.I32(8), y = record.I32(12), radius = record.U32(16);
+    playback.Lines(playback.FromPosition(x, y) + radius);
     playback.Curve(x - radius, y - radius, x + radius, y + radius);
+}
+
+// A line from the current position to its start, on the box at 8.
+void ArcTo(const PictureFields& record, MetafilePlayback& playback) {
+    const double left = record.I32(8), top = record.I32(12), right = record.I32(16), bottom = record.I32(20);
+    playback.Lines(std::max(playback.FromPosition(left, top), playback.FromPosition(right, bottom)));
+    playback.Curve(left, top, right, bottom);
 }
 
 // The destination's corner at 24 and its size at 32; a brush may fill it.
@@ -360,7 +437,7 @@ constexpr EmfRecord kEmfRecords[] = {
     {.type = 24, .shortest = 12},                                                                // SETTEXTCOLOR
     {.type = 25, .shortest = 12},                                                                // SETBKCOLOR
     {.type = 26, .shortest = 16},                                                                // OFFSETCLIPRGN
-    {.type = 27, .shortest = 16},                                                                // MOVETOEX
+    {.type = 27, .shortest = 16, .play = MoveTo},                                                // MOVETOEX
     {.type = 29, .shortest = 24},                                                                // EXCLUDECLIPRECT
     {.type = 30, .shortest = 24},                                                                // INTERSECTCLIPRECT
     {.type = 31, .shortest = 24, .play = ScaleViewportExtent},                                   // SCALEVIEWPORTEXTEX
@@ -385,14 +462,16 @@ constexpr EmfRecord kEmfRecords[] = {
     {.type = 50, .shortest = 20, .layout = Layout::kPaletteEntries, .objectAt = 8},              // SETPALETTEENTRIES
     {.type = 51, .shortest = 16, .objectAt = 8},                                                 // RESIZEPALETTE
     {.type = 53, .shortest = 24, .play = Fill},                                                  // EXTFLOODFILL
-    {.type = 54, .shortest = 16, .play = Stroke},                                                // LINETO
-    {.type = 55, .shortest = 40, .play = Curve},                                                 // ARCTO
+    {.type = 54, .shortest = 16, .play = LineTo},                                                // LINETO
+    {.type = 55, .shortest = 40, .play = ArcTo},                                                 // ARCTO
     {.type = 56, .shortest = 28, .layout = Layout::kPolyDraw, .unit = 8, .play = StrokePoints},  // POLYDRAW
     {.type = 57, .shortest = 12},                                                                // SETARCDIRECTION
     {.type = 58, .shortest = 12},                                                                // SETMITERLIMIT
+    {.type = 59, .shortest = 8, .play = BeginPath},                                              // BEGINPATH
+    {.type = 61, .shortest = 8, .play = CloseFigure},                                            // CLOSEFIGURE
     {.type = 62, .shortest = 24, .play = Fill},                                                  // FILLPATH
-    {.type = 63, .shortest = 24, .play = FillStroke},                                            // STROKEANDFILLPATH
-    {.type = 64, .shortest = 24, .play = Stroke},                                                // STROKEPATH
+    {.type = 63, .shortest = 24, .play = FillStrokePath},                                        // STROKEANDFILLPATH
+    {.type = 64, .shortest = 24, .play = StrokePath},                                            // STROKEPATH
     {.type = 67, .shortest = 12},                                                                // SELECTCLIPPATH
     {.type = 70, .shortest = 12, .layout = Layout::kComment},                                    // GDICOMMENT
     {.type = 71, .shortest = 32, .layout = Layout::kRegion, .unit = 32, .objectAt = 28, .play = FillRegion},  // FILLRGN
@@ -579,10 +658,14 @@ const EmfRecord* Find(std::uint32_t type) {
 
 }  // namespace
 
+// The player leaves the states that a metafile saved and did not restore on the device, above the host's: the host's
+// next RestoreDC would take one of them, with the metafile's transform and objects that it has deleted. The players
+// are handed such a metafile with a RESTOREDC before its end that takes the device back to where it began.
 std::optional<std::vector<std::uint8_t>> EmfForPlayers(Bytes file) {
-    constexpr std::uint32_t kEnd = 14;
+    constexpr std::uint32_t kEnd = 14, kSave = 33, kRestore = 34;
     const PictureFields fields(file);
     std::optional<std::vector<std::uint8_t>> handed;
+    std::int64_t saved = 0;  // the checks passed only restores of the metafile's own saves
     for (std::uint64_t at = 0; at < file.size();) {
         const std::uint32_t type = fields.U32(at);
         const PictureFields record(fields.Span(at, fields.U32(at + 4)));
@@ -592,7 +675,21 @@ std::optional<std::vector<std::uint8_t>> EmfForPlayers(Bytes file) {
             if (!handed) handed.emplace(file.begin(), file.end());
             std::fill_n(handed->begin() + static_cast<std::ptrdiff_t>(at + 8), 4, 0);
         }
-        if (type == kEnd) break;
+        if (type == kSave) ++saved;
+        if (type == kRestore) saved += std::min(0, record.I32(8));
+        if (type == kEnd) {
+            if (saved > 0) {
+                if (!handed) handed.emplace(file.begin(), file.end());
+                const std::uint8_t restore[12] = {kRestore, 0, 0, 0, 12, 0, 0, 0};
+                handed->insert(handed->begin() + static_cast<std::ptrdiff_t>(at), std::begin(restore),
+                               std::end(restore));
+                PutLittleEndian32(*handed, at + 8, static_cast<std::uint32_t>(-saved));
+                // The header counts the bytes at 48 and the records at 52.
+                PutLittleEndian32(*handed, 48, fields.U32(48) + 12);
+                PutLittleEndian32(*handed, 52, fields.U32(52) + 1);
+            }
+            break;
+        }
         at += record.size();
     }
     return handed;

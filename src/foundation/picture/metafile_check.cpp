@@ -83,7 +83,9 @@ namespace {
 // the loader does.
 class EmbeddedEmf {
 public:
-    explicit EmbeddedEmf(std::uint64_t fileSize) noexcept : fileSize_(fileSize) {}
+    // GDI+ draws it onto `target`, where it draws the metafile that carries it.
+    EmbeddedEmf(std::uint64_t fileSize, const std::optional<DeviceBox>& target) noexcept
+        : fileSize_(fileSize), target_(target) {}
 
     static bool IsChunk(const PictureFields& record) {
         constexpr std::uint16_t kEscape = 0x0626, kComment = 15;
@@ -116,11 +118,12 @@ public:
 private:
     void Finish() {
         Expect(remaining_ == 0);
-        CheckEnhancedMetafile(bytes_);
+        CheckEnhancedMetafile(bytes_, target_);
         withheld_ = WithoutEmfPlus(bytes_).size() != bytes_.size() || EmfForPlayers(bytes_);
     }
 
     std::uint64_t fileSize_, remaining_ = 0;
+    std::optional<DeviceBox> target_;
     std::uint32_t chunks_ = 1;
     std::vector<std::uint8_t> bytes_;
     bool withheld_ = false;
@@ -136,10 +139,10 @@ constexpr std::uint64_t kWmfObjectsAt = 10;
 // Every record of at least three words and inside the file, up to the end record or the end of the file. The
 // header's size of the metafile is not looked at: the loader plays the records that the file holds, whatever it says,
 // and GDI+ is handed them with the size they have (WmfRecordsForGdiPlus).
-void CheckWmfRecords(Bytes file, MetafilePlayback& playback) {
+void CheckWmfRecords(Bytes file, MetafilePlayback& playback, const std::optional<DeviceBox>& target) {
     const PictureFields fields(file);
     Expect(fields.U16(2) == kMetaHeaderSize / 2);
-    EmbeddedEmf embedded(file.size());
+    EmbeddedEmf embedded(file.size(), target);
     bool embedding = true;
     for (std::uint64_t at = kMetaHeaderSize; at < file.size();) {
         const std::uint64_t size = 2 * std::uint64_t{fields.U32(at)};
@@ -156,7 +159,7 @@ void CheckWmfRecords(Bytes file, MetafilePlayback& playback) {
 // Whether GDI+ may be handed the EMF that the comments at the front of checked records carry, if they carry one.
 bool MayHandEmbeddedEmf(Bytes file) {
     const PictureFields fields(file);
-    EmbeddedEmf embedded(file.size());
+    EmbeddedEmf embedded(file.size(), std::nullopt);
     for (std::uint64_t at = kMetaHeaderSize; at < file.size();) {
         const PictureFields record(fields.Span(at, 2 * std::uint64_t{fields.U32(at)}));
         if (!embedded.Add(record)) break;
@@ -188,6 +191,39 @@ std::optional<std::vector<std::uint8_t>> WmfRecordsForGdiPlus(Bytes file) {
     return copy;
 }
 
+// A checked metafile of the old kind whose records, from `at` on, save states that they do not restore: the player
+// leaves those on the host's DC, above the host's own save (as EmfForPlayers says of an EMF). The loader is handed the
+// same with a RESTOREDC before its end record that restores them.
+std::optional<std::vector<std::uint8_t>> WmfRestoringItsSaves(Bytes file, std::uint64_t at) {
+    constexpr std::uint16_t kSave = 0x001E, kRestore = 0x0127;
+    constexpr std::uint64_t kRestoreSize = 8;
+    const PictureFields fields(file);
+    const std::uint64_t header = at;
+    std::int64_t saved = 0;  // the checks passed only restores of the metafile's own saves
+    for (at += kMetaHeaderSize; at < file.size();) {
+        const std::uint64_t size = 2 * std::uint64_t{fields.U32(at)};
+        const std::uint16_t function = fields.U16(at + 4);
+        if (function == 0) break;
+        if (function == kSave) ++saved;
+        if (function == kRestore) saved += std::min<std::int16_t>(0, fields.I16(at + 6));
+        at += size;
+    }
+    if (saved <= 0) return std::nullopt;
+    std::vector<std::uint8_t> restores;
+    for (; saved > 0; saved -= INT16_MAX) {  // a level has 16 bits
+        const auto level = static_cast<std::uint16_t>(-std::min<std::int64_t>(saved, INT16_MAX));
+        restores.insert(restores.end(), {kRestoreSize / 2, 0, 0, 0, kRestore & 0xFF, kRestore >> 8});
+        restores.push_back(static_cast<std::uint8_t>(level));
+        restores.push_back(static_cast<std::uint8_t>(level >> 8));
+    }
+    std::vector<std::uint8_t> copy(file.begin(), file.end());
+    copy.insert(copy.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(at, file.size())), restores.begin(),
+                restores.end());
+    // The header counts the metafile's words at 6.
+    PutLittleEndian32(copy, header + 6, static_cast<std::uint32_t>(fields.U32(header + 6) + restores.size() / 2));
+    return copy;
+}
+
 }  // namespace
 
 // Units an inch and a box of positive size, at most kMostPicturePixels on the screen.
@@ -200,7 +236,7 @@ void CheckPlaceableMetafile(Bytes file) {
                             std::int64_t{bottom - top} * kHimetricPerInch / inch);
     const Bytes records = fields.From(kPlaceableHeaderSize);
     MetafilePlayback playback = WmfPlayback(left, top, right, bottom, inch, PictureFields(records).U16(kWmfObjectsAt));
-    CheckWmfRecords(records, playback);
+    CheckWmfRecords(records, playback, WmfTarget(left, top, right, bottom, inch));
 }
 
 std::optional<std::vector<std::uint8_t>> PlaceableMetafileForGdiPlus(Bytes file) {
@@ -212,33 +248,46 @@ std::optional<std::vector<std::uint8_t>> PlaceableMetafileForGdiPlus(Bytes file)
 
 std::optional<std::vector<std::uint8_t>> WindowsMetafileForGdiPlus(Bytes file) { return WmfRecordsForGdiPlus(file); }
 
+std::optional<std::vector<std::uint8_t>> PlaceableMetafileForLoader(Bytes file) {
+    return WmfRestoringItsSaves(file, kPlaceableHeaderSize);
+}
+
+std::optional<std::vector<std::uint8_t>> WindowsMetafileForLoader(Bytes file) { return WmfRestoringItsSaves(file, 0); }
+
 // A metafile with no header of its own plays at its own units.
 void CheckWindowsMetafile(Bytes file) {
     MetafilePlayback playback({}, PictureFields(file).U16(kWmfObjectsAt));
-    CheckWmfRecords(file, playback);
+    CheckWmfRecords(file, playback, std::nullopt);
 }
 
 // A frame of positive size, and records of at least 8 bytes, each a multiple of 4, walked within the header's count of
 // bytes to the end record, which ends them.
-void CheckEnhancedMetafile(Bytes file) {
+DeviceBox CheckEnhancedMetafile(Bytes file, const std::optional<DeviceBox>& target) {
     const PictureFields fields(file);
     constexpr std::uint64_t kObjectsAt = 56;
     const std::uint64_t headerSize = fields.U32(4), fileSize = fields.U32(48);
     Expect(headerSize >= kShortestEmfHeader && headerSize % 4 == 0 && fileSize <= file.size());
     RequireDrawableHimetric(std::int64_t{fields.I32(32)} - fields.I32(24),
                             std::int64_t{fields.I32(36)} - fields.I32(28));
-    MetafilePlayback playback = EmfPlayback(fields, fields.U16(kObjectsAt));
+    MetafilePlayback playback =
+        target ? EmfPlayback(fields, fields.U16(kObjectsAt), *target) : EmfPlayback(fields, fields.U16(kObjectsAt));
     for (std::uint64_t at = 0; at < fileSize;) {
         const std::uint32_t type = fields.U32(at);
         const std::uint64_t size = fields.U32(at + 4);
         Expect(size >= kShortestEmfRecord && size % 4 == 0 && size <= fileSize - at);
         Expect((at == 0) == (type == kEmfHeader));
         CheckEmfRecord(PictureFields(fields.Span(at, size)), type, playback);
-        if (type == kEmfEnd) return Expect(at + size == fileSize);
+        if (type == kEmfEnd) {
+            Expect(at + size == fileSize);
+            return playback.drawn();
+        }
         at += size;
     }
     Expect(false);
+    return {};
 }
+
+void CheckEnhancedMetafile(Bytes file) { CheckEnhancedMetafile(file, std::nullopt); }
 
 std::vector<std::uint8_t> WithoutEmfPlus(Bytes file) {
     const PictureFields fields(file);

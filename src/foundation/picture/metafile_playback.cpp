@@ -1,6 +1,7 @@
 #include "foundation/picture/metafile_playback.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "foundation/picture/gdi.h"
 
@@ -42,11 +43,17 @@ constexpr std::uint64_t kMostFillWork = std::uint64_t{1} << 26;
 constexpr double kMostPolygonRows = 1 << 27;
 
 // The fixed map modes give at most this many device units to a logical one, at any resolution of up to 508 pixels an
-// inch (MM_LOENGLISH, a hundredth of an inch, is the coarsest).
+// inch (MM_LOENGLISH, a hundredth of an inch, is the coarsest). They and the isotropic mode take their extents from the
+// device: its width in pixels, at most kMostDevicePixels, and in units of the mode, at least kLeastDeviceWindow (a
+// hundredth of an inch on a device 65 mm wide).
 constexpr double kFixedModeScale = 5.08;
+constexpr double kMostDevicePixels = 1 << 15;
+constexpr double kLeastDeviceWindow = 1 << 8;
 
 // GDI+ draws a metafile at most this many pixels, in its aspect (as the image library does).
 constexpr double kMostDrawnPixels = 1 << 22;
+
+constexpr double kHimetricPerInch = 2540;
 
 enum MapMode : std::int32_t { kText = 1, kIsotropic = 7, kAnisotropic = 8 };
 
@@ -56,6 +63,11 @@ Transform Transform::Then(const Transform& next) const noexcept {
     return {m11 * next.m11 + m12 * next.m21,         m11 * next.m12 + m12 * next.m22,
             m21 * next.m11 + m22 * next.m21,         m21 * next.m12 + m22 * next.m22,
             dx * next.m11 + dy * next.m21 + next.dx, dx * next.m12 + dy * next.m22 + next.dy};
+}
+
+Transform Transform::InFloats() const noexcept {
+    const auto f = [](double value) { return static_cast<double>(static_cast<float>(value)); };
+    return {f(m11), f(m12), f(m21), f(m22), f(dx), f(dy)};
 }
 
 bool Transform::IsFinite() const noexcept {
@@ -71,50 +83,120 @@ double Transform::Stretch() const noexcept {
     return std::sqrt((squares + std::sqrt(std::max(0.0, squares * squares - 4 * determinant * determinant))) / 2);
 }
 
+void DeviceBox::Add(double x, double y) noexcept {
+    left = std::min(left, x), right = std::max(right, x);
+    top = std::min(top, y), bottom = std::max(bottom, y);
+}
+
+void DeviceBox::Add(const DeviceBox& other) noexcept {
+    if (other.IsEmpty()) return;
+    Add(other.left, other.top);
+    Add(other.right, other.bottom);
+}
+
 void Page::SetMode(std::int32_t to) noexcept {
     mode = to;
     if (mode == kText) {
         windowExtX = windowExtY = viewportExtX = viewportExtY = 1;
+        windowByDevice = viewportByDevice = false;
     } else if (mode >= 2 && mode <= kIsotropic) {
         windowExtX = windowExtY = 1;
         viewportExtX = kFixedModeScale;
         viewportExtY = -kFixedModeScale;
+        windowByDevice = viewportByDevice = true;
     }
+}
+
+void Page::SetWindowExtent(double x, double y) noexcept {
+    windowExtX = x, windowExtY = y;
+    windowByDevice = false;
+    if (viewportByDevice) viewportExtX = kMostDevicePixels, viewportExtY = -kMostDevicePixels;
+}
+
+void Page::SetViewportExtent(double x, double y) noexcept {
+    viewportExtX = x, viewportExtY = y;
+    viewportByDevice = false;
+    if (windowByDevice) windowExtX = windowExtY = kLeastDeviceWindow;
 }
 
 bool Page::TakesExtents() const noexcept { return mode == kIsotropic || mode == kAnisotropic; }
 
-Transform Page::ToViewport() const noexcept {
-    const double scaleX = viewportExtX / windowExtX, scaleY = viewportExtY / windowExtY;
-    const Transform window{
-        scaleX, 0, 0, scaleY, viewportOrgX - scaleX * windowOrgX, viewportOrgY - scaleY * windowOrgY};
-    return world.Then(window);
+bool Page::ScalesByDevice() const noexcept {
+    return (mode >= 2 && mode <= kIsotropic) || windowByDevice || viewportByDevice;
+}
+
+// The player divides the extents in doubles and keeps the window's transform, and its product with the world's, in
+// floats.
+Transform Page::ToViewport(double keepX, double keepY) const noexcept {
+    const double scaleX = viewportExtX / windowExtX * keepX, scaleY = viewportExtY / windowExtY * keepY;
+    const Transform window =
+        Transform{scaleX, 0, 0, scaleY, viewportOrgX - scaleX * windowOrgX, viewportOrgY - scaleY * windowOrgY}
+            .InFloats();
+    return world.Then(window).InFloats();
 }
 
 MetafilePlayback::MetafilePlayback(const Transform& toTarget, std::uint16_t objects, const Page& start)
-    : toTarget_(toTarget), device_(start.ToViewport().Then(toTarget)), page_(start), objects_(objects) {}
+    : toTarget_(toTarget.InFloats()), page_(start), objects_(objects) {
+    Expect(SetDevice(DeviceOf(start)));
+}
 
-// The player hands the device each new transform; the device keeps its last one when the new one has no inverse.
-void MetafilePlayback::Mapped() {
-    const Transform next = page_.ToViewport().Then(toTarget_);
-    if (next.Determinant() != 0 || !next.IsFinite()) device_ = next;
+MetafilePlayback::Device MetafilePlayback::DeviceOf(const Page& page) const {
+    Device device{page.ToViewport().Then(toTarget_).InFloats(), {}};
+    if (page.ScalesByDevice()) {
+        for (const auto& [keepX, keepY] : {std::pair(0.0, 1.0), {1.0, 0.0}, {0.0, 0.0}})
+            device.smaller.push_back(page.ToViewport(keepX, keepY).Then(toTarget_).InFloats());
+    }
+    return device;
+}
+
+void MetafilePlayback::Mapped() { SetDevice(DeviceOf(page_)); }
+
+// The device takes a transform only where the products of its determinant differ in floats: where they are equal it
+// keeps the one it has. Where they are equal in floats and not exactly, or nearly so, the 32-bit platform, which may
+// compare them in wider registers, and a smaller picture, whose products are smaller, may decide otherwise: no writer
+// maps so close to nothing, and the metafile is refused.
+bool MetafilePlayback::SetDevice(const Device& next) {
+    constexpr double kClosest = 0x1p-22, kSmallest = 0x1p-60, kLargest = 0x1p90;
+    const Transform& t = next.largest;
+    const double across = t.m11 * t.m22, down = t.m12 * t.m21;  // exact, as the floats' products are
+    const float acrossInFloats = static_cast<float>(t.m11) * static_cast<float>(t.m22);
+    const float downInFloats = static_cast<float>(t.m12) * static_cast<float>(t.m21);
+    const bool takenInFloats = acrossInFloats != downInFloats;
+    if (!t.IsFinite()) {
+        if (takenInFloats) device_ = next;
+        return takenInFloats;
+    }
+    if (across == down) return false;
+    const double larger = std::max(std::abs(across), std::abs(down));
+    Expect(takenInFloats && std::abs(across - down) > kClosest * larger && larger >= kSmallest && larger <= kLargest);
+    device_ = next;
+    return true;
+}
+
+// The device multiplies it in as it is, whatever its determinant.
+void MetafilePlayback::MultipliedFirst(const Transform& first) {
+    const Transform inFloats = first.InFloats();
+    device_.largest = inFloats.Then(device_.largest).InFloats();
+    for (Transform& smaller : device_.smaller) smaller = inFloats.Then(smaller).InFloats();
 }
 
 // The player keeps every state saved and not restored; no writer nests anywhere near kDeepestSave of them.
 void MetafilePlayback::Save() {
     constexpr std::size_t kDeepestSave = 1 << 20;
     Expect(saved_.size() < kDeepestSave);
-    saved_.push_back(page_);
+    saved_.emplace_back(page_, device_);
 }
 
-// A negative level counts back from the last state saved, a positive one from the first; others are passed over.
+// A negative level counts back from the last state saved, a positive one from the first that the device holds, which
+// may be one that the host saved before it handed the device over: a metafile restores only states of its own, and
+// counts back to them. The device takes back its transform as it was saved.
 void MetafilePlayback::Restore(std::int32_t level) {
     const std::int64_t depth = static_cast<std::int64_t>(saved_.size());
-    if (level == 0 || std::abs(std::int64_t{level}) > depth) return;
-    const std::int64_t keep = level < 0 ? depth + level : level - 1;
-    page_ = saved_[static_cast<std::size_t>(keep)];
-    saved_.resize(static_cast<std::size_t>(keep));
-    Mapped();
+    if (level == 0) return;  // the device refuses it
+    Expect(level < 0 && -std::int64_t{level} <= depth);
+    const std::size_t keep = static_cast<std::size_t>(depth + level);
+    std::tie(page_, device_) = saved_[keep];
+    saved_.resize(keep);
 }
 
 void MetafilePlayback::Create(std::uint32_t place, const DrawingObject& object) {
@@ -144,7 +226,11 @@ void MetafilePlayback::Select(std::uint32_t place) {
     if (place >= objects_.size()) return;
     const DrawingObject& object = objects_[place];
     switch (object.kind) {
-        case DrawingObject::Kind::kPen: pen_ = object; return CheckPen();
+        case DrawingObject::Kind::kPen:
+            pen_ = object;
+            CheckPen();
+            selectedPenWidth_ = std::abs(pen_.size) * device_.largest.Stretch();
+            return;
         case DrawingObject::Kind::kBrush: brush_ = object; return;
         case DrawingObject::Kind::kFont: font_ = object; return CheckFont();
         default: return;
@@ -158,26 +244,60 @@ void MetafilePlayback::SelectStock(DrawingObject::Kind kind) {
     if (kind == DrawingObject::Kind::kFont) font_ = {};
 }
 
-MetafilePlayback::Extent MetafilePlayback::OnDevice(double left, double top, double right, double bottom) const {
-    Expect(device_.IsFinite());
-    double lowX = INFINITY, lowY = INFINITY, highX = -INFINITY, highY = -INFINITY;
-    for (const double x : {left, right}) {
-        for (const double y : {top, bottom}) {
-            const double deviceX = x * device_.m11 + y * device_.m21 + device_.dx;
-            const double deviceY = x * device_.m12 + y * device_.m22 + device_.dy;
-            Expect(std::abs(deviceX) <= kFarthestOnDevice && std::abs(deviceY) <= kFarthestOnDevice);
-            lowX = std::min(lowX, deviceX), highX = std::max(highX, deviceX);
-            lowY = std::min(lowY, deviceY), highY = std::max(highY, deviceY);
+// Its size from the largest transform, and its place between all of them.
+MetafilePlayback::Extent MetafilePlayback::OnDevice(double left, double top, double right, double bottom) {
+    const auto box = [&](const Transform& t) {
+        Expect(t.IsFinite());
+        DeviceBox corners;
+        for (const double x : {left, right}) {
+            for (const double y : {top, bottom}) {
+                const double deviceX = x * t.m11 + y * t.m21 + t.dx, deviceY = x * t.m12 + y * t.m22 + t.dy;
+                Expect(std::abs(deviceX) <= kFarthestOnDevice && std::abs(deviceY) <= kFarthestOnDevice);
+                corners.Add(deviceX, deviceY);
+            }
         }
-    }
-    return {highX - lowX, highY - lowY};
+        drawn_.Add(corners);
+        return corners;
+    };
+    const DeviceBox largest = box(device_.largest);
+    for (const Transform& smaller : device_.smaller) box(smaller);
+    return {largest.right - largest.left, largest.bottom - largest.top};
 }
 
-// Its outline has about as many points as twice its width and height.
+// Its outline has about as many points as twice its width and height, and with a pie's radii is no longer than three
+// times them.
 void MetafilePlayback::Curve(double left, double top, double right, double bottom) {
     const Extent extent = OnDevice(left, top, right, bottom);
     Expect(extent.width <= kMostCurveSide && extent.height <= kMostCurveSide);
     Stroke(2 * (extent.width + extent.height));
+    Reached(left, top), Reached(right, bottom);
+    Dashes(3 * (extent.width + extent.height));
+}
+
+void MetafilePlayback::Lines(double length) { Dashes(length * device_.largest.Stretch()); }
+
+double MetafilePlayback::FromPosition(double x, double y) const noexcept {
+    return std::hypot(std::max(std::abs(x - reached_.left), std::abs(x - reached_.right)),
+                      std::max(std::abs(y - reached_.top), std::abs(y - reached_.bottom)));
+}
+
+// Stroked, the path is gone.
+void MetafilePlayback::StrokePath() {
+    Dashes(pathLength_);
+    pathLength_ = 0;
+}
+
+// A dashed line of 2^20 pixels, 2^19 dashes of a pixel, took 2 s a conversion in the 32-bit platform under emulation,
+// and the time grows with the dashes: all the lines of a metafile together draw at most kMostDashes.
+void MetafilePlayback::Dashes(double onDevice) {
+    constexpr double kMostDashes = 1 << 18;
+    pathLength_ += onDevice;
+    if (pen_.dashesPerPixel == 0 && pen_.dashesPerWidth == 0) return;
+    Expect(std::isfinite(onDevice));
+    // The device scales the dashes by the pen's width when it is selected; the checks count a line of any width.
+    const double width = std::max(1.0, std::min(selectedPenWidth_, std::abs(pen_.size) * device_.largest.Stretch()));
+    dashes_ += onDevice * (pen_.dashesPerPixel + pen_.dashesPerWidth / width);
+    Expect(dashes_ <= kMostDashes);
 }
 
 void MetafilePlayback::Polygon(double left, double top, double right, double bottom) {
@@ -186,10 +306,10 @@ void MetafilePlayback::Polygon(double left, double top, double right, double bot
 }
 
 void MetafilePlayback::Rectangle(double left, double top, double right, double bottom) {
-    if (device_.m12 != 0 || device_.m21 != 0) Polygon(left, top, right, bottom);
+    if (device_.largest.m12 != 0 || device_.largest.m21 != 0) Polygon(left, top, right, bottom);
 }
 
-void MetafilePlayback::Blit(double left, double top, double right, double bottom) const {
+void MetafilePlayback::Blit(double left, double top, double right, double bottom) {
     const Extent extent = OnDevice(left, top, right, bottom);
     MaskedBlit(extent.width, extent.height);
 }
@@ -200,17 +320,17 @@ void MetafilePlayback::MaskedBlit(double width, double height) const {
 }
 
 void MetafilePlayback::CheckPen() const {
-    Expect(device_.IsFinite() && std::abs(pen_.size) * device_.Stretch() <= kWidestPen);
+    Expect(device_.largest.IsFinite() && std::abs(pen_.size) * device_.largest.Stretch() <= kWidestPen);
 }
 
 void MetafilePlayback::CheckFont() const {
-    Expect(device_.IsFinite() && std::abs(font_.size) * device_.Stretch() <= kTallestFont);
+    Expect(device_.largest.IsFinite() && std::abs(font_.size) * device_.largest.Stretch() <= kTallestFont);
 }
 
 // A pen of a pixel draws no ends or joins.
 void MetafilePlayback::Stroke(double points) {
     CheckPen();
-    const double width = std::abs(pen_.size) * device_.Stretch();
+    const double width = std::abs(pen_.size) * device_.largest.Stretch();
     if (width <= 1) return;
     penWork_ += points * width;
     Expect(penWork_ <= kMostPenWork);
@@ -218,7 +338,7 @@ void MetafilePlayback::Stroke(double points) {
 
 void MetafilePlayback::Text(std::uint64_t characters) {
     CheckFont();
-    const double height = std::abs(font_.size) * device_.Stretch();
+    const double height = std::abs(font_.size) * device_.largest.Stretch();
     glyphArea_ += static_cast<double>(characters) * height * height;
     Expect(glyphArea_ <= kMostGlyphArea);
 }
@@ -244,30 +364,50 @@ std::pair<double, double> LargestTarget(double pixelsWide, double pixelsHigh, do
 
 }  // namespace
 
-// The player maps the frame, in hundredths of a millimetre, through the reference device's size onto the target.
-MetafilePlayback EmfPlayback(const PictureFields& header, std::uint16_t objects) {
+// The player maps the frame, in hundredths of a millimetre, through the reference device's size onto the target. It
+// divides by every one of those sizes.
+MetafilePlayback EmfPlayback(const PictureFields& header, std::uint16_t objects, const DeviceBox& target) {
     const double left = header.I32(24), top = header.I32(28);
     const double wide = header.I32(32) - left, high = header.I32(36) - top;
     const double deviceWide = header.I32(72), deviceHigh = header.I32(76);
     const double millimetresWide = header.I32(80), millimetresHigh = header.I32(84);
+    Expect(wide != 0 && high != 0 && deviceWide != 0 && deviceHigh != 0 && millimetresWide != 0 &&
+           millimetresHigh != 0);
+    const double targetWide = target.right - target.left, targetHigh = target.bottom - target.top;
+    const double scaleX = targetWide * 100 / wide * (millimetresWide / deviceWide);
+    const double scaleY = targetHigh * 100 / high * (millimetresHigh / deviceHigh);
+    return MetafilePlayback(
+        {scaleX, 0, 0, scaleY, target.left - targetWide / wide * left, target.top - targetHigh / high * top}, objects);
+}
+
+MetafilePlayback EmfPlayback(const PictureFields& header, std::uint16_t objects) {
+    const double wide = header.I32(32) - header.I32(24), high = header.I32(36) - header.I32(28);
+    const double deviceWide = header.I32(72), deviceHigh = header.I32(76);
+    const double millimetresWide = header.I32(80), millimetresHigh = header.I32(84);
+    Expect(deviceWide != 0 && deviceHigh != 0 && millimetresWide != 0 && millimetresHigh != 0);
     const SIZE pixels = HimetricToPixels({static_cast<long>(wide), static_cast<long>(high)});
     const auto [targetWide, targetHigh] = LargestTarget(pixels.cx, pixels.cy, wide * deviceWide / millimetresWide / 100,
                                                         high * deviceHigh / millimetresHigh / 100);
-    const double scaleX = targetWide * 100 / wide * millimetresWide / deviceWide;
-    const double scaleY = targetHigh * 100 / high * millimetresHigh / deviceHigh;
-    return MetafilePlayback({scaleX, 0, 0, scaleY, -targetWide / wide * left, -targetHigh / high * top}, objects);
+    return EmfPlayback(header, objects, DeviceBox{0, 0, targetWide, targetHigh});
+}
+
+DeviceBox WmfTarget(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, std::int32_t inch) {
+    const double wide = right - left, high = bottom - top;
+    const SIZE pixels = HimetricToPixels(
+        {static_cast<long>(wide * kHimetricPerInch / inch), static_cast<long>(high * kHimetricPerInch / inch)});
+    const auto [targetWide, targetHigh] = LargestTarget(pixels.cx, pixels.cy, wide, high);
+    return {0, 0, targetWide, targetHigh};
 }
 
 // The host's window is the box, in its units or in HIMETRIC, whichever is smaller, and its viewport the picture on the
 // screen. GDI+ then draws the device's units at its own size.
 MetafilePlayback WmfPlayback(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
                              std::int32_t inch, std::uint16_t objects) {
-    constexpr double kHimetricPerInch = 2540;
     const double wide = right - left, high = bottom - top;
     const SIZE pixels = HimetricToPixels(
         {static_cast<long>(wide * kHimetricPerInch / inch), static_cast<long>(high * kHimetricPerInch / inch)});
-    const auto [targetWide, targetHigh] = LargestTarget(pixels.cx, pixels.cy, wide, high);
-    const double scale = std::max(targetWide / pixels.cx, targetHigh / pixels.cy);
+    const DeviceBox target = WmfTarget(left, top, right, bottom, inch);
+    const double scale = std::max(target.right / pixels.cx, target.bottom / pixels.cy);
     Page start;
     start.mode = kAnisotropic;
     start.windowOrgX = left, start.windowOrgY = top;

@@ -39,9 +39,9 @@ constexpr Kind kKinds[] = {
     {"\x89PNG\r\n\x1A\n", CheckPngFile, {}, PngWithFullTable, PngWithFullTable},
     {{"\0\0\1\0", 4}, CheckIconFile, {}, nullptr, IconForGdiPlus},
     {{"\0\0\2\0", 4}, CheckIconFile, {}, nullptr, IconForGdiPlus},
-    {"\xD7\xCD\xC6\x9A", CheckPlaceableMetafile, {}, nullptr, PlaceableMetafileForGdiPlus},
-    {{"\1\0\11\0", 4}, CheckWindowsMetafile, {}, nullptr, WindowsMetafileForGdiPlus},
-    {{"\2\0\11\0", 4}, CheckWindowsMetafile, {}, nullptr, WindowsMetafileForGdiPlus},
+    {"\xD7\xCD\xC6\x9A", CheckPlaceableMetafile, {}, PlaceableMetafileForLoader, PlaceableMetafileForGdiPlus},
+    {{"\1\0\11\0", 4}, CheckWindowsMetafile, {}, WindowsMetafileForLoader, WindowsMetafileForGdiPlus},
+    {{"\2\0\11\0", 4}, CheckWindowsMetafile, {}, WindowsMetafileForLoader, WindowsMetafileForGdiPlus},
     kEnhancedMetafile,
 };
 

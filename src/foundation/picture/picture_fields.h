@@ -84,12 +84,15 @@ std::optional<std::vector<std::uint8_t>> PackedDibWithFullTable(Bytes dib, std::
 std::optional<std::vector<std::uint8_t>> PngWithFullTable(Bytes file);
 std::optional<std::vector<std::uint8_t>> GifWithFullTables(Bytes file);
 // And of an EMF whose MaskBlt or PlgBlt without a mask or a bitmap the player would read as a large bitmap of its own:
-// the same with that record's bounds beginning at 0.
+// the same with that record's bounds beginning at 0; and of one that leaves states saved, the same restoring them.
 std::optional<std::vector<std::uint8_t>> EmfForPlayers(Bytes file);
 // And what GDI+ is handed of a metafile of the old kind whose header's size is not the file's, or whose comments
 // carry an EMF that it may not draw: the records with the file's size, without those comments.
 std::optional<std::vector<std::uint8_t>> PlaceableMetafileForGdiPlus(Bytes file);
 std::optional<std::vector<std::uint8_t>> WindowsMetafileForGdiPlus(Bytes file);
+// And what the loader is handed of a metafile of the old kind that leaves states saved: the same restoring them.
+std::optional<std::vector<std::uint8_t>> PlaceableMetafileForLoader(Bytes file);
+std::optional<std::vector<std::uint8_t>> WindowsMetafileForLoader(Bytes file);
 void CheckIconFile(Bytes file);
 void CheckJpegFile(Bytes file);
 void CheckPngFile(Bytes file);

@@ -60,19 +60,19 @@ struct WmfRecord {
 double Word(const PictureFields& record, std::uint64_t at) { return record.I16(at); }
 
 // The platform's device takes no extent of 0.
-void SetExtent(const PictureFields& record, MetafilePlayback& playback, double Page::*x, double Page::*y) {
+void SetExtent(const PictureFields& record, MetafilePlayback& playback, void (Page::*set)(double, double)) {
     Page& page = playback.page();
     if (!page.TakesExtents() || Word(record, 6) == 0 || Word(record, 8) == 0) return;
-    page.*y = Word(record, 6), page.*x = Word(record, 8);
+    (page.*set)(Word(record, 8), Word(record, 6));
     playback.Mapped();
 }
 
 void SetWindowExtent(const PictureFields& record, MetafilePlayback& playback) {
-    SetExtent(record, playback, &Page::windowExtX, &Page::windowExtY);
+    SetExtent(record, playback, &Page::SetWindowExtent);
 }
 
 void SetViewportExtent(const PictureFields& record, MetafilePlayback& playback) {
-    SetExtent(record, playback, &Page::viewportExtX, &Page::viewportExtY);
+    SetExtent(record, playback, &Page::SetViewportExtent);
 }
 
 // Set, or with `offset` moved.
@@ -112,6 +112,7 @@ void ScaleExtents(const PictureFields& record, MetafilePlayback& playback, doubl
     Page& page = playback.page();
     const double yDenom = Word(record, 6), yNum = Word(record, 8), xDenom = Word(record, 10), xNum = Word(record, 12);
     if (!page.TakesExtents() || xNum == 0 || xDenom == 0 || yNum == 0 || yDenom == 0) return;
+    Expect(!page.ByDevice(x));
     for (const auto& [extent, num, denom] : {std::tuple(x, xNum, xDenom), {y, yNum, yDenom}}) {
         const double scaled = std::round(page.*extent * num / denom);
         page.*extent = std::abs(scaled) > INT32_MAX ? -1 : scaled == 0 ? 1 : scaled;
