@@ -11,6 +11,7 @@
 #include "foundation/checksum/crc32.h"
 #include "foundation/picture/image.h"
 #include "foundation/picture/ole_picture.h"
+#include "foundation/picture/palette.h"
 #include "foundation/picture/picture_check.h"
 #include "foundation/picture/picture_fields.h"
 #include "foundation/picture/picture_list.h"
@@ -863,6 +864,16 @@ TEST(Image, IsWrittenAsATiffWhoseColoursAreAllItsOwn) {
         const std::size_t index = i % 256, channel = i / 256;
         const std::uint16_t expected = index == 0 ? std::array{200, 100, 50}[channel] << 8 : index == 1 ? 0xFF00 : 0;
         EXPECT_EQ(colors[i], expected) << index << " of channel " << channel;
+    }
+}
+
+// A bitmap of colours has no indices to give colours to, however many bits its pixels have.
+TEST(Image, OfColoursHasNoPaletteToFill) {
+    const GdiplusSession session;
+    for (const Gdiplus::PixelFormat format : {PixelFormat32bppARGB, PixelFormat64bppARGB}) {
+        Gdiplus::Bitmap bitmap(2, 2, format);
+        ASSERT_EQ(bitmap.GetLastStatus(), Gdiplus::Ok);
+        EXPECT_EQ(WithFullPalette(bitmap), nullptr);
     }
 }
 
