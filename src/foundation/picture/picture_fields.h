@@ -48,9 +48,9 @@ struct Decoded {
     }
 };
 
-// At kFreeDecodedBytes, a PNG of 8-bit RGBA of 8,192 by 4,096 pixels, a call took at most 1.35 s and 522 MB. Rows
-// cost on their own: a run-length bitmap of one pixel by 2^25 rows in 60 bytes took 2.4 s and 640 MB to add, and 5.3 s
-// and 1.9 GB to convert to a TIFF, where 2^20 such rows took 0.35 s and 59 MB at most. A file of 1 MB buys no more.
+// At kFreeDecodedBytes, a PNG of 8-bit RGBA of 8,192 by 4,096 pixels, a call took at most 1.35 s and 522 MB; a file
+// of under 1 MB buys no more. Rows cost on their own: a run-length bitmap of one pixel by 2^25 rows in 60 bytes took
+// 2.4 s and 640 MB to add, and 5.3 s and 1.9 GB to convert to a TIFF, where 2^20 such rows took 0.35 s and 59 MB.
 constexpr std::uint64_t kFreeDecodedBytes = std::uint64_t{1} << 27, kDecodedBytesPerFileByte = 128;
 constexpr std::uint64_t kFreeRows = std::uint64_t{1} << 16;
 
@@ -77,8 +77,7 @@ struct DibHeader {
     std::uint64_t TableEnd(std::uint64_t entrySize) const noexcept;
 };
 
-// Its width and height drawable, at most `mostPixels` together: a bitmap of a metafile's records may be as large as
-// a metafile, and is drawn no larger than the metafile is.
+// Its width and height drawable, at most `mostPixels` together.
 DibHeader ReadDibHeader(Bytes dib, std::int64_t mostPixels = kMostPicturePixels);
 
 // The pixels of a bitmap, from the start of `bits`, at most `rows` of its rows: they lie inside `bits`, and so do the
