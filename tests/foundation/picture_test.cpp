@@ -729,6 +729,57 @@ TEST(PictureCheck, ARecordOrAFileHoldsWhatItClaimsAndNoMore) {
     for (const auto& entry : cases) EXPECT_EQ(CODE_OF(CheckPictureFile(entry.first)), entry.second) << &entry - cases;
 }
 
+// The masks of bit fields lie inside every header from 52 bytes on, and behind the common one of 40: 12 bytes, 16 with
+// alpha. A bitmap that ends with them passes, and a bitmap or an icon's image a byte short of them is refused, where
+// the loader would read the rest past its buffer. The loader, and a conversion, show what the masks pick.
+TEST(PictureCheck, ABitmapHoldsTheMasksOfItsBitFields) {
+    constexpr std::uint32_t kPixel = 0x00336699;
+    constexpr COLORREF kPicked = RGB(0x99, 0x66, 0x33);
+    // One pixel, which the bits' offset puts on the header's last common field, and masks that take red from its low
+    // byte and blue from its third, and no alpha.
+    const auto bitmap = [](std::uint32_t headerSize, std::uint32_t compression, std::uint32_t maskBytes,
+                           std::uint16_t bits) {
+        const std::uint32_t size = 14 + std::max(headerSize, 40 + maskBytes);
+        Record file = Ascii("BM").I32(size, 0, 50, headerSize, 1, 1).U16(1, bits).I32(compression, 4, 0, 0, 0, kPixel);
+        file.I32(0xFF, 0xFF00, 0xFF0000, 0).resize(size);
+        return file;
+    };
+    const auto cut = [](const Record& file) { return Record(Bytes(file).first(file.size() - 1)); };
+    const struct {
+        std::uint32_t headerSize, compression, maskBytes;
+        std::uint16_t bits;
+    } bitmaps[] = {{40, 3, 12, 32}, {40, 3, 12, 16},  {40, 6, 16, 32}, {52, 3, 12, 32},
+                   {56, 3, 16, 32}, {108, 3, 16, 32}, {124, 3, 16, 32}};
+    for (const auto& [headerSize, compression, maskBytes, bits] : bitmaps) {
+        const Record file = bitmap(headerSize, compression, maskBytes, bits);
+        EXPECT_EQ(CODE_OF(CheckPictureFile(file)), S_OK) << headerSize << " " << compression << " " << bits;
+        EXPECT_EQ(CODE_OF(CheckPictureFile(cut(file))), CTL_E_INVALIDPICTURE) << headerSize << " " << compression;
+    }
+    // An icon whose image has a header of 40 bytes, its masks, its pixel and its row of the mask.
+    const Record image =
+        Record().I32(40, 1, 2).U16(1, 32).I32(3, 4, 0, 0, 0, 0).I32(0xFF, 0xFF00, 0xFF0000).I32(kPixel, 0);
+    const auto icon = [](const Record& bytes) {
+        return Record().U16(0, 1, 1).U8(1, 1, 0, 0).U16(1, 32).I32(bytes.size(), 22).Add(bytes);
+    };
+    EXPECT_EQ(CODE_OF(CheckPictureFile(icon(image))), S_OK);
+    EXPECT_EQ(CODE_OF(CheckPictureFile(icon(Bytes(image).first(51)))), CTL_E_INVALIDPICTURE);
+
+    // The loader takes no alpha bit fields.
+    const GdiplusSession session;
+    for (const Record& file : {bitmap(40, 3, 12, 32), bitmap(52, 3, 12, 32), bitmap(56, 3, 16, 32),
+                               bitmap(108, 3, 16, 32), bitmap(124, 3, 16, 32), icon(image)}) {
+        FillFreedHeap();
+        ComPtr<IPicture> picture;
+        ASSERT_EQ(CODE_OF(picture = LoadPictureFromBytes(file)), S_OK) << file.size();
+        CPictureHelper helper(picture);
+        ASSERT_EQ(helper.GetBits().size(), 1u) << file.size();
+        const RGBQUAD shown = helper.GetBits()[0];
+        EXPECT_EQ(RGB(shown.rgbRed, shown.rgbGreen, shown.rgbBlue), kPicked) << file.size();
+    }
+    EXPECT_EQ(Decode(EncodePicture(LoadPictureFromBytes(bitmap(40, 3, 12, 32)), L"image/png")).colors,
+              std::vector{kPicked});
+}
+
 // Where the file leaves a pixel's colour to the decoders, they are handed a bitmap that gives it: what the loader shows
 // and what each raster format is converted into, with the freed heap filled first, is the colour that the file gives.
 TEST(Picture, ShowsEveryPixelInAColourThatItsFileGives) {

@@ -196,13 +196,17 @@ bool DibHeader::IsUncompressed() const noexcept {
 
 bool DibHeader::IsRunLength() const noexcept { return compression == kRunLength8 || compression == kRunLength4; }
 
-std::uint64_t DibHeader::TableEnd(std::uint64_t entrySize) const noexcept {
+std::uint64_t DibHeader::MasksEnd() const noexcept {
     const std::uint64_t masks = headerSize != 40                 ? 0
                                 : compression == kBitFields      ? 12
                                 : compression == kAlphaBitFields ? 16
                                                                  : 0;
+    return headerSize + masks;
+}
+
+std::uint64_t DibHeader::TableEnd(std::uint64_t entrySize) const noexcept {
     const std::uint64_t entries = colors != 0 ? colors : bitCount <= 8 ? std::uint64_t{1} << bitCount : 0;
-    return headerSize + masks + entries * entrySize;
+    return MasksEnd() + entries * entrySize;
 }
 
 DibHeader ReadDibHeader(Bytes dib, std::int64_t mostPixels) {
@@ -323,11 +327,14 @@ std::optional<std::vector<std::uint8_t>> IconBitmapForDecoders(Bytes dib) {
     return out;
 }
 
-// The loader takes every row that the header claims from the offset of the bits, wherever the file ends. Bit counts
-// and colours are its to judge: it reads them within the file.
+// The loader takes every row that the header claims from the offset of the bits, and the masks of bit fields behind
+// the common header, wherever the file ends. Bit counts and colours are its to judge: it reads them within the file.
+// The masks are the header's own, as every later header holds them: GDI+ reads no file that ends among them, and
+// writers put the pixels behind them, so such a file was cut.
 void CheckBitmapFile(Bytes file) {
     const PictureFields fields(file);
     const DibHeader header = ReadDibHeader(fields.From(kFileHeaderSize));
+    Expect(fields.Holds(kFileHeaderSize, header.MasksEnd()));
     RequireDecodable(DecodedOf(header.width, header.height), file.size());
     CheckDibBits(header, fields.From(fields.U32(kBitsOffsetAt)));
 }

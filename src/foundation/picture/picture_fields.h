@@ -73,7 +73,9 @@ struct DibHeader {
     bool IsUncompressed() const noexcept;
     bool IsRunLength() const noexcept;
     std::uint64_t RowBytes() const noexcept { return (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4; }
-    // The header and the colours behind it, each colour `entrySize` bytes.
+    // The header and the masks of bit fields behind it, which the common header of 40 bytes leaves out.
+    std::uint64_t MasksEnd() const noexcept;
+    // The header, its masks and the colours behind them, each colour `entrySize` bytes.
     std::uint64_t TableEnd(std::uint64_t entrySize) const noexcept;
 };
 
