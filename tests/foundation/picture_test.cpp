@@ -11,6 +11,7 @@
 #include "foundation/checksum/crc32.h"
 #include "foundation/picture/image.h"
 #include "foundation/picture/ole_picture.h"
+#include "foundation/picture/palette.h"
 #include "foundation/picture/picture_check.h"
 #include "foundation/picture/picture_fields.h"
 #include "foundation/picture/picture_list.h"
@@ -584,8 +585,10 @@ TEST(PictureCheck, PassesOrdinaryPicturesOfEveryKindWhichThenConvert) {
         EXPECT_GT(size.cx * size.cy, 0) << name;
         // GDI+ reads no cursors, so they convert to nothing, as they always did.
         if (std::string_view(name) == "cursor") continue;
-        const Pixels converted = Decode(EncodeImage(*ImageFromPicture(picture), L"image/png"));
-        EXPECT_TRUE(converted.Shows(color, converted.width / 2, converted.height / 2, 0, 8)) << name;
+        for (const wchar_t* mimeType : {L"image/png", L"image/tiff"}) {
+            const Pixels converted = Decode(EncodePicture(picture, mimeType));
+            EXPECT_TRUE(converted.Shows(color, converted.width / 2, converted.height / 2, 0, 8)) << name;
+        }
     }
 }
 
@@ -599,7 +602,7 @@ TEST(PictureCheck, TheBoundsLieWhereTheySay) {
     // Run-length codes of 8 bits, each row in runs of 255 at most, then its end.
     const auto bitmap = [](std::int32_t width, std::int32_t height) {
         Record codes;
-        for (std::int64_t row = 0; row < height && std::int64_t{width} * height <= kMostRasterPixels; ++row) {
+        for (std::int64_t row = 0; row < height && std::int64_t{width} * height <= kMostPicturePixels; ++row) {
             for (std::int32_t x = 0; x < width; x += 255) codes.U8(std::min(255, width - x), 0);
             codes.U8(0, row + 1 == height ? 1 : 0);
         }
@@ -630,18 +633,44 @@ TEST(PictureCheck, TheBoundsLieWhereTheySay) {
         return Emf(EmfStretchDib(
             Record().I32(40, width, height).U16(1, 1).I32(0, rows, 0, 0, 2, 0).I32(0, 0xFFFFFF).Zeros(rows), 48));
     };
-    // The header of a PNG of that size, bits of a sample and colours.
-    const auto pngOfPixels = [](std::uint32_t width, std::uint32_t height, int depth, int colorType) {
-        const auto big = [](std::uint32_t value) { return Record().U8(value >> 24, value >> 16, value >> 8, value); };
+    const auto big = [](std::uint32_t value) { return Record().U8(value >> 24, value >> 16, value >> 8, value); };
+    // The header of a PNG of that size, bits of a sample and colours, a transparent colour where it says so, and a
+    // private chunk that makes the file `bytes` long.
+    const auto pngOfPixels = [&](std::uint32_t width, std::uint32_t height, int depth, int colorType,
+                                 bool transparentColor = false, std::size_t bytes = 0) {
         const Record header = Ascii("IHDR").Add(big(width)).Add(big(height)).U8(depth, colorType, 0, 0, 0);
-        return Hex("89504E470D0A1A0A 0000000D").Add(header).Add(big(CalcCRC32(header)));
+        Record file = Hex("89504E470D0A1A0A 0000000D").Add(header).Add(big(CalcCRC32(header)));
+        if (transparentColor) file.Add(big(6)).Add(Ascii("tRNS")).Zeros(10);
+        if (bytes > file.size()) file.Add(big(static_cast<std::uint32_t>(bytes - file.size() - 12))).Add(Ascii("prVt"));
+        return file.Zeros(bytes - std::min(bytes, file.size()));
+    };
+    // Codes of 8 bits that end at once, every pixel left to the decoders.
+    const auto endedBitmap = [](std::int32_t width, std::int32_t height) {
+        return Ascii("BM").I32(0, 0, 62, 40, width, height).U16(1, 8).I32(1, 2, 0, 0, 2, 0).I32(0, 0).U8(0, 1);
+    };
+    // An icon of `images` images that are PNGs of that size, of 8-bit grey.
+    const auto icon = [&](int images, std::uint32_t width, std::uint32_t height) {
+        const Record image = pngOfPixels(width, height, 8, 0);
+        Record file = Record().U16(0, 1, images);
+        for (int i = 0; i < images; ++i)
+            file.U8(0, 0, 0, 0).U16(1, 32).I32(image.size(), 6 + 16 * images + i * image.size());
+        for (int i = 0; i < images; ++i) file.Add(image);
+        return file;
     };
     const std::pair<Record, HRESULT> cases[] = {
+        // What a file of under 1 MB may make, and a larger one for each of its bytes, up to 2^26 pixels.
         {bitmap(8192, 4096), S_OK},
         {bitmap(8192, 4097), CTL_E_INVALIDPICTURE},
         {bitmap(1 << 25, 1), S_OK},
         {bitmap((1 << 25) + 1, 1), CTL_E_INVALIDPICTURE},
         {bitmap(1, INT32_MIN), CTL_E_INVALIDPICTURE},
+        {pngOfPixels(8192, 8192, 8, 6, false, 1 << 21), S_OK},
+        {pngOfPixels(8192, 8192, 8, 6, false, (1 << 21) - 1), CTL_E_INVALIDPICTURE},
+        {pngOfPixels(8192, 8193, 1, 0, false, 1 << 22), CTL_E_INVALIDPICTURE},
+        // Rows, each of which costs on its own.
+        {endedBitmap(1, 65536), S_OK},
+        {endedBitmap(1, 65537), CTL_E_INVALIDPICTURE},
+        {bitmap(1, 1 << 20), S_OK},
         {metafileBitmap(8192, 8192), S_OK},
         {metafileBitmap(8193, 8192), CTL_E_INVALIDPICTURE},
         {ProgressiveJpeg(8, 8, 64), S_OK},
@@ -664,8 +693,18 @@ TEST(PictureCheck, TheBoundsLieWhereTheySay) {
         {pngOfPixels(8192, 4097, 1, 0), CTL_E_INVALIDPICTURE},
         {pngOfPixels(4096, 4096, 16, 6), S_OK},
         {pngOfPixels(4096, 4097, 16, 6), CTL_E_INVALIDPICTURE},
+        {pngOfPixels(4096, 4096, 16, 4), S_OK},
+        {pngOfPixels(4096, 4097, 16, 4), CTL_E_INVALIDPICTURE},
+        {pngOfPixels(4096, 4096, 16, 0, true), S_OK},
+        {pngOfPixels(4096, 4097, 16, 0, true), CTL_E_INVALIDPICTURE},
+        {pngOfPixels(8192, 4096, 16, 0), S_OK},
         {pngOfPixels(5041, 4437, 16, 2), S_OK},
         {pngOfPixels(5042, 4437, 16, 2), CTL_E_INVALIDPICTURE},
+        // Every image of an icon, together.
+        {icon(2, 8192, 2048), S_OK},
+        {icon(3, 8192, 2048), CTL_E_INVALIDPICTURE},
+        {icon(256, 1, 1), S_OK},
+        {icon(257, 1, 1), CTL_E_INVALIDPICTURE},
     };
     for (const auto& entry : cases) EXPECT_EQ(CODE_OF(CheckPictureFile(entry.first)), entry.second) << &entry - cases;
     const GdiplusSession session;
@@ -699,9 +738,23 @@ TEST(PictureCheck, ARecordOrAFileHoldsWhatItClaimsAndNoMore) {
         return Record().I32(3 + 2 + 4).U16(0x0538, 1, points, 1, 1, 2, 2);
     };
     const auto selects = [](std::uint16_t place) { return Record().I32(4).U16(0x012D, place); };
+    // An icon of one bitmap of 4 x 1 pixels of 8 bits and two colours, its mask left out, as the decoders allow.
+    const auto icon = [](const Record& image) {
+        return Record().U16(0, 1, 1).U8(4, 1, 0, 0).U16(1, 8).I32(image.size(), 22).Add(image);
+    };
+    const auto iconBitmap = [](int compression, const Record& bits) {
+        return Record().I32(40, 4, 2).U16(1, 8).I32(compression, bits.size(), 0, 0, 2, 0).I32(kBgr, 0).Add(bits);
+    };
+    const Record iconPixels = iconBitmap(0, Record().Zeros(4));
     const std::pair<Record, HRESULT> cases[] = {
         {fullBitmap, S_OK},
         {rowShort, CTL_E_INVALIDPICTURE},
+        {icon(iconPixels), S_OK},
+        {icon(Bytes(iconPixels).first(iconPixels.size() - 1)), CTL_E_INVALIDPICTURE},
+        {icon(Bytes(iconPixels).first(44)), CTL_E_INVALIDPICTURE},  // a colour short
+        {icon(iconBitmap(1, Record().U8(4, 1, 0, 1))), S_OK},
+        {icon(iconBitmap(1, Record().U8(5, 1, 0, 1))), CTL_E_INVALIDPICTURE},
+        {icon(iconBitmap(4, ProgressiveJpeg(4, 1, 1))), CTL_E_INVALIDPICTURE},
         {wrapped, S_OK},
         {wrappedShort, CTL_E_INVALIDPICTURE},
         {PlainMetafile(1), S_OK},
@@ -729,6 +782,57 @@ TEST(PictureCheck, ARecordOrAFileHoldsWhatItClaimsAndNoMore) {
         {Emf(EmfBitBlt({}, 0)), S_OK},
     };
     for (const auto& entry : cases) EXPECT_EQ(CODE_OF(CheckPictureFile(entry.first)), entry.second) << &entry - cases;
+}
+
+// The masks of bit fields lie inside every header from 52 bytes on, and behind the common one of 40: 12 bytes, 16 with
+// alpha. A bitmap that ends with them passes, and a bitmap or an icon's image a byte short of them is refused, where
+// the loader would read the rest past its buffer. The loader, and a conversion, show what the masks pick.
+TEST(PictureCheck, ABitmapHoldsTheMasksOfItsBitFields) {
+    constexpr std::uint32_t kPixel = 0x00336699;
+    constexpr COLORREF kPicked = RGB(0x99, 0x66, 0x33);
+    // One pixel, which the bits' offset puts on the header's last common field, and masks that take red from its low
+    // byte and blue from its third, and no alpha.
+    const auto bitmap = [](std::uint32_t headerSize, std::uint32_t compression, std::uint32_t maskBytes,
+                           std::uint16_t bits) {
+        const std::uint32_t size = 14 + std::max(headerSize, 40 + maskBytes);
+        Record file = Ascii("BM").I32(size, 0, 50, headerSize, 1, 1).U16(1, bits).I32(compression, 4, 0, 0, 0, kPixel);
+        file.I32(0xFF, 0xFF00, 0xFF0000, 0).resize(size);
+        return file;
+    };
+    const auto cut = [](const Record& file) { return Record(Bytes(file).first(file.size() - 1)); };
+    const struct {
+        std::uint32_t headerSize, compression, maskBytes;
+        std::uint16_t bits;
+    } bitmaps[] = {{40, 3, 12, 32}, {40, 3, 12, 16},  {40, 6, 16, 32}, {52, 3, 12, 32},
+                   {56, 3, 16, 32}, {108, 3, 16, 32}, {124, 3, 16, 32}};
+    for (const auto& [headerSize, compression, maskBytes, bits] : bitmaps) {
+        const Record file = bitmap(headerSize, compression, maskBytes, bits);
+        EXPECT_EQ(CODE_OF(CheckPictureFile(file)), S_OK) << headerSize << " " << compression << " " << bits;
+        EXPECT_EQ(CODE_OF(CheckPictureFile(cut(file))), CTL_E_INVALIDPICTURE) << headerSize << " " << compression;
+    }
+    // An icon whose image has a header of 40 bytes, its masks, its pixel and its row of the mask.
+    const Record image =
+        Record().I32(40, 1, 2).U16(1, 32).I32(3, 4, 0, 0, 0, 0).I32(0xFF, 0xFF00, 0xFF0000).I32(kPixel, 0);
+    const auto icon = [](const Record& bytes) {
+        return Record().U16(0, 1, 1).U8(1, 1, 0, 0).U16(1, 32).I32(bytes.size(), 22).Add(bytes);
+    };
+    EXPECT_EQ(CODE_OF(CheckPictureFile(icon(image))), S_OK);
+    EXPECT_EQ(CODE_OF(CheckPictureFile(icon(Bytes(image).first(51)))), CTL_E_INVALIDPICTURE);
+
+    // The loader takes no alpha bit fields.
+    const GdiplusSession session;
+    for (const Record& file : {bitmap(40, 3, 12, 32), bitmap(52, 3, 12, 32), bitmap(56, 3, 16, 32),
+                               bitmap(108, 3, 16, 32), bitmap(124, 3, 16, 32), icon(image)}) {
+        FillFreedHeap();
+        ComPtr<IPicture> picture;
+        ASSERT_EQ(CODE_OF(picture = LoadPictureFromBytes(file)), S_OK) << file.size();
+        CPictureHelper helper(picture);
+        ASSERT_EQ(helper.GetBits().size(), 1u) << file.size();
+        const RGBQUAD shown = helper.GetBits()[0];
+        EXPECT_EQ(RGB(shown.rgbRed, shown.rgbGreen, shown.rgbBlue), kPicked) << file.size();
+    }
+    EXPECT_EQ(Decode(EncodePicture(LoadPictureFromBytes(bitmap(40, 3, 12, 32)), L"image/png")).colors,
+              std::vector{kPicked});
 }
 
 // Where the file leaves a pixel's colour to the decoders, they are handed a bitmap that gives it: what the loader shows
@@ -769,6 +873,21 @@ TEST(Picture, ShowsEveryPixelInAColourThatItsFileGives) {
         EXPECT_EQ(convert(picture, L"image/jpeg").colors, convert(LoadPictureFromBytes(plain), L"image/jpeg").colors)
             << name;
     }
+}
+
+// The decoders are handed a copy with a colour for every index exactly where a pixel names one past the file's; a
+// picture kept with its length is handed with the copy's.
+TEST(PictureCheck, HandsACopyExactlyWhereAPixelNamesAColourPastItsTable) {
+    for (const auto& [name, file, copied] : PicturesAtTheEdgeOfTheirColors()) {
+        std::optional<std::vector<std::uint8_t>> handed;
+        ASSERT_EQ(CODE_OF(handed = HandedToLoader(file)), S_OK) << name;
+        EXPECT_EQ(handed.has_value(), copied) << name;
+    }
+    const Record bitmap = PicturesAtTheEdgeOfTheirColors().front().file;
+    const auto wrapped = HandedToLoader(Ascii("lt").U16(0).I32(bitmap.size()).Add(bitmap));
+    ASSERT_TRUE(wrapped);
+    EXPECT_EQ(PictureFields(*wrapped).U32(4), wrapped->size() - 8);
+    EXPECT_EQ(std::vector(wrapped->begin() + 8, wrapped->end()), HandedToLoader(bitmap));
 }
 
 // GDI's players decode a metafile's run-length bitmap into a cleared one, so that a pixel that no code reaches shows
@@ -918,6 +1037,16 @@ TEST(Image, IsWrittenAsATiffWhoseColoursAreAllItsOwn) {
         const std::size_t index = i % 256, channel = i / 256;
         const std::uint16_t expected = index == 0 ? std::array{200, 100, 50}[channel] << 8 : index == 1 ? 0xFF00 : 0;
         EXPECT_EQ(colors[i], expected) << index << " of channel " << channel;
+    }
+}
+
+// A bitmap of colours has no indices to give colours to, however many bits its pixels have.
+TEST(Image, OfColoursHasNoPaletteToFill) {
+    const GdiplusSession session;
+    for (const Gdiplus::PixelFormat format : {PixelFormat32bppARGB, PixelFormat64bppARGB}) {
+        Gdiplus::Bitmap bitmap(2, 2, format);
+        ASSERT_EQ(bitmap.GetLastStatus(), Gdiplus::Ok);
+        EXPECT_EQ(WithFullPalette(bitmap), nullptr);
     }
 }
 

@@ -285,6 +285,20 @@ Record EmfWithEmfPlus(const Record& emfPlusRecords) {
 
 Record EmfEnd() { return Record().I32(14, 20, 0, 16, 20); }
 
+// An orange PNG of 16 x 16 pixels of 16-bit RGBA, which GDI+ holds at 8 bytes a pixel.
+Record SixteenBitPng() {
+    const auto big = [](std::uint32_t value) { return Record().U8(value >> 24, value >> 16, value >> 8, value); };
+    std::string rows;
+    for (int y = 0; y < 16; ++y) {
+        rows += '\0';
+        for (int x = 0; x < 16; ++x) rows += "\xC8\xC8\x64\x64\x32\x32\xFF\xFF";
+    }
+    return Hex("89504E470D0A1A0A")
+        .Add(PngChunk("IHDR", big(16).Add(big(16)).U8(16, 6, 0, 0, 0)))
+        .Add(PngChunk("IDAT", Zlib(rows)))
+        .Add(PngChunk("IEND", {}));
+}
+
 NamedFiles OrdinaryPictures() {
     NamedFiles files;
     for (const auto& [name, bits] : {std::pair("BMP of 1 bit", 1),
@@ -313,6 +327,7 @@ NamedFiles OrdinaryPictures() {
                                   PngChunk("tEXt", Ascii("Title").U8(0).Add(Ascii("Orange")))
                                       .Add(PngChunk("zTXt", Ascii("Comment").U8(0, 0).Add(Zlib("An orange square"))))
                                       .Add(PngChunk("iTXt", Ascii("Author").U8(0, 1, 0, 0, 0).Add(Zlib("Fixtara"))))));
+    files.emplace_back("PNG of 16-bit RGBA", SixteenBitPng());
     files.emplace_back("icon of three images", IconFile(1, 3));
     files.emplace_back("icon of 1,000 entries, all of one image", IconFile(1, 1000, true));
     files.emplace_back("BMP kept with its length",
@@ -507,9 +522,9 @@ namespace {
 constexpr COLORREF kGreen = RGB(0, 160, 0), kBlue = RGB(0, 0, 255), kBlack = 0, kWhite = RGB(255, 255, 255);
 
 // 4 x 2 pixels in run-length codes of `bits`, their colours green and blue.
-Record TwoColorRunLengths(int bits, const Record& codes) {
+Record TwoColorRunLengths(int bits, const Record& codes, int width = 4) {
     return Ascii("BM")
-        .I32(62 + codes.size(), 0, 62, 40, 4, 2)
+        .I32(62 + codes.size(), 0, 62, 40, width, 2)
         .U16(1, bits)
         .I32(bits == 8 ? 1 : 2, codes.size(), 0, 0, 2, 0)
         .I32(0x0000A000, 0x000000FF)
@@ -526,13 +541,14 @@ Record OneColorBitmap(int bits, int compression, const Record& bits_) {
         .Add(bits_);
 }
 
-// A PNG of 4 x 1 indices of `depth` bits, one filtered row, and one colour, orange, opaque where `opacity` says so.
-Record OneColorPng(int depth, const Record& row, bool opacity = false) {
+// A PNG of `width` x 1 indices of `depth` bits, one filtered row, and one colour, orange, opaque where `opacity` says
+// so.
+Record OneColorPng(int depth, const Record& row, bool opacity = false, std::uint32_t width = 4) {
     const auto big = [](std::uint32_t value) { return Record().U8(value >> 24, value >> 16, value >> 8, value); };
     std::string filtered(1, '\0');
     filtered.append(row.begin(), row.end());
     return Hex("89504E470D0A1A0A")
-        .Add(PngChunk("IHDR", big(4).Add(big(1)).U8(depth, 3, 0, 0, 0)))
+        .Add(PngChunk("IHDR", big(width).Add(big(1)).U8(depth, 3, 0, 0, 0)))
         .Add(PngChunk("PLTE", Record().U8(200, 100, 50)))
         .Add(opacity ? PngChunk("tRNS", Record().U8(255)) : Record())
         .Add(PngChunk("IDAT", Zlib(filtered)))
@@ -573,6 +589,36 @@ Record IconOf(const Record& image, int entries = 1) {
     return file.Add(image);
 }
 
+// A bitmap of 4 x 1 pixels of `bits` whose header claims every colour and holds one, orange, before its pixels and the
+// end of the file: of the oldest header, with colours of 3 bytes, or of the common one.
+Record BitmapWhoseColorsRunPastItsEnd(int bits, bool oldest, const Record& pixels) {
+    if (oldest) {
+        return Ascii("BM").I32(29 + pixels.size(), 0, 29, 12).U16(4, 1, 1, bits).U8(50, 100, 200).Add(pixels);
+    }
+    return Ascii("BM").I32(58 + pixels.size(), 0, 58, 40, 4, 1).U16(1, bits).I32(0, 0, 0, 0, 0, 0, kBgr).Add(pixels);
+}
+
+// An icon's bitmap of 4 x 1 pixels of run-length codes of `bits`, whose colours are orange and white.
+Record RunLengthIconBitmap(int bits, const Record& codes) {
+    return Record()
+        .I32(40, 4, 2)
+        .U16(1, bits)
+        .I32(bits == 8 ? 1 : 2, codes.size(), 0, 0, 2, 0)
+        .I32(kBgr, 0xFFFFFF)
+        .Add(codes);
+}
+
+// A GIF of `width` x 1 pixels and two colours, orange and white, whose frame's data are those codes.
+Record TwoColorGifOfCodes(std::uint16_t width, const Record& data) {
+    return Ascii("GIF89a")
+        .U16(width, 1)
+        .U8(0x80, 0, 0, 200, 100, 50, 255, 255, 255, 0x2C)
+        .U16(0, 0, width, 1)
+        .U8(0)
+        .Add(data)
+        .U8(0x3B);
+}
+
 }  // namespace
 
 std::vector<GivenPicture> PicturesThatLeaveColours() {
@@ -581,6 +627,8 @@ std::vector<GivenPicture> PicturesThatLeaveColours() {
     // The bitmap of an icon is twice its height, its mask of a row of 32 bits below.
     const Record iconBitmap = Record().I32(40, 4, 2).U16(1, 8).I32(0, 0, 0, 0, 1, 0).I32(kBgr).Add(indices8).Zeros(8);
     const auto g = kGreen, b = kBlue;
+    std::vector<COLORREF> gap(2 * 257, g);
+    gap[257] = b;
     return {
         {"run-length BMP of 8 bits that jumps",
          TwoColorRunLengths(8, Record().U8(1, 1, 0, 2, 2, 1, 1, 1, 0, 1)),
@@ -607,6 +655,9 @@ std::vector<GivenPicture> PicturesThatLeaveColours() {
          4,
          2,
          {g, g, g, g, b, b, b, g}},
+        // Runs of 255 pixels at most fill the gap; a count of 0 would end the row.
+        {"run-length BMP of 8 bits whose codes leave 256 pixels of a row",
+         TwoColorRunLengths(8, Record().U8(1, 1, 0, 1), 257), 257, 2, gap},
         {"BMP of 8 bits with one colour", OneColorBitmap(8, 0, indices8), 4, 1, orangeThenBlack},
         {"BMP of 4 bits with one colour", OneColorBitmap(4, 0, Record(indices4).Zeros(2)), 4, 1, orangeThenBlack},
         {"run-length BMP of 8 bits with one colour", OneColorBitmap(8, 1, Record().U8(0, 4).Add(indices8).U8(0, 1)), 4,
@@ -627,6 +678,47 @@ std::vector<GivenPicture> PicturesThatLeaveColours() {
         {"icon whose PNG has one colour", IconOf(OneColorPng(8, indices8, true)), 4, 1, orangeThenBlack},
         {"icon whose bitmap has one colour", IconOf(iconBitmap), 4, 1, orangeThenBlack},
         {"icon of three entries that share a bitmap of one colour", IconOf(iconBitmap, 3), 4, 1, orangeThenBlack},
+        {"BMP of 8 bits whose colours run past its end", BitmapWhoseColorsRunPastItsEnd(8, false, indices8), 4, 1,
+         orangeThenBlack},
+        {"BMP of 4 bits whose colours run past its end",
+         BitmapWhoseColorsRunPastItsEnd(4, false, Record(indices4).Zeros(2)), 4, 1, orangeThenBlack},
+        {"BMP of 8 bits of the oldest header whose colours run past its end",
+         BitmapWhoseColorsRunPastItsEnd(8, true, indices8), 4, 1, orangeThenBlack},
+        {"icon whose bitmap is of run-length codes of 8 bits",
+         IconOf(RunLengthIconBitmap(8, Record().U8(0, 4).Add(indices8).U8(0, 1))), 4, 1, orangeThenBlack},
+        {"icon whose bitmap is of run-length codes of 4 bits that stop after a pixel",
+         IconOf(RunLengthIconBitmap(4, Record().U8(1, 0x11))),
+         4,
+         1,
+         {kWhite, kOrange, kOrange, kOrange}},
+    };
+}
+
+std::vector<EdgeOfColors> PicturesAtTheEdgeOfTheirColors() {
+    const auto bitmap = [](int compression, const Record& pixels) {
+        return Ascii("BM")
+            .I32(58 + pixels.size(), 0, 58, 40, 4, 1)
+            .U16(1, 8)
+            .I32(compression, pixels.size(), 0, 0, 1, 0, kBgr)
+            .Add(pixels);
+    };
+    // Codes of 3 bits, which widen to 4 as the strings reach 8: a clear, five pixels and the end.
+    const auto gif = [](int fifth) {
+        return TwoColorGifOfCodes(5, GifData(2, {{4, 3}, {0, 3}, {0, 3}, {0, 3}, {0, 4}, {fifth, 4}, {5, 4}}));
+    };
+    return {
+        {"BMP of 8 bits whose largest index is its count of colours", bitmap(0, Record().U8(0, 1, 0, 1)), true},
+        {"BMP of 8 bits whose indices are all 0", bitmap(0, Record().U8(0, 0, 0, 0)), false},
+        {"run-length BMP of 8 bits whose largest index is its count of colours", bitmap(1, Record().U8(4, 1, 0, 1)),
+         true},
+        {"run-length BMP of 8 bits whose indices are all 0", bitmap(1, Record().U8(4, 0, 0, 1)), false},
+        {"PNG of 4 bits whose largest index is its count of colours", OneColorPng(4, Record().U8(0x01, 0x00)), true},
+        {"PNG of 4 bits whose indices are all 0", OneColorPng(4, Record().U8(0x00, 0x00)), false},
+        // One pixel of 4 bits in the high bits of its byte; the low ones are no pixel.
+        {"PNG of one pixel of 4 bits of index 15", OneColorPng(4, Record().U8(0xF0), false, 1), true},
+        {"PNG of one pixel of 4 bits of index 0 and 15 behind it", OneColorPng(4, Record().U8(0x0F), false, 1), false},
+        {"GIF whose codes name 3 once they have widened", gif(3), true},
+        {"GIF whose codes name 1 once they have widened", gif(1), false},
     };
 }
 

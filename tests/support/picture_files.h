@@ -38,6 +38,17 @@ struct GivenPicture {
 // colour tables are shorter than their pixels' indices.
 std::vector<GivenPicture> PicturesThatLeaveColours();
 
+// A picture at the edge of the rule that hands the decoders a copy with its colour table full, and whether it is so
+// handed: an index equal to the count of colours lies past them, and indices of less than a byte are read from the
+// highest bits of each byte.
+struct EdgeOfColors {
+    const char* name;
+    Record file;
+    bool copied;
+};
+
+std::vector<EdgeOfColors> PicturesAtTheEdgeOfTheirColors();
+
 // A grey JPEG of 8 by 8 pixels in `scans` scans, its frame saying `width` by `height`.
 Record ProgressiveJpeg(int width, int height, int scans);
 

@@ -113,18 +113,30 @@ std::uint32_t LargestIndex(const DibHeader& header, Bytes bits) {
     return largest;
 }
 
+// The colours of a table that lie inside `bytes`, each whole: the decoders take the rest from past its end.
+Bytes GivenColors(Bytes bytes, const ColorTable& table) {
+    const std::uint64_t at = std::min<std::uint64_t>(table.at, bytes.size());
+    return bytes.subspan(at, std::min(table.count, (bytes.size() - at) / table.entrySize) * table.entrySize);
+}
+
 // The same bitmap with every colour that an index may name: the file's, then black.
 std::vector<std::uint8_t> WithFullTable(Bytes file, const DibHeader& header, const ColorTable& table,
                                         std::uint64_t bitsAt) {
-    const std::uint64_t entries = std::uint64_t{1} << header.bitCount, tableEnd = table.at + 4 * table.count;
-    std::vector<std::uint8_t> out(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(tableEnd));
-    out.resize(table.at + 4 * entries);
+    constexpr std::uint64_t kColorsAt = kFileHeaderSize + 32;
+    const std::uint64_t entries = std::uint64_t{1} << header.bitCount;
+    const std::uint64_t tableEnd = table.at + table.entrySize * table.count;
+    const Bytes given = GivenColors(file, table);
+    std::vector<std::uint8_t> out(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(table.at));
+    out.insert(out.end(), given.begin(), given.end());
+    out.resize(table.at + table.entrySize * entries);
     // Bits that begin inside the colours are copied behind them.
     const std::uint64_t from = std::min(bitsAt, tableEnd);
     const std::uint64_t newBitsAt = bitsAt < tableEnd ? out.size() : bitsAt + out.size() - tableEnd;
     out.insert(out.end(), file.begin() + static_cast<std::ptrdiff_t>(from), file.end());
     PutLittleEndian32(out, 2, static_cast<std::uint32_t>(out.size()));
-    PutLittleEndian32(out, kFileHeaderSize + 32, static_cast<std::uint32_t>(entries));
+    // The oldest headers have no count of colours: theirs is every index.
+    if (kFileHeaderSize + header.headerSize >= kColorsAt + 4)
+        PutLittleEndian32(out, kColorsAt, static_cast<std::uint32_t>(entries));
     PutLittleEndian32(out, kBitsOffsetAt, static_cast<std::uint32_t>(newBitsAt));
     return out;
 }
@@ -139,7 +151,7 @@ std::vector<std::uint8_t> WithEveryPixel(Bytes file, const DibHeader& header, co
     out[0] = 'B';
     out[1] = 'M';
     // The file's header, its sides, direction, bits, compression and resolution.
-    const Bytes info = fields.Span(kFileHeaderSize, kInfoHeaderSize), colors = fields.Span(table.at, 4 * table.count);
+    const Bytes info = fields.Span(kFileHeaderSize, kInfoHeaderSize), colors = GivenColors(file, table);
     std::copy(info.begin(), info.end(), out.begin() + kFileHeaderSize);
     std::copy(colors.begin(), colors.end(), out.begin() + kTableAt);
 
@@ -182,13 +194,19 @@ bool DibHeader::IsUncompressed() const noexcept {
     return compression == kRgb || compression == kBitFields || compression == kAlphaBitFields;
 }
 
-std::uint64_t DibHeader::TableEnd(std::uint64_t entrySize) const noexcept {
+bool DibHeader::IsRunLength() const noexcept { return compression == kRunLength8 || compression == kRunLength4; }
+
+std::uint64_t DibHeader::MasksEnd() const noexcept {
     const std::uint64_t masks = headerSize != 40                 ? 0
                                 : compression == kBitFields      ? 12
                                 : compression == kAlphaBitFields ? 16
                                                                  : 0;
+    return headerSize + masks;
+}
+
+std::uint64_t DibHeader::TableEnd(std::uint64_t entrySize) const noexcept {
     const std::uint64_t entries = colors != 0 ? colors : bitCount <= 8 ? std::uint64_t{1} << bitCount : 0;
-    return headerSize + masks + entries * entrySize;
+    return MasksEnd() + entries * entrySize;
 }
 
 DibHeader ReadDibHeader(Bytes dib, std::int64_t mostPixels) {
@@ -250,38 +268,74 @@ std::optional<std::vector<std::uint8_t>> BitmapForDecoders(Bytes file) {
             header, codes, [&](std::int64_t, std::int64_t, std::uint8_t count, const auto& indexOf, Bytes) {
                 for (std::uint64_t i = 0; i < count; ++i) largest = std::max<std::uint32_t>(largest, indexOf(i));
             });
-        if (given == static_cast<std::uint64_t>(header.width * header.height) && largest < table.count) return {};
+        if (given == static_cast<std::uint64_t>(header.width * header.height) && largest < table.count &&
+            fields.Holds(table.at, 4 * table.count))
+            return {};
         return WithEveryPixel(file, header, table, codes);
     }
-    if (header.compression != kRgb || !HasPackedIndices(header) || table.entrySize != 4 ||
-        !fields.Holds(table.at, 4 * table.count) || table.count == std::uint64_t{1} << header.bitCount ||
-        LargestIndex(header, bits) < table.count)
+    if (header.compression != kRgb || !HasPackedIndices(header)) return {};
+    // The loader reads a table that runs past the file from the memory behind it.
+    if (fields.Holds(table.at, table.entrySize * table.count) &&
+        (table.count == std::uint64_t{1} << header.bitCount || LargestIndex(header, bits) < table.count))
         return {};
     return WithFullTable(file, header, table, bitsAt);
 }
 
-std::optional<std::vector<std::uint8_t>> PackedDibWithFullTable(Bytes dib, std::int64_t rows) {
+std::optional<std::vector<std::uint8_t>> IconBitmapForDecoders(Bytes dib) {
+    constexpr std::uint64_t kInfoHeaderSize = 40;
     const PictureFields fields(dib);
     DibHeader header = ReadDibHeader(dib);
-    header.height = rows;
+    header.height /= 2;
     const ColorTable table = TableOf(header, header.headerSize);
-    const std::uint64_t tableEnd = table.at + 4 * table.count;
-    if (header.compression != kRgb || !HasPackedIndices(header) || table.entrySize != 4 ||
-        table.count == std::uint64_t{1} << header.bitCount || !fields.Holds(tableEnd, header.RowBytes() * rows) ||
-        LargestIndex(header, fields.From(tableEnd)) < table.count)
-        return {};
-    std::vector<std::uint8_t> out(dib.begin(), dib.begin() + static_cast<std::ptrdiff_t>(tableEnd));
-    out.resize(table.at + (std::uint64_t{4} << header.bitCount));
-    out.insert(out.end(), dib.begin() + static_cast<std::ptrdiff_t>(tableEnd), dib.end());
-    PutLittleEndian32(out, 32, 1u << header.bitCount);
+    const std::uint64_t entries = std::uint64_t{1} << header.bitCount, bitsAt = header.TableEnd(table.entrySize);
+    if (!header.IsRunLength()) {
+        if (header.compression != kRgb || !HasPackedIndices(header) || table.count == entries ||
+            LargestIndex(header, fields.From(bitsAt)) < table.count)
+            return {};
+        std::vector<std::uint8_t> out(dib.begin(), dib.begin() + static_cast<std::ptrdiff_t>(bitsAt));
+        out.resize(table.at + 4 * entries);
+        out.insert(out.end(), dib.begin() + static_cast<std::ptrdiff_t>(bitsAt), dib.end());
+        PutLittleEndian32(out, 32, static_cast<std::uint32_t>(entries));
+        return out;
+    }
+    // A header of the common size, its sides and bits the image's, its colours and then black, the indices that the
+    // codes give and 0 where they give none, and a mask of 0, which hides no pixel.
+    const std::uint64_t rowBytes = header.RowBytes(), rows = static_cast<std::uint64_t>(header.height);
+    std::vector<std::uint8_t> out(dib.begin(),
+                                  dib.begin() + std::min<std::ptrdiff_t>(header.headerSize, kInfoHeaderSize));
+    out.resize(kInfoHeaderSize);
+    PutLittleEndian32(out, 0, kInfoHeaderSize);
+    PutLittleEndian32(out, 16, kRgb);
+    PutLittleEndian32(out, 20, static_cast<std::uint32_t>(rowBytes * rows));
+    PutLittleEndian32(out, 32, static_cast<std::uint32_t>(entries));
+    PutLittleEndian32(out, 36, 0);
+    const Bytes colors = fields.Span(table.at, 4 * table.count);
+    out.insert(out.end(), colors.begin(), colors.end());
+    out.resize(kInfoHeaderSize + 4 * entries);
+    const std::uint64_t pixelsAt = out.size();
+    out.resize(pixelsAt + (rowBytes + (header.width + 31) / 32 * 4) * rows);
+    const auto indices = std::span(out).subspan(pixelsAt, rowBytes * rows);
+    WalkRunLengths(header, fields.Span(bitsAt, header.imageSize),
+                   [&](std::int64_t y, std::int64_t x, std::uint8_t count, const auto& indexOf, Bytes) {
+                       for (std::uint64_t i = 0; i < count; ++i) {
+                           const std::uint64_t column = static_cast<std::uint64_t>(x) + i;
+                           std::uint8_t& byte = indices[y * rowBytes + column * header.bitCount / 8];
+                           byte |= static_cast<std::uint8_t>(
+                               header.bitCount == 8 ? indexOf(i) : indexOf(i) << (column % 2 == 0 ? 4 : 0));
+                       }
+                   });
     return out;
 }
 
-// The loader takes every row that the header claims from the offset of the bits, wherever the file ends. Bit counts
-// and colours are its to judge: it reads them within the file.
+// The loader takes every row that the header claims from the offset of the bits, and the masks of bit fields behind
+// the common header, wherever the file ends. Bit counts and colours are its to judge: it reads them within the file.
+// The masks are the header's own, as every later header holds them: GDI+ reads no file that ends among them, and
+// writers put the pixels behind them, so such a file was cut.
 void CheckBitmapFile(Bytes file) {
     const PictureFields fields(file);
     const DibHeader header = ReadDibHeader(fields.From(kFileHeaderSize));
+    Expect(fields.Holds(kFileHeaderSize, header.MasksEnd()));
+    RequireDecodable(DecodedOf(header.width, header.height), file.size());
     CheckDibBits(header, fields.From(fields.U32(kBitsOffsetAt)));
 }
 

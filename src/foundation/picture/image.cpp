@@ -41,7 +41,7 @@ SIZE EncodedSize(Gdiplus::Image& image, std::wstring_view mimeType) {
     const SIZE size = SizeOf(image);
     const std::int64_t most = mimeType == kGif                              ? kMostGifPixels
                               : image.GetType() != Gdiplus::ImageTypeBitmap ? kMostDrawnPixels
-                                                                            : kMostRasterPixels;
+                                                                            : kMostPicturePixels;
     const double pixels = static_cast<double>(size.cx) * size.cy;
     if (pixels <= static_cast<double>(most)) return size;
     const double scale = std::sqrt(static_cast<double>(most) / pixels);

@@ -25,7 +25,7 @@ bool FrameNamesColorsPastItsTable(IWICImagingFactory* factory, IWICBitmapFrameDe
     UINT width = 0, height = 0, colors = 0;
     if (FAILED(frame->GetPixelFormat(&format)) || FAILED(frame->GetSize(&width, &height))) return false;
     const UINT bits = IndexBits(format);
-    if (bits == 0 || std::uint64_t{width} * height > kMostRasterPixels) return false;
+    if (bits == 0 || std::uint64_t{width} * height > kMostPicturePixels) return false;
     ComPtr<IWICPalette> palette;
     if (FAILED(factory->CreatePalette(&palette)) || FAILED(frame->CopyPalette(palette.Get())) ||
         FAILED(palette->GetColorCount(&colors)))

@@ -101,11 +101,12 @@ Bitmap ExactCopy(Gdiplus::Bitmap& bitmap) {
 
 Image WithFullPalette(Gdiplus::Image& image) {
     const Gdiplus::PixelFormat format = image.GetPixelFormat();
-    const std::size_t indices = std::size_t{1} << Gdiplus::GetPixelFormatSize(format);
     const int size = image.GetPaletteSize();
     if (image.GetType() != Gdiplus::ImageTypeBitmap || !Gdiplus::IsIndexedPixelFormat(format) ||
         size < static_cast<int>(sizeof(Gdiplus::ColorPalette)))
         return {};
+    // Indices have 8 bits at most; the pixels of other formats, up to 64.
+    const std::size_t indices = std::size_t{1} << Gdiplus::GetPixelFormatSize(format);
     // A ColorPalette is its flags, its count and then its entries.
     std::vector<ARGB> record(static_cast<std::size_t>(size) / sizeof(ARGB) + 1);
     auto* palette = reinterpret_cast<Gdiplus::ColorPalette*>(record.data());

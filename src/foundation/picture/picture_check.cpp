@@ -12,6 +12,9 @@ namespace {
 constexpr std::uint64_t kWrapperSize = 8;  // "lt", two zeros and the length of what follows
 constexpr std::uint64_t kIconEntrySize = 16;
 constexpr std::uint64_t kIconDirectorySize = 6;
+// The library looks at the colours of every image of an icon at each call, which costs up to a millisecond an image:
+// 4,096 PNG images of one pixel took 3.9 s a conversion. Icons hold a few dozen at most.
+constexpr std::uint64_t kMostIconImages = 256;
 
 using Check = void (*)(Bytes);
 using Rewrite = std::optional<std::vector<std::uint8_t>> (*)(Bytes);
@@ -37,8 +40,8 @@ constexpr Kind kKinds[] = {
     {"GIF87a", CheckGifFile, {}, GifWithFullTables, GifWithFullTables},
     {"GIF89a", CheckGifFile, {}, GifWithFullTables, GifWithFullTables},
     {"\x89PNG\r\n\x1A\n", CheckPngFile, {}, PngWithFullTable, PngWithFullTable},
-    {{"\0\0\1\0", 4}, CheckIconFile, {}, nullptr, IconForGdiPlus},
-    {{"\0\0\2\0", 4}, CheckIconFile, {}, nullptr, IconForGdiPlus},
+    {{"\0\0\1\0", 4}, CheckIconFile, {}, IconForDecoders, IconForDecoders},
+    {{"\0\0\2\0", 4}, CheckIconFile, {}, IconForDecoders, IconForDecoders},
     {"\xD7\xCD\xC6\x9A", CheckPlaceableMetafile, {}, PlaceableMetafileForLoader, PlaceableMetafileForGdiPlus},
     {{"\1\0\11\0", 4}, CheckWindowsMetafile, {}, WindowsMetafileForLoader, WindowsMetafileForGdiPlus},
     {{"\2\0\11\0", 4}, CheckWindowsMetafile, {}, WindowsMetafileForLoader, WindowsMetafileForGdiPlus},
@@ -98,6 +101,17 @@ void RequireDrawableSize(std::int64_t width, std::int64_t height, std::int64_t m
     Expect(width >= 1 && height >= 1 && width <= mostPixels && height <= mostPixels / width);
 }
 
+Decoded DecodedOf(std::int64_t width, std::int64_t height, std::uint64_t pixelBytes) noexcept {
+    return {
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * std::max<std::uint64_t>(pixelBytes, 4),
+        static_cast<std::uint64_t>(height)};
+}
+
+void RequireDecodable(const Decoded& decoded, std::uint64_t fileSize) {
+    Expect(decoded.bytes <= std::max(kFreeDecodedBytes, kDecodedBytesPerFileByte * fileSize) &&
+           decoded.rows <= std::max(kFreeRows, fileSize));
+}
+
 void CheckPictureFile(Bytes file) {
     // A picture that an OLE object kept of itself is wrapped, once, in its length.
     const PictureFields fields(file);
@@ -110,17 +124,26 @@ std::optional<std::vector<std::uint8_t>> HandedToLoader(Bytes file) { return Han
 std::optional<std::vector<std::uint8_t>> HandedToGdiPlus(Bytes file) { return Handed(file, &Kind::forGdiPlus); }
 
 // An image is a bitmap of twice its height, its mask below it, or a PNG file. The loader divides by the bits of a
-// pixel and by the half of the height, and takes the rows from the bottom up.
-void CheckIconImage(Bytes image) {
-    if (PictureFields(image).StartsWith("\x89PNG\r\n\x1A\n")) return CheckPngFile(image);
-    const DibHeader header = ReadDibHeader(image);
+// pixel and by the half of the height, and takes the rows from the bottom up; it takes uncompressed pixels only, and
+// those only where the image holds its colours and its rows. GDI+ reads run-length codes too.
+Decoded CheckIconImage(Bytes image) {
+    if (PictureFields(image).StartsWith("\x89PNG\r\n\x1A\n")) return CheckPngImage(image);
+    DibHeader header = ReadDibHeader(image);
     Expect(header.height >= 2 && (header.headerSize == kCoreHeaderSize || PictureFields(image).I32(8) > 0));
     Expect(header.bitCount == 1 || header.bitCount == 4 || header.bitCount == 8 || header.bitCount == 16 ||
            header.bitCount == 24 || header.bitCount == 32);
+    Expect(header.IsUncompressed() || header.IsRunLength());
+    header.height /= 2;
+    const std::uint64_t bitsAt = header.TableEnd(header.headerSize == kCoreHeaderSize ? 3 : 4);
+    Expect(bitsAt <= image.size());
+    CheckDibBits(header, image.subspan(bitsAt));
+    return DecodedOf(header.width, header.height);
 }
 
 // Entries may share an image, which is read once; images that overlap otherwise may not, together, be more than the
-// file, so that the check reads no byte more often than the images that hold it.
+// file, so that the check reads no byte more often than the images that hold it. Every image is counted, and all of
+// them together may make what their file may (RequireDecodable): GDI+ decodes them at each call, and the library
+// looks at the colours of each.
 void CheckIconFile(Bytes file) {
     const PictureFields fields(file);
     const std::uint16_t count = fields.U16(4);
@@ -132,17 +155,19 @@ void CheckIconFile(Bytes file) {
     }
     std::sort(images.begin(), images.end());
     images.erase(std::unique(images.begin(), images.end()), images.end());
+    Expect(images.size() <= kMostIconImages);
     std::uint64_t total = 0;
+    Decoded decoded;
     for (const auto& [offset, size] : images) {
         Expect(size > 0 && (total += size) <= file.size());
-        CheckIconImage(fields.Span(offset, size));
+        decoded += CheckIconImage(fields.Span(offset, size));
     }
+    RequireDecodable(decoded, file.size());
 }
 
-// GDI+ reads an icon's images through the converter to 32 bits: an image whose pixels name colours past its table is
-// handed with its table full, a copy behind the file that the entries of that image then name. Each image is read
-// once, however many entries share it.
-std::optional<std::vector<std::uint8_t>> IconForGdiPlus(Bytes file) {
+// The decoders read an icon's images as they come: an image that would show them memory is handed made whole, a copy
+// behind the file that the entries of that image then name. Each image is read once, however many entries share it.
+std::optional<std::vector<std::uint8_t>> IconForDecoders(Bytes file) {
     const PictureFields fields(file);
     const std::uint64_t directoryEnd = kIconDirectorySize + fields.U16(4) * kIconEntrySize;
     std::optional<std::vector<std::uint8_t>> out;
@@ -152,13 +177,12 @@ std::optional<std::vector<std::uint8_t>> IconForGdiPlus(Bytes file) {
         auto [found, isNew] = copies.try_emplace(image);
         if (isNew) {
             const Bytes bytes = fields.Span(image.first, image.second);
-            const auto full = PictureFields(bytes).StartsWith("\x89PNG\r\n\x1A\n")
-                                  ? PngWithFullTable(bytes)
-                                  : PackedDibWithFullTable(bytes, ReadDibHeader(bytes).height / 2);
-            if (!full) continue;
+            const auto whole = PictureFields(bytes).StartsWith("\x89PNG\r\n\x1A\n") ? PngWithFullTable(bytes)
+                                                                                    : IconBitmapForDecoders(bytes);
+            if (!whole) continue;
             if (!out) out.emplace(file.begin(), file.end());
-            found->second.emplace(static_cast<std::uint32_t>(out->size()), static_cast<std::uint32_t>(full->size()));
-            out->insert(out->end(), full->begin(), full->end());
+            found->second.emplace(static_cast<std::uint32_t>(out->size()), static_cast<std::uint32_t>(whole->size()));
+            out->insert(out->end(), whole->begin(), whole->end());
         }
         if (!found->second) continue;
         PutLittleEndian32(*out, entry + 8, found->second->second);

@@ -11,13 +11,9 @@
 
 namespace fixtara {
 
-// A picture of 64 megapixels, drawn with 4 bytes a pixel, takes 256 MB. A metafile's box on the screen may be as
-// large: the library draws it smaller when it converts it.
+// A picture of 64 megapixels, drawn with 4 bytes a pixel, takes 256 MB. A bitmap, JPEG, PNG, GIF frame or icon image
+// may be as large, and a metafile's box on the screen: the library draws a metafile smaller when it converts it.
 constexpr std::int64_t kMostPicturePixels = std::int64_t{1} << 26;
-// A bitmap, JPEG, PNG or GIF has at most half as many pixels, 32 megapixels. The platform's decoders and encoders
-// keep up to four copies of the pixels at once: at 2^26 pixels a JPEG took 1.3 to 1.6 s and 711 MB to load, a GIF
-// 2 s, and a conversion up to 2.2 s and 1.3 GB.
-constexpr std::int64_t kMostRasterPixels = kMostPicturePixels / 2;
 
 // CTL_E_INVALIDPICTURE, as the loader answers a file it cannot read, unless the file is of a kind the loader takes
 // and every count, offset and size in it is one the file can hold and the picture may be drawn at.
@@ -36,6 +32,6 @@ std::optional<std::vector<std::uint8_t>> HandedToGdiPlus(Bytes file);
 std::vector<std::uint8_t> WithoutEmfPlus(Bytes file);
 
 // CTL_E_INVALIDPICTURE unless each side is at least a pixel and the whole within `mostPixels`.
-void RequireDrawableSize(std::int64_t width, std::int64_t height, std::int64_t mostPixels = kMostRasterPixels);
+void RequireDrawableSize(std::int64_t width, std::int64_t height, std::int64_t mostPixels = kMostPicturePixels);
 
 }  // namespace fixtara

@@ -36,6 +36,32 @@ private:
     Bytes bytes_;
 };
 
+// What the platform makes of a raster picture, at each call that decodes it: the bytes of its pixels, at least 4 a
+// pixel, as GDI+ draws and converts them, and its rows, each of which costs the decoders and encoders on its own.
+struct Decoded {
+    std::uint64_t bytes = 0, rows = 0;
+
+    Decoded& operator+=(const Decoded& other) noexcept {
+        bytes += other.bytes;
+        rows += other.rows;
+        return *this;
+    }
+};
+
+// At kFreeDecodedBytes, a PNG of 8-bit RGBA of 8,192 by 4,096 pixels, a call took at most 1.35 s and 522 MB; a file
+// of under 1 MB buys no more. Rows cost on their own: a run-length bitmap of one pixel by 2^25 rows in 60 bytes took
+// 2.4 s and 640 MB to add, and 5.3 s and 1.9 GB to convert to a TIFF, where 2^20 such rows took 0.35 s and 59 MB.
+constexpr std::uint64_t kFreeDecodedBytes = std::uint64_t{1} << 27, kDecodedBytesPerFileByte = 128;
+constexpr std::uint64_t kFreeRows = std::uint64_t{1} << 16;
+
+// A picture of `width` by `height` pixels that the decoders make `pixelBytes` bytes each.
+Decoded DecodedOf(std::int64_t width, std::int64_t height, std::uint64_t pixelBytes = 4) noexcept;
+
+// What a file of `fileSize` bytes may make the platform make, so that what a small file buys stays within what one
+// call may cost: any file kFreeDecodedBytes of pixels and kFreeRows rows, a larger one kDecodedBytesPerFileByte bytes
+// of pixels and a row for each of its own bytes. Past that, CTL_E_INVALIDPICTURE.
+void RequireDecodable(const Decoded& decoded, std::uint64_t fileSize);
+
 constexpr std::uint64_t kCoreHeaderSize = 12;  // the oldest bitmap header, with sides of 16 bits
 
 // The header of a device-independent bitmap, in a file, an icon or a metafile record.
@@ -45,14 +71,16 @@ struct DibHeader {
 
     // An uncompressed bitmap's length follows from its rows; a compressed one's is its image size.
     bool IsUncompressed() const noexcept;
+    bool IsRunLength() const noexcept;
     std::uint64_t RowBytes() const noexcept { return (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4; }
-    // The header and the colours behind it, each colour `entrySize` bytes.
+    // The header and the masks of bit fields behind it, which the common header of 40 bytes leaves out.
+    std::uint64_t MasksEnd() const noexcept;
+    // The header, its masks and the colours behind them, each colour `entrySize` bytes.
     std::uint64_t TableEnd(std::uint64_t entrySize) const noexcept;
 };
 
-// Its width and height drawable, at most `mostPixels` together: a bitmap of a metafile's records may be as large as
-// a metafile, and is drawn no larger than the metafile is.
-DibHeader ReadDibHeader(Bytes dib, std::int64_t mostPixels = kMostRasterPixels);
+// Its width and height drawable, at most `mostPixels` together.
+DibHeader ReadDibHeader(Bytes dib, std::int64_t mostPixels = kMostPicturePixels);
 
 // The pixels of a bitmap, from the start of `bits`, at most `rows` of its rows: they lie inside `bits`, and so do the
 // codes of a compressed one, which stay inside the bitmap.
@@ -73,12 +101,14 @@ void CheckBitmapFile(Bytes file);
 
 // What the decoders are handed of a checked file of each kind, where the file itself would show them memory: nothing
 // when the file is handed as it is. A bitmap whose codes leave pixels is handed with those pixels coded as colour 0,
-// and one whose pixels name colours past its table with a colour for every index; an icon to GDI+ with each image's
-// table full where its pixels need it.
+// and one whose pixels name colours past its table, or whose table runs past the file, with a colour for every index;
+// an icon with each such image so made.
 std::optional<std::vector<std::uint8_t>> BitmapForDecoders(Bytes file);
-std::optional<std::vector<std::uint8_t>> IconForGdiPlus(Bytes file);
-// A bitmap with its colours behind its header and its first `rows` rows behind them, as in an icon.
-std::optional<std::vector<std::uint8_t>> PackedDibWithFullTable(Bytes dib, std::int64_t rows);
+std::optional<std::vector<std::uint8_t>> IconForDecoders(Bytes file);
+// What the decoders are handed of an icon's bitmap, its colours behind its header and its rows behind them, where
+// the image would show them memory: run-length codes decoded, colour 0 where they give no pixel and a mask that
+// hides none, as GDI+ showed such an image; and every colour that an index may name, the image's and then black.
+std::optional<std::vector<std::uint8_t>> IconBitmapForDecoders(Bytes dib);
 // And what the platform's loader and GDI+ are handed of a PNG or a GIF whose pixels name colours past its tables: the
 // same with every table full.
 std::optional<std::vector<std::uint8_t>> PngWithFullTable(Bytes file);
@@ -96,6 +126,8 @@ std::optional<std::vector<std::uint8_t>> WindowsMetafileForLoader(Bytes file);
 void CheckIconFile(Bytes file);
 void CheckJpegFile(Bytes file);
 void CheckPngFile(Bytes file);
+// The same without the bound of what its file may make, which an icon's file sets for all its images together.
+Decoded CheckPngImage(Bytes file);
 void CheckGifFile(Bytes file);
 void CheckPlaceableMetafile(Bytes file);
 void CheckWindowsMetafile(Bytes file);

@@ -59,15 +59,15 @@ std::uint64_t SkipSubBlocks(const PictureFields& fields, std::uint64_t at, std::
 
 constexpr std::uint64_t kMostCompressedBytes = 64 * 1024;
 
-// The decoder makes each pixel as many bytes as its samples, and every picture is then converted to 4 bytes a pixel and
-// copied twice: an 8-bit RGBA picture of 2^26 pixels costs a load 1.1 to 1.4 s and 840 MB, a 16-bit one 2.1 to 3.5 s
-// and 1.4 GB. So a PNG may have 2^25 pixels, and 2^24 of 16-bit RGBA: at the bound these cost a load 0.94 s and
-// 522 MB, and 0.84 s and 326 MB.
-constexpr std::uint64_t kMostPngDecodedBytes = std::uint64_t{1} << 27;
-
-std::uint64_t PngDecodedPixelBytes(std::uint8_t depth, std::uint8_t colorType) {
-    const std::uint64_t samples = colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
-    return std::max<std::uint64_t>(4, (samples * depth + 7) / 8);
+// The decoder makes a pixel of 16-bit samples 8 bytes where it has alpha, of its own or from a transparent colour, and
+// grey with alpha it makes RGBA; 6 bytes of 16-bit RGB without. Every other pixel is drawn and converted at 4 bytes.
+std::uint64_t PngDecodedPixelBytes(std::uint8_t depth, std::uint8_t colorType, bool transparentColor) {
+    enum : std::uint8_t { kGrey = 0, kRgb = 2, kGreyAlpha = 4, kRgbAlpha = 6 };
+    if (depth != 16) return 4;
+    if (colorType == kGreyAlpha || colorType == kRgbAlpha ||
+        (transparentColor && (colorType == kGrey || colorType == kRgb)))
+        return 8;
+    return colorType == kRgb ? 6 : 4;
 }
 
 // A compressed text, a colour profile, or an international text whose flag, behind its keyword, says compressed.
@@ -137,6 +137,7 @@ void CheckJpegFile(Bytes file) {
         if (IsFrameHeader(marker)) {
             const std::uint16_t height = fields.BigU16(at + 3), width = fields.BigU16(at + 5);
             RequireDrawableSize(width, height);
+            RequireDecodable(DecodedOf(width, height), file.size());
             mostPixels = std::max<std::uint64_t>(mostPixels, std::uint64_t{width} * height);
         }
         at += length;
@@ -151,34 +152,40 @@ void CheckJpegFile(Bytes file) {
 // The chunks are walked to the end, each inside the file; a file cut short is the decoder's to refuse. The decoder
 // inflates every compressed text and colour profile whole and keeps it, with no bound of its own, and deflate makes at
 // most 1,032 bytes of one: so all of them together may have kMostCompressedBytes, at most 66 MB inflated. Colour
-// profiles are a few kilobytes, texts less. The pixels are bounded by the bytes that the decoders make of them.
-void CheckPngFile(Bytes file) {
+// profiles are a few kilobytes, texts less.
+Decoded CheckPngImage(Bytes file) {
     constexpr std::uint64_t kSignatureSize = 8, kChunkFrame = 12, kLongestChunk = 0x7FFFFFFF;
-    constexpr std::uint32_t kHeader = 0x49484452, kEnd = 0x49454E44;  // "IHDR", "IEND"
+    constexpr std::uint32_t kHeader = 0x49484452, kEnd = 0x49454E44,
+                            kTransparency = 0x74524E53;  // "IHDR", "IEND", "tRNS"
     const PictureFields fields(file);
     Expect(fields.BigU32(kSignatureSize) == 13 && fields.BigU32(kSignatureSize + 4) == kHeader);
     RequireDrawableSize(fields.BigU32(16), fields.BigU32(20));
-    Expect(std::uint64_t{fields.BigU32(16)} * fields.BigU32(20) * PngDecodedPixelBytes(fields.U8(24), fields.U8(25)) <=
-           kMostPngDecodedBytes);
     std::uint64_t compressed = 0;
+    bool transparentColor = false;
     for (std::uint64_t at = kSignatureSize; fields.Holds(at, kChunkFrame);) {
         const std::uint32_t length = fields.BigU32(at), type = fields.BigU32(at + 4);
         Expect(length <= kLongestChunk && fields.Holds(at, kChunkFrame + length));
-        if (type == kEnd) return;
+        if (type == kEnd) break;
         if (IsInflated(type, fields.Span(at + 8, length))) Expect((compressed += length) <= kMostCompressedBytes);
+        transparentColor |= type == kTransparency;
         at += kChunkFrame + length;
     }
+    return DecodedOf(fields.BigU32(16), fields.BigU32(20),
+                     PngDecodedPixelBytes(fields.U8(24), fields.U8(25), transparentColor));
 }
 
-// The screen and every frame have a size that may be drawn, and all frames together at most kMostPicturePixels, since
-// the decoder decodes every one, a byte a pixel, as it opens the file; and the blocks are walked to the trailer or the
-// end of the file. Every frame has colours, its own or the screen's: the decoder reads a frame without any through a
-// null table.
+void CheckPngFile(Bytes file) { RequireDecodable(CheckPngImage(file), file.size()); }
+
+// The screen and every frame have a size that may be drawn and that the file may make, and all frames together at most
+// kMostPicturePixels, since the decoder decodes every one, a byte a pixel, as it opens the file; and the blocks are
+// walked to the trailer or the end of the file. Every frame has colours, its own or the screen's: the decoder reads a
+// frame without any through a null table.
 void CheckGifFile(Bytes file) {
     constexpr std::uint64_t kScreenEnd = 13, kFrameHeaderSize = 10;
     enum : std::uint8_t { kExtension = 0x21, kFrame = 0x2C, kTrailer = 0x3B };
     const PictureFields fields(file);
     RequireDrawableSize(fields.U16(6), fields.U16(8));
+    RequireDecodable(DecodedOf(fields.U16(6), fields.U16(8)), file.size());
     const std::uint64_t screenColors = ColorTableSize(fields.U8(10));
     std::uint64_t blocks = 0, pixels = 0;
     for (std::uint64_t at = kScreenEnd + screenColors; at < file.size();) {
@@ -188,6 +195,7 @@ void CheckGifFile(Bytes file) {
             case kExtension: at = SkipSubBlocks(fields, at + 2, &blocks); break;
             case kFrame:
                 RequireDrawableSize(fields.U16(at + 5), fields.U16(at + 7));
+                RequireDecodable(DecodedOf(fields.U16(at + 5), fields.U16(at + 7)), file.size());
                 pixels += std::uint64_t{fields.U16(at + 5)} * fields.U16(at + 7);
                 Expect(pixels <= kMostPicturePixels);
                 Expect(screenColors > 0 || ColorTableSize(fields.U8(at + 9)) > 0);
