@@ -1,4 +1,4 @@
-#include "foundation/picture/picture_source.h"
+#include "foundation/source/picture_source.h"
 
 #include <winhttp.h>
 
@@ -9,7 +9,7 @@
 #include <span>
 
 #include "com/error.h"
-#include "foundation/picture/picture_source_http.h"
+#include "foundation/source/picture_source_http.h"
 #include "foundation/storage/files.h"
 #include "foundation/storage/shared_file.h"
 #include "foundation/xml/xml_node.h"

@@ -1,4 +1,4 @@
-#include "foundation/picture/picture_source_tls.h"
+#include "foundation/source/picture_source_tls.h"
 
 #include <schannel.h>
 #include <wincrypt.h>

@@ -2,7 +2,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
-#include "foundation/picture/picture_source_http.h"
+#include "foundation/source/picture_source_http.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,7 +12,7 @@
 
 #include "com/error.h"
 #include "com/owners.h"
-#include "foundation/picture/picture_source_tls.h"
+#include "foundation/source/picture_source_tls.h"
 
 namespace fixtara {
 namespace {

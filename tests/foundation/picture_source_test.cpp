@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <shlobj.h>
+
+#include <charconv>
+#include <filesystem>
+#include <set>
+
+#include "foundation/picture/ole_picture.h"
+#include "foundation/source/picture_source.h"
+#include "support/costs.h"
+#include "support/expect.h"
+#include "support/picture_files.h"
+#include "support/pictures.h"
+#include "support/scratch.h"
+#include "support/source_server.h"
+#include "support/tls_front.h"
+
+namespace fixtara {
+namespace {
+
+// The platform's loader waits on a server that never answers for as long as the server keeps the connection.
+TEST(PictureSource, OneThatDoesNotAnswerIsGivenUpOnAsOneThatIsNotThere) {
+    const SourceServer server(std::chrono::seconds(60));
+    EXPECT_EQ(CODE_OF(LoadPictureFromSource(server.Url() + L"/a.bmp")), INET_E_RESOURCE_NOT_FOUND);
+    EXPECT_FALSE(server.HasRunOut());
+    EXPECT_EQ(CODE_OF(LoadPictureFromSource(L"C:\\gone.bmp")), INET_E_RESOURCE_NOT_FOUND);
+}
+
+// The platform takes a connection that closes early for the end of what it brings.
+TEST(PictureSource, OneWhoseTransferBreaksOffIsNoFile) {
+    const Record picture = BitmapFile(8, 8);
+    const struct {
+        const char* name;
+        SourceServer::Answer answer;
+        HRESULT expected;
+    } cases[] = {
+        {"whole", {AnswerWith(picture)}, S_OK},
+        {"closed early", {AnswerWith(picture, 1)}, INET_E_DOWNLOAD_FAILURE},
+        {"an error", {AnswerWith(picture, 0, "404 Not Found")}, INET_E_RESOURCE_NOT_FOUND},
+    };
+    for (const auto& c : cases) {
+        const SourceServer server(std::chrono::seconds(20), c.answer);
+        EXPECT_EQ(CODE_OF(LoadPictureFromSource(server.Url() + L"/a.bmp")), c.expected) << c.name;
+    }
+}
+
+// The bytes in the platform's internet cache.
+std::uintmax_t CachedBytes() {
+    wchar_t folder[MAX_PATH]{};
+    EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_INTERNET_CACHE, nullptr, SHGFP_TYPE_CURRENT, folder), S_OK);
+    std::error_code error;
+    std::uintmax_t total = 0;
+    for (auto each = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && each != std::filesystem::recursive_directory_iterator(); each.increment(error)) {
+        if (each->is_regular_file(error)) total += each->file_size(error);
+    }
+    return total;
+}
+
+// What the system still holds in its buffers when the reading stops may arrive, but nothing more is sent.
+void ExpectTheSendingToStop(const SourceServer& server) {
+    const std::uint64_t sent = server.BytesSent();
+    Sleep(500);
+    EXPECT_LT(server.BytesSent() - sent, std::uint64_t{8} << 20);
+}
+
+// A source that sends for ever is read to the bound and no further, and leaves nothing behind. The bound is smaller
+// here, so that the emulated 32-bit machine reaches it within the wait too; a claim is met at the real bound.
+TEST(PictureSource, OneThatNeverEndsIsNoPictureOnceItPassesTheBound) {
+    const std::uintmax_t cached = CachedBytes();
+    constexpr std::size_t kBound = 8 << 20;
+    const SourceServer endless(std::chrono::seconds(60), {AnswerHead(), true});
+    EXPECT_EQ(CODE_OF(ReadPictureSource(endless.Url() + L"/endless.bmp", kBound)), CTL_E_INVALIDPICTURE);
+    EXPECT_GT(endless.BytesSent(), kBound);
+    ExpectTheSendingToStop(endless);
+    EXPECT_EQ(CachedBytes(), cached);
+
+    const SourceServer claiming(std::chrono::seconds(20), {AnswerHead(kLongestSource + 1), true});
+    EXPECT_EQ(CODE_OF(LoadPictureFromSource(claiming.Url() + L"/long.bmp")), CTL_E_INVALIDPICTURE);
+    ExpectTheSendingToStop(claiming);
+    const SourceServer atTheBound(std::chrono::seconds(20), {AnswerHead(kLongestSource)});
+    EXPECT_EQ(CODE_OF(LoadPictureFromSource(atTheBound.Url() + L"/long.bmp")), INET_E_DOWNLOAD_FAILURE);
+}
+
+// The user's proxy, as the system's internet settings keep it: a header of three numbers (the settings' mark, a
+// version, and what they use), then the proxy's address, the names that bypass it and a script, each as a count of
+// bytes and that many narrow characters. The test's own settings are taken back at its end.
+class InternetSettingsWithProxy {
+public:
+    explicit InternetSettingsWithProxy(const std::string& proxy) {
+        constexpr std::uint32_t kSettingsMark = 0x46, kUsesAProxy = 2;
+        std::vector<std::uint8_t> value;
+        const auto number = [&](std::uint32_t n) {
+            for (int shift = 0; shift < 32; shift += 8) value.push_back(static_cast<std::uint8_t>(n >> shift));
+        };
+        number(kSettingsMark), number(0), number(kUsesAProxy), number(static_cast<std::uint32_t>(proxy.size()));
+        value.insert(value.end(), proxy.begin(), proxy.end());
+        number(0), number(0);
+        EXPECT_EQ(
+            RegCreateKeyExW(HKEY_CURRENT_USER, kConnections, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr),
+            ERROR_SUCCESS);
+        EXPECT_EQ(RegSetValueExW(key_, kValue, 0, REG_BINARY, value.data(), static_cast<DWORD>(value.size())),
+                  ERROR_SUCCESS);
+    }
+    ~InternetSettingsWithProxy() {
+        RegDeleteValueW(key_, kValue);
+        RegCloseKey(key_);
+    }
+    InternetSettingsWithProxy(const InternetSettingsWithProxy&) = delete;
+    InternetSettingsWithProxy& operator=(const InternetSettingsWithProxy&) = delete;
+
+private:
+    static constexpr wchar_t kConnections[] =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Connections";
+    static constexpr wchar_t kValue[] = L"DefaultConnectionSettings";
+    HKEY key_ = nullptr;
+};
+
+// A source on the web goes through the proxy that the user named, as the platform's loader goes: here to a host that
+// no name server knows, which only the proxy can reach.
+TEST(PictureSource, GoesThroughTheUsersProxy) {
+    const SourceServer proxy(std::chrono::seconds(20), {AnswerWith(BitmapFile(8, 8))});
+    std::string address;
+    for (const wchar_t c : proxy.Url().substr(std::size(L"http://") - 1)) address += static_cast<char>(c);
+    const InternetSettingsWithProxy settings(address);
+    EXPECT_EQ(CODE_OF(ReadPictureSource(L"http://picture.invalid/a.bmp")), S_OK);
+}
+
+std::string Chunked(std::string_view body) {
+    return "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + std::string(body);
+}
+
+// Header lines by the thousand, for a server to send again and again: a write of its own for each line would cost the
+// server more than the reading that it tests, and through the TLS front a record each.
+std::string HeaderLines() {
+    std::string lines;
+    for (int line = 0; line < 1000; ++line) lines += "X-Filler: 0123456789\r\n";
+    return lines;
+}
+
+// Each part of an answer has a bound of the library's, so that no server can keep a reading going with bytes that
+// never make a picture; and what the protocol allows is read, however it is cut.
+TEST(PictureSource, EachPartOfAnAnswerIsBoundedAndReadAsTheProtocolAllows) {
+    const Record picture = BitmapFile(8, 8);
+    const std::string file(picture.begin(), picture.end());
+    const SourceServer target(std::chrono::seconds(20), {AnswerWith(picture)});
+    const std::wstring elsewhere = target.Url() + L"/b.bmp";
+    const std::string text(64 * 1024, 'a'), rest = file.substr(16);
+    char restSize[16]{};
+    std::to_chars(std::begin(restSize), std::end(restSize), rest.size(), 16);
+    const struct {
+        const char* name;
+        SourceServer::Answer answer;
+        HRESULT expected;
+    } cases[] = {
+        {"a status line without end", {"HTTP/1.1 200 ", true, {}, {}, text}, INET_E_DOWNLOAD_FAILURE},
+        {"header lines without end", {"HTTP/1.1 200 OK\r\n", true, {}, {}, HeaderLines()}, INET_E_DOWNLOAD_FAILURE},
+        {"a header line without end", {"HTTP/1.1 200 OK\r\nX-Filler: ", true, {}, {}, text}, INET_E_DOWNLOAD_FAILURE},
+        {"a chunk of 2^64 - 1 bytes, then zeros", {Chunked("FFFFFFFFFFFFFFFF\r\n"), true}, CTL_E_INVALIDPICTURE},
+        {"a chunk past 2^64", {Chunked("10000000000000000\r\n"), true}, CTL_E_INVALIDPICTURE},
+        {"a chunk's size line without end",
+         {Chunked("0"), true, {}, {}, std::string(4096, '0')},
+         INET_E_DOWNLOAD_FAILURE},
+        {"no status line", {"\r\n\r\n" + file}, INET_E_DOWNLOAD_FAILURE},
+        {"two lengths", {"HTTP/1.1 200 OK\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n"}, INET_E_DOWNLOAD_FAILURE},
+        {"chunks cut off", {Chunked("10\r\n" + file.substr(0, 16))}, INET_E_DOWNLOAD_FAILURE},
+        {"chunks",
+         {Chunked("10;name=value\r\n" + file.substr(0, 16) + "\r\n" + restSize + "\r\n" + rest +
+                  "\r\n0\r\nX: y\r\n\r\n")},
+         S_OK},
+        {"after a continue", {"HTTP/1.1 100 Continue\r\n\r\n" + AnswerWith(picture)}, S_OK},
+        {"till the end, with bare line ends", {"HTTP/1.0 200 OK\nServer: a\n\n" + file}, S_OK},
+        {"elsewhere",
+         {"HTTP/1.1 302 Found\r\nLocation: " + std::string(elsewhere.begin(), elsewhere.end()) +
+          "\r\nContent-Length: 0\r\n\r\n"},
+         S_OK},
+    };
+    for (const auto& c : cases) {
+        const SourceServer server(std::chrono::seconds(20), c.answer);
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<std::uint8_t> bytes;
+        EXPECT_EQ(CODE_OF(bytes = ReadPictureSource(server.Url() + L"/a.bmp")), c.expected) << c.name;
+        if (c.expected == S_OK) {
+            EXPECT_EQ(Record(bytes), picture) << c.name;
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.name;
+    }
+}
+
+// Whether `condition` comes to hold soon: within 8 s, room enough for an emulated machine ten times slower and busy
+// with other tests, where a thread of a reading given up on took over 3 s to be gone (on a machine of its own it is
+// gone a second after its load). A reading that ignored its stop on an answer without end would never end.
+bool Soon(const std::function<bool()>& condition) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        Sleep(20);
+    }
+}
+
+// A reading given up on ends at once, at whatever point of the exchange the server holds it: its connection closes,
+// its thread ends and its place comes free, so that the next load reads its own sources.
+TEST(PictureSource, AReadingGivenUpOnEndsAtOnceAndGivesBackItsPlace) {
+    const ScratchFolder folder;
+    const Bstr reachable = folder.Write(L"a.bmp", BitmapFile(60, 2));
+    const std::set<DWORD> threads = Threads();
+    {
+        using namespace std::chrono_literals;
+        const SourceServer silent(60s), statusByBytes(60s, {"", true, {}, 5s, "H"}),
+            bodyByBytes(60s, {AnswerHead(1000), true, {}, 5s, "B"});
+        const SourceServer* servers[] = {&silent, &statusByBytes, &bodyByBytes};
+        std::wstring images;
+        for (const SourceServer* server : servers) images += L"<Image PictureSource='" + server->Url() + L"/a.bmp'/>";
+        {
+            const PictureSourceWait wait(ParseXML(L"<a>" + images + L"</a>"));
+            for (const SourceServer* server : servers)
+                EXPECT_EQ(CODE_OF(ReadPictureSource(server->Url() + L"/a.bmp")), INET_E_RESOURCE_NOT_FOUND);
+        }
+        EXPECT_TRUE(Soon([&] { return statusByBytes.OpenConnections() + bodyByBytes.OpenConnections() == 0; }));
+        EXPECT_FALSE(silent.HasRunOut());
+    }
+    EXPECT_TRUE(Soon([&] { return NoThreadBeyond(threads); }));
+    for (int load = 0; load < 2; ++load) {
+        const PictureSourceWait wait(
+            ParseXML(L"<a><Image PictureSource='" + std::wstring(reachable.View()) + L"'/></a>"));
+        EXPECT_EQ(CODE_OF(ReadPictureSource(reachable.Get())), S_OK);
+    }
+}
+
+// Three sources at the bound together hold no more than the readings under way may, besides the one that the caller
+// has taken; each that would pass it is no picture, and a good source is read after them.
+TEST(PictureSource, TheReadingsUnderWayHoldTheirBoundTogether) {
+    using namespace std::chrono_literals;
+    const SourceServer atTheBound(60s, {AnswerHead(kLongestSource), true, {}, {}, std::string(1 << 20, '\0')});
+    const auto url = [&](int i) { return atTheBound.Url() + L"/" + std::to_wstring(i) + L".bmp"; };
+    std::wstring images;
+    for (int i = 0; i < 3; ++i) images += L"<Image PictureSource='" + url(i) + L"'/>";
+    const MemoryWatch memory;
+    {
+        const PictureSourceWait wait(ParseXML(L"<a>" + images + L"</a>"));
+        for (int i = 0; i < 3; ++i) {
+            const HRESULT answer = CODE_OF(static_cast<void>(ReadPictureSource(url(i)).size()));
+            EXPECT_TRUE(answer == S_OK || answer == CTL_E_INVALIDPICTURE || answer == INET_E_RESOURCE_NOT_FOUND)
+                << std::hex << answer;
+        }
+    }
+    EXPECT_LT(memory.Growth(), kMostSourceBytes + kLongestSource + (std::uint64_t{64} << 20));
+    const SourceServer good(20s, {AnswerWith(BitmapFile(8, 8))});
+    EXPECT_EQ(CODE_OF(ReadPictureSource(good.Url() + L"/a.bmp")), S_OK);
+}
+
+// A source named while every place is taken waits for one within the load's wait.
+TEST(PictureSource, OneNamedWhileEveryPlaceIsTakenWaitsForOne) {
+    using namespace std::chrono_literals;
+    const SourceServer slow(30s, {AnswerWith(BitmapFile(8, 8)), false, 2s});
+    const auto url = [&](long i) { return slow.Url() + L"/" + std::to_wstring(i) + L".bmp"; };
+    std::wstring images;
+    for (long i = 0; i <= kMostSourceReadings; ++i) images += L"<Image PictureSource='" + url(i) + L"'/>";
+    const PictureSourceWait wait(ParseXML(L"<a>" + images + L"</a>"));
+    for (long i = kMostSourceReadings; i >= 0; --i) EXPECT_EQ(CODE_OF(ReadPictureSource(url(i))), S_OK) << i;
+}
+
+// Over HTTPS a source is read only from a server whose certificate leads to a root that the user trusts and names
+// the host asked for; the bytes then come whole, however many records bring them.
+TEST(PictureSource, OverHttpsComesOnlyFromTheServerThatTheCertificateNames) {
+    using Certificate = TlsFront::Certificate;
+    const TlsFront& front = TlsFront::Get();
+    const Record picture = BitmapFile(300, 200);
+    const SourceServer server(std::chrono::seconds(30), {AnswerWith(picture)});
+    const struct {
+        const char* name;
+        Certificate certificate;
+        HRESULT expected;
+    } cases[] = {
+        {"trusted", Certificate::kTrusted, S_OK},
+        {"for another name", Certificate::kOtherName, INET_E_DOWNLOAD_FAILURE},
+        {"of no trusted root", Certificate::kUntrusted, INET_E_DOWNLOAD_FAILURE},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> bytes;
+        EXPECT_EQ(CODE_OF(bytes = ReadPictureSource(front.Url(server, L"a.bmp", c.certificate))), c.expected) << c.name;
+        if (c.expected == S_OK) {
+            EXPECT_EQ(Record(bytes), picture);
+        }
+    }
+}
+
+// Through the user's proxy, HTTPS goes by CONNECT: here to a host that no name server knows, whose certificate the
+// server shows.
+TEST(PictureSource, OverHttpsGoesThroughTheUsersProxyByConnect) {
+    const TlsFront& front = TlsFront::Get();
+    const SourceServer server(std::chrono::seconds(20), {AnswerWith(BitmapFile(8, 8))});
+    std::wstring url = front.Url(server, L"a.bmp", TlsFront::Certificate::kOtherName);
+    url.replace(url.find(L"127.0.0.1"), 9, L"other.invalid");
+    std::string address;
+    for (const wchar_t c : front.Proxy()) address += static_cast<char>(c);
+    const InternetSettingsWithProxy settings(address);
+    EXPECT_EQ(CODE_OF(ReadPictureSource(url)), S_OK);
+}
+
+// Over HTTPS too a reading given up on ends at once, whether the server is silent in the handshake or after it, and
+// the bounds of an answer's parts hold on what it decrypts.
+TEST(PictureSource, OverHttpsAReadingGivenUpOnEndsAtOnce) {
+    using namespace std::chrono_literals;
+    const TlsFront& front = TlsFront::Get();
+    const SourceServer good(30s, {AnswerWith(BitmapFile(8, 8))});
+    EXPECT_EQ(CODE_OF(ReadPictureSource(front.Url(good, L"a.bmp"))), S_OK);
+    const std::set<DWORD> threads = Threads();
+    {
+        const SourceServer headers(60s, {"HTTP/1.1 200 OK\r\n", true, {}, {}, HeaderLines()}),
+            chunk(60s, {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFFFFFFFFFF\r\n", true}),
+            afterTheHandshake(60s), inTheHandshake(60s);
+        std::wstring inTheHandshakeUrl = inTheHandshake.Url() + L"/a.bmp";
+        inTheHandshakeUrl.replace(0, 4, L"https");
+        const struct {
+            std::wstring url;
+            HRESULT expected;
+        } cases[] = {
+            {front.Url(headers, L"a.bmp"), INET_E_DOWNLOAD_FAILURE},
+            {front.Url(chunk, L"a.bmp"), CTL_E_INVALIDPICTURE},
+            {front.Url(afterTheHandshake, L"a.bmp"), INET_E_RESOURCE_NOT_FOUND},
+            {inTheHandshakeUrl, INET_E_RESOURCE_NOT_FOUND},
+        };
+        std::wstring images;
+        for (const auto& c : cases) images += L"<Image PictureSource='" + c.url + L"'/>";
+        {
+            const PictureSourceWait wait(ParseXML(L"<a>" + images + L"</a>"));
+            for (const auto& c : cases) EXPECT_EQ(CODE_OF(ReadPictureSource(c.url)), c.expected);
+        }
+        EXPECT_TRUE(Soon([&] { return headers.OpenConnections() + chunk.OpenConnections() == 0; }));
+        EXPECT_FALSE(afterTheHandshake.HasRunOut() || inTheHandshake.HasRunOut());
+    }
+    EXPECT_TRUE(Soon([&] { return NoThreadBeyond(threads); }));
+    EXPECT_EQ(CODE_OF(ReadPictureSource(front.Url(good, L"b.bmp"))), S_OK);
+}
+
+}  // namespace
+}  // namespace fixtara
