@@ -7,6 +7,7 @@
 #include <set>
 
 #include "foundation/picture/ole_picture.h"
+#include "foundation/source/dns_name.h"
 #include "foundation/source/picture_source.h"
 #include "support/costs.h"
 #include "support/expect.h"
@@ -261,42 +262,191 @@ TEST(PictureSource, OneNamedWhileEveryPlaceIsTakenWaitsForOne) {
     for (long i = kMostSourceReadings; i >= 0; --i) EXPECT_EQ(CODE_OF(ReadPictureSource(url(i))), S_OK) << i;
 }
 
-// Over HTTPS a source is read only from a server whose certificate leads to a root that the user trusts and names
-// the host asked for; the bytes then come whole, however many records bring them.
-TEST(PictureSource, OverHttpsComesOnlyFromTheServerThatTheCertificateNames) {
+// Over HTTPS a source is read only from a server whose certificate's chain ends in a root that the user trusts, with
+// no error on its way, and names the host asked for: an address by an address entry alone. The bytes then come whole,
+// however many records bring them.
+TEST(PictureSource, OverHttpsComesOnlyFromTheServerThatATrustedChainNames) {
     using Certificate = TlsFront::Certificate;
     const TlsFront& front = TlsFront::Get();
     const Record picture = BitmapFile(300, 200);
-    const SourceServer server(std::chrono::seconds(30), {AnswerWith(picture)});
+    const SourceServer server(std::chrono::seconds(60), {AnswerWith(picture)});
     const struct {
         const char* name;
         Certificate certificate;
         HRESULT expected;
     } cases[] = {
         {"trusted", Certificate::kTrusted, S_OK},
+        {"through an intermediate that the server sends", Certificate::kThroughIntermediate, S_OK},
+        {"naming the address only", Certificate::kAddressOnly, S_OK},
         {"for another name", Certificate::kOtherName, INET_E_DOWNLOAD_FAILURE},
         {"of no trusted root", Certificate::kUntrusted, INET_E_DOWNLOAD_FAILURE},
+        {"of an authority in no store", Certificate::kOfUnknownAuthority, INET_E_DOWNLOAD_FAILURE},
+        {"of the root's name and another key", Certificate::kForgedIssuer, INET_E_DOWNLOAD_FAILURE},
+        {"through one that is no authority", Certificate::kThroughNoAuthority, INET_E_DOWNLOAD_FAILURE},
+        {"through an intermediate not sent", Certificate::kIntermediateNotSent, INET_E_DOWNLOAD_FAILURE},
+        {"for *.0.0.1", Certificate::kWildcardOfAddress, INET_E_DOWNLOAD_FAILURE},
+        {"for localhost", Certificate::kLocalhost, INET_E_DOWNLOAD_FAILURE},
     };
     for (const auto& c : cases) {
         std::vector<std::uint8_t> bytes;
         EXPECT_EQ(CODE_OF(bytes = ReadPictureSource(front.Url(server, L"a.bmp", c.certificate))), c.expected) << c.name;
         if (c.expected == S_OK) {
-            EXPECT_EQ(Record(bytes), picture);
+            EXPECT_EQ(Record(bytes), picture) << c.name;
         }
+    }
+    // A whole name, its last dot and all, is the name that the certificate gives. The server answers a few
+    // connections only.
+    for (const wchar_t* host : {L"localhost", L"LocalHost."}) {
+        const SourceServer another(std::chrono::seconds(20), {AnswerWith(picture)});
+        std::wstring url = front.Url(another, L"a.bmp", Certificate::kLocalhost);
+        url.replace(url.find(L"127.0.0.1"), 9, host);
+        EXPECT_EQ(CODE_OF(ReadPictureSource(url)), S_OK) << host;
     }
 }
 
+// A certificate's DNS name names a host as browsers take it.
+TEST(PictureSource, ACertificatesNameMatchesAsBrowsersMatchIt) {
+    const struct {
+        const wchar_t *name, *host;
+        bool matches;
+    } cases[] = {
+        {L"localhost", L"LocalHost", true},
+        {L"localhost.", L"localhost", true},
+        {L"localhost", L"localhost.", true},
+        {L"*.example.com", L"a.example.com", true},
+        {L"*.Example.com", L"a.example.COM.", true},
+        {L"*.example.com", L"a.b.example.com", false},
+        {L"*.example.com", L"example.com", false},
+        {L"*.example.com", L".example.com", false},
+        {L"a*.example.com", L"ab.example.com", false},
+        {L"*a.example.com", L"ba.example.com", false},
+        {L"www.*.com", L"www.a.com", false},
+        {L"*.*.example.com", L"a.b.example.com", false},
+        {L"*.com", L"example.com", false},
+        {L"*", L"localhost", false},
+        {L"example.com", L"example.com.other", false},
+        {L"", L"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DnsNameMatches(c.name, c.host), c.matches) << c.name << L" " << c.host;
+}
+
 // Through the user's proxy, HTTPS goes by CONNECT: here to a host that no name server knows, whose certificate the
-// server shows.
+// server shows. A proxy that answers the tunnel itself shows a certificate of its own, which no trusted root vouches
+// for.
 TEST(PictureSource, OverHttpsGoesThroughTheUsersProxyByConnect) {
     const TlsFront& front = TlsFront::Get();
     const SourceServer server(std::chrono::seconds(20), {AnswerWith(BitmapFile(8, 8))});
     std::wstring url = front.Url(server, L"a.bmp", TlsFront::Certificate::kOtherName);
     url.replace(url.find(L"127.0.0.1"), 9, L"other.invalid");
-    std::string address;
-    for (const wchar_t c : front.Proxy()) address += static_cast<char>(c);
-    const InternetSettingsWithProxy settings(address);
-    EXPECT_EQ(CODE_OF(ReadPictureSource(url)), S_OK);
+    const auto address = [](const std::wstring& proxy) { return std::string(proxy.begin(), proxy.end()); };
+    {
+        const InternetSettingsWithProxy settings(address(front.Proxy()));
+        EXPECT_EQ(CODE_OF(ReadPictureSource(url)), S_OK);
+    }
+    const InternetSettingsWithProxy settings(address(front.LyingProxy()));
+    EXPECT_EQ(CODE_OF(ReadPictureSource(front.Url(server, L"a.bmp"))), INET_E_DOWNLOAD_FAILURE);
+}
+
+// A body is whole when it has all of its length or chunks; one without either when the connection ends, but over TLS
+// only if the server said so with its closing notice: a cut made by anyone on the way is no end of the picture.
+TEST(PictureSource, OverHttpsABodyCutShortIsNoPicture) {
+    const TlsFront& front = TlsFront::Get();
+    const Record picture = BitmapFile(300, 200);
+    const std::string file(picture.begin(), picture.end());
+    char size[16]{};
+    std::to_chars(std::begin(size), std::end(size), file.size(), 16);
+    const struct {
+        const char* name;
+        std::string answer;
+        bool cut;
+        HRESULT expected;
+    } cases[] = {
+        {"to the closing notice", AnswerHead() + file, false, S_OK},
+        {"to a close without it", AnswerHead() + file, true, INET_E_DOWNLOAD_FAILURE},
+        {"half of it, without it", AnswerHead() + file.substr(0, file.size() / 2), true, INET_E_DOWNLOAD_FAILURE},
+        {"of its length, then the notice", AnswerWith(picture), false, S_OK},
+        {"short of its length", AnswerWith(picture, 1), false, INET_E_DOWNLOAD_FAILURE},
+        {"short of its chunk", Chunked(std::string(size) + "\r\n" + file.substr(1)), false, INET_E_DOWNLOAD_FAILURE},
+        {"short of its last chunk", Chunked(std::string(size) + "\r\n" + file + "\r\n"), false,
+         INET_E_DOWNLOAD_FAILURE},
+    };
+    for (const auto& c : cases) {
+        const SourceServer server(std::chrono::seconds(20), {c.answer});
+        std::vector<std::uint8_t> bytes;
+        EXPECT_EQ(CODE_OF(bytes = ReadPictureSource(front.Url(server, L"a.bmp", {}, c.cut))), c.expected) << c.name;
+        if (c.expected == S_OK) {
+            EXPECT_EQ(Record(bytes), picture) << c.name;
+        }
+    }
+}
+
+// URLs that the platform's HTTP client read, and what their request then says: an IPv6 address, a Location with a
+// byte beyond ASCII (in percent signs, as it came), a password in percent signs (decoded), and a relative Location
+// that climbs after a user name.
+TEST(PictureSource, ReadsTheUrlsThatThePlatformsClientRead) {
+    const Record picture = BitmapFile(8, 8);
+    const std::string file = AnswerWith(picture);
+    const auto redirect = [](std::string_view location) {
+        return "HTTP/1.1 302 Found\r\nLocation: " + std::string(location) + "\r\nContent-Length: 0\r\n\r\n";
+    };
+    const struct {
+        const char* name;
+        SourceServer::Answer answer;
+        bool ipv6;
+        std::wstring beforeHost, path;
+        std::string request;
+    } cases[] = {
+        {"IPv6", {file}, true, L"", L"/a.bmp", "GET /a.bmp HTTP/1.1\r\nHost: [::1]:"},
+        {"Location of Latin-1",
+         {redirect("/caf\xE9.bmp"), false, {}, {}, {}, file},
+         false,
+         L"",
+         L"/a.bmp",
+         "GET /caf%E9.bmp HTTP/1.1\r\n"},
+        {"Location of UTF-8",
+         {redirect("/caf\xC3\xA9.bmp"), false, {}, {}, {}, file},
+         false,
+         L"",
+         L"/a.bmp",
+         "GET /caf%C3%A9.bmp HTTP/1.1\r\n"},
+        {"password in percent signs",
+         {file},
+         false,
+         L"user:pa%3Ass@",
+         L"/a.bmp",
+         "\r\nAuthorization: Basic dXNlcjpwYTpzcw=="},
+        {"climbing after a user name",
+         {redirect("../d.bmp"), false, {}, {}, {}, file},
+         false,
+         L"user@",
+         L"/a/b/c.bmp",
+         "GET /a/d.bmp HTTP/1.1\r\n"},
+    };
+    for (const auto& c : cases) {
+        const SourceServer server(std::chrono::seconds(20), c.answer, c.ipv6);
+        std::wstring url = server.Url();
+        url.insert(url.find(L"//") + 2, c.beforeHost);
+        std::vector<std::uint8_t> bytes;
+        EXPECT_EQ(CODE_OF(bytes = ReadPictureSource(url + c.path)), S_OK) << c.name;
+        EXPECT_EQ(Record(bytes), picture) << c.name;
+        const std::vector<std::string> requests = server.Requests();
+        ASSERT_FALSE(requests.empty()) << c.name;
+        EXPECT_NE(requests.back().find(c.request), std::string::npos) << c.name << "\n" << requests.back();
+    }
+}
+
+// A file URL names its file by the escapes of its name's UTF-8, as a browser writes it; other escapes stay as the
+// platform reads them.
+TEST(PictureSource, AFileUrlNamesItsFileByTheEscapesOfItsUtf8) {
+    const ScratchFolder folder;
+    const Bstr path = folder.Write(L"caf\u00E9 \u20AC.bmp", BitmapFile(60, 1));
+    std::wstring url(3 * path.View().size() + 8, L'\0');
+    auto length = static_cast<DWORD>(url.size());
+    Check(UrlCreateFromPathW(folder.Path(L"").Get(), url.data(), &length, 0));
+    url.resize(length);
+    if (!url.ends_with(L'/')) url += L'/';
+    EXPECT_EQ(CODE_OF(ReadPictureSource(url + L"caf%C3%A9%20%E2%82%AC.bmp")), S_OK);
+    EXPECT_EQ(CODE_OF(ReadPictureSource(url + L"caf%C3%A9%20%E2%82.bmp")), INET_E_RESOURCE_NOT_FOUND);
 }
 
 // Over HTTPS too a reading given up on ends at once, whether the server is silent in the handshake or after it, and
