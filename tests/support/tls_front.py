@@ -20,8 +20,9 @@ import sys
 import tempfile
 import threading
 
-# Extensions of a certificate, by its role. None names a key identifier, so that a chain is built by names alone, and a
-# certificate that names an authority's name is checked against that authority's key.
+# Extensions of a certificate, by its role. Only the forger and what it signs name key identifiers, as openssl writes
+# them: the others' chains are built by names alone, so that a certificate that names an authority is checked against
+# that authority's key.
 AUTHORITY = "basicConstraints = critical,CA:TRUE\nkeyUsage = critical,keyCertSign,cRLSign\n"
 NO_AUTHORITY = "basicConstraints = critical,CA:FALSE\n"
 NO_KEY_NAMES = "subjectKeyIdentifier = none\nauthorityKeyIdentifier = none\n"
@@ -56,11 +57,11 @@ CERTIFICATES = [
 LYING_PROXY = 3
 
 
-def make_certificate(folder, label, name, extensions, signer=None):
+def make_certificate(folder, label, name, extensions, signer=None, identifiers=False):
     """The paths of a new key and certificate; `signer` is the pair of an authority's."""
     key, pem, config = (os.path.join(folder, f"{label}.{kind}") for kind in ("key", "pem", "cnf"))
     with open(config, "w") as text:
-        text.write("[req]\ndistinguished_name = dn\n[dn]\n[ext]\n" + extensions + NO_KEY_NAMES)
+        text.write("[req]\ndistinguished_name = dn\n[dn]\n[ext]\n" + extensions + ("" if identifiers else NO_KEY_NAMES))
     # Keys on an elliptic curve, which even an emulated machine makes at once.
     command = ["openssl", "req", "-x509", "-config", config, "-extensions", "ext", "-newkey", "ec", "-pkeyopt",
                "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj", f"/CN={name}", "-keyout", key,
@@ -80,13 +81,14 @@ def make_fronts(folder):
     """The context of each front, and the certificates that the test program trusts."""
     authorities, trusted = {}, []
     for label, (name, signer, extensions, trust) in AUTHORITIES.items():
-        authorities[label] = make_certificate(folder, label, name, extensions, authorities.get(signer))
+        authorities[label] = make_certificate(folder, label, name, extensions, authorities.get(signer),
+                                              label == "forger")
         if trust:
             trusted.append(der_of(authorities[label][1]))
     contexts = []
     for index, (name, alternatives, signer, trust, sent) in enumerate(CERTIFICATES):
         extensions = NO_AUTHORITY + f"subjectAltName = {alternatives}\n"
-        key, pem = make_certificate(folder, str(index), name, extensions, authorities.get(signer))
+        key, pem = make_certificate(folder, str(index), name, extensions, authorities.get(signer), signer == "forger")
         chain = os.path.join(folder, f"{index}.chain")
         with open(chain, "w") as text:
             for each in [pem] + [authorities[label][1] for label in sent]:
