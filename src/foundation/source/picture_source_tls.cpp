@@ -40,7 +40,9 @@ using Chain = Owner<PCCERT_CHAIN_CONTEXT, CertFreeCertificateChain>;
 using LocalBlock = Owner<HLOCAL, LocalFree>;
 
 // Errors of a chain that say nothing against it: whether a certificate was revoked cannot be known when nothing is
-// fetched to learn it.
+// fetched to learn it. The chain engine is not asked to check revocation at all: its check asks a certificate's
+// OCSP responder over the network even when told to use its cache only, on a wait of its own that no one can stop.
+// A revocation that the chain reports all the same is refused.
 constexpr DWORD kUnknowable = CERT_TRUST_REVOCATION_STATUS_UNKNOWN | CERT_TRUST_IS_OFFLINE_REVOCATION;
 
 const SecBuffer* FindBuffer(const SecBuffer* buffers, std::size_t count, ULONG type) {
