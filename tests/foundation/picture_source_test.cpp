@@ -286,6 +286,7 @@ TEST(PictureSource, OverHttpsComesOnlyFromTheServerThatATrustedChainNames) {
         {"through an intermediate not sent", Certificate::kIntermediateNotSent, INET_E_DOWNLOAD_FAILURE},
         {"for *.0.0.1", Certificate::kWildcardOfAddress, INET_E_DOWNLOAD_FAILURE},
         {"for localhost", Certificate::kLocalhost, INET_E_DOWNLOAD_FAILURE},
+        {"of a subject localhost alone", Certificate::kCommonNameOnly, INET_E_DOWNLOAD_FAILURE},
     };
     for (const auto& c : cases) {
         std::vector<std::uint8_t> bytes;
@@ -294,11 +295,14 @@ TEST(PictureSource, OverHttpsComesOnlyFromTheServerThatATrustedChainNames) {
             EXPECT_EQ(Record(bytes), picture) << c.name;
         }
     }
-    // A whole name, its last dot and all, is the name that the certificate gives. The server answers a few
-    // connections only.
-    for (const wchar_t* host : {L"localhost", L"LocalHost."}) {
+    // A whole name, its last dot and all, is the name that the certificate gives, and a certificate without other
+    // names gives its subject's. The server answers a few connections only.
+    const std::pair<const wchar_t*, Certificate> named[] = {{L"localhost", Certificate::kLocalhost},
+                                                            {L"LocalHost.", Certificate::kLocalhost},
+                                                            {L"localhost", Certificate::kCommonNameOnly}};
+    for (const auto& [host, certificate] : named) {
         const SourceServer another(std::chrono::seconds(20), {AnswerWith(picture)});
-        std::wstring url = front.Url(another, L"a.bmp", Certificate::kLocalhost);
+        std::wstring url = front.Url(another, L"a.bmp", certificate);
         url.replace(url.find(L"127.0.0.1"), 9, host);
         EXPECT_EQ(CODE_OF(ReadPictureSource(url)), S_OK) << host;
     }

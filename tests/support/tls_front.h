@@ -22,15 +22,16 @@ public:
         kOtherName,            // Its own, which the roots hold, for other.invalid only.
         kUntrusted,            // Its own, which no root vouches for.
         kOfUnknownAuthority,   // An authority's that is in no store, sent without it.
-        kForgedIssuer,         // Naming the trusted root as its issuer, but signed by another key.
+        kForgedIssuer,         // Naming the trusted root as its issuer, but signed by another key of that name.
         kThroughNoAuthority,   // Signed by a certificate of the root's that is marked as no authority, sent with it.
         kIntermediateNotSent,  // An intermediate authority's of the root's, sent without it.
         kThroughIntermediate,  // The same, sent with it.
         kWildcardOfAddress,    // The root's, for *.0.0.1 only.
         kAddressOnly,          // The root's, for the address only.
         kLocalhost,            // The root's, for localhost only.
+        kCommonNameOnly,       // The root's, whose subject is localhost, with no alternative names.
     };
-    static constexpr std::size_t kCertificates = 11;
+    static constexpr std::size_t kCertificates = 12;
 
     // Started on first use, for the rest of the program.
     static const TlsFront& Get();

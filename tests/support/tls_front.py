@@ -20,12 +20,9 @@ import sys
 import tempfile
 import threading
 
-# Extensions of a certificate, by its role. Only the forger and what it signs name key identifiers, as openssl writes
-# them: the others' chains are built by names alone, so that a certificate that names an authority is checked against
-# that authority's key.
+# Extensions of a certificate, by its role; openssl adds the key identifiers, by which a chain is built.
 AUTHORITY = "basicConstraints = critical,CA:TRUE\nkeyUsage = critical,keyCertSign,cRLSign\n"
 NO_AUTHORITY = "basicConstraints = critical,CA:FALSE\n"
-NO_KEY_NAMES = "subjectKeyIdentifier = none\nauthorityKeyIdentifier = none\n"
 
 # The authorities: each one's name, the one that signs it (None for itself), its extensions and whether the test program
 # trusts it. The forger takes the trusted root's name with a key of its own.
@@ -37,8 +34,8 @@ AUTHORITIES = {
     "not an authority": ("Fixtara Test Not An Authority", "root", NO_AUTHORITY, False),
 }
 
-# The certificate of each front, in the order of TlsFront::Certificate: its name, the names it is for, the authority
-# that signs it (None for itself), whether the test program trusts it and the authorities that the front sends with it.
+# The certificate of each front, in the order of TlsFront::Certificate: its name, the names it is for (None for no
+# alternative names), the authority that signs it (None for itself), whether the test program trusts it and the authorities that the front sends with it.
 ADDRESS = "DNS:127.0.0.1,IP:127.0.0.1"
 CERTIFICATES = [
     ("127.0.0.1", ADDRESS, None, True, []),
@@ -52,16 +49,17 @@ CERTIFICATES = [
     ("*.0.0.1", "DNS:*.0.0.1", "root", False, []),
     ("127.0.0.1", "IP:127.0.0.1", "root", False, []),
     ("localhost", "DNS:localhost", "root", False, []),
+    ("localhost", None, "root", False, []),
 ]
 # The certificate that the proxy shows when it answers a tunnel itself.
 LYING_PROXY = 3
 
 
-def make_certificate(folder, label, name, extensions, signer=None, identifiers=False):
+def make_certificate(folder, label, name, extensions, signer=None):
     """The paths of a new key and certificate; `signer` is the pair of an authority's."""
     key, pem, config = (os.path.join(folder, f"{label}.{kind}") for kind in ("key", "pem", "cnf"))
     with open(config, "w") as text:
-        text.write("[req]\ndistinguished_name = dn\n[dn]\n[ext]\n" + extensions + ("" if identifiers else NO_KEY_NAMES))
+        text.write("[req]\ndistinguished_name = dn\n[dn]\n[ext]\n" + extensions)
     # Keys on an elliptic curve, which even an emulated machine makes at once.
     command = ["openssl", "req", "-x509", "-config", config, "-extensions", "ext", "-newkey", "ec", "-pkeyopt",
                "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj", f"/CN={name}", "-keyout", key,
@@ -81,14 +79,13 @@ def make_fronts(folder):
     """The context of each front, and the certificates that the test program trusts."""
     authorities, trusted = {}, []
     for label, (name, signer, extensions, trust) in AUTHORITIES.items():
-        authorities[label] = make_certificate(folder, label, name, extensions, authorities.get(signer),
-                                              label == "forger")
+        authorities[label] = make_certificate(folder, label, name, extensions, authorities.get(signer))
         if trust:
             trusted.append(der_of(authorities[label][1]))
     contexts = []
     for index, (name, alternatives, signer, trust, sent) in enumerate(CERTIFICATES):
-        extensions = NO_AUTHORITY + f"subjectAltName = {alternatives}\n"
-        key, pem = make_certificate(folder, str(index), name, extensions, authorities.get(signer), signer == "forger")
+        extensions = NO_AUTHORITY + (f"subjectAltName = {alternatives}\n" if alternatives else "")
+        key, pem = make_certificate(folder, str(index), name, extensions, authorities.get(signer))
         chain = os.path.join(folder, f"{index}.chain")
         with open(chain, "w") as text:
             for each in [pem] + [authorities[label][1] for label in sent]:
