@@ -21,6 +21,20 @@ constexpr int kStartingSeconds = 180;
 
 std::wstring Wide(std::string_view text) { return {text.begin(), text.end()}; }
 
+// The user's roots are kept in the registry, a key for each named by its SHA-1 thumbprint. Wine answers a deletion
+// from the store as done but keeps the key, so the key goes too: else every run would leave its roots behind.
+void DeleteRootKey(PCCERT_CONTEXT certificate) {
+    BYTE hash[20];
+    DWORD size = sizeof hash;
+    if (!CertGetCertificateContextProperty(certificate, CERT_SHA1_HASH_PROP_ID, hash, &size)) return;
+    std::wstring key = L"Software\\Microsoft\\SystemCertificates\\Root\\Certificates\\";
+    for (DWORD i = 0; i < size; ++i) {
+        constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
+        key += {kDigits[hash[i] >> 4], kDigits[hash[i] & 0xF]};
+    }
+    RegDeleteKeyW(HKEY_CURRENT_USER, key.c_str());
+}
+
 void ForEachRoot(const std::vector<std::vector<BYTE>>& roots, bool add) {
     HCERTSTORE store = CertOpenSystemStoreW(0, L"Root");
     ASSERT_NE(store, nullptr);
@@ -33,6 +47,7 @@ void ForEachRoot(const std::vector<std::vector<BYTE>>& roots, bool add) {
         } else if (PCCERT_CONTEXT found = CertFindCertificateInStore(store, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING,
                                                                      certificate, nullptr)) {
             CertDeleteCertificateFromStore(found);
+            DeleteRootKey(certificate);
         }
         CertFreeCertificateContext(certificate);
     }
