@@ -9,6 +9,7 @@
 #include "foundation/picture/ole_picture.h"
 #include "foundation/source/dns_name.h"
 #include "foundation/source/picture_source.h"
+#include "foundation/source/picture_source_http.h"
 #include "support/costs.h"
 #include "support/expect.h"
 #include "support/picture_files.h"
@@ -306,6 +307,35 @@ TEST(PictureSource, OverHttpsComesOnlyFromTheServerThatATrustedChainNames) {
         url.replace(url.find(L"127.0.0.1"), 9, host);
         EXPECT_EQ(CODE_OF(ReadPictureSource(url)), S_OK) << host;
     }
+}
+
+// A URL of HTTP or HTTPS in its parts, and the URLs that are none.
+TEST(PictureSource, AWebUrlIsReadInItsParts) {
+    const auto parts = [](const wchar_t* url) {
+        const auto location = WebLocationOf(url);
+        if (!location) return std::wstring(L"none");
+        const auto wide = [](const std::string& bytes) { return std::wstring(bytes.begin(), bytes.end()); };
+        return location->origin + L" " + location->host + L" " + location->machine + L" " +
+               std::to_wstring(location->port) + L" " + location->target + L" " + wide(location->user) + L" " +
+               wide(location->password) + (location->secure ? L" secure" : L"");
+    };
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"http://a.example", L"http://a.example a.example a.example 80 /  "},
+        {L"HTTPS://u:p%3Aq%@a.example.:8443?b#c",
+         L"HTTPS://u:p%3Aq%@a.example.:8443 a.example. a.example 8443 /?b#c u p:q% secure"},
+        {L"http://[::1]:65535/a/b", L"http://[::1]:65535 [::1] ::1 65535 /a/b  "},
+        {L"http://u@[::1]/", L"http://u@[::1] [::1] ::1 80 / u "},
+        {L"http://a.example:0/", L"none"},
+        {L"http://a.example:65536/", L"none"},
+        {L"http://a.example:8x/", L"none"},
+        {L"http://:80/", L"none"},
+        {L"http://u@/", L"none"},
+        {L"http://[::1/", L"none"},
+        {L"http://[::1]x/", L"none"},
+        {L"http:/a.example/", L"none"},
+        {L"ftp://a.example/", L"none"},
+    };
+    for (const auto& [url, expected] : cases) EXPECT_EQ(parts(url), expected) << url;
 }
 
 // A certificate's DNS name names a host as browsers take it.
