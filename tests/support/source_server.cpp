@@ -1,6 +1,7 @@
 #include "support/source_server.h"
 
 #include <winsock2.h>
+#include <ws2tcpip.h>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ SourceServer::SourceServer(std::chrono::seconds limit) {
     });
 }
 
-SourceServer::SourceServer(std::chrono::seconds limit, Answer answer) {
+SourceServer::SourceServer(std::chrono::seconds limit, Answer answer, bool ipv6) : ipv6_(ipv6) {
     Listen(kMostConnections);
     thread_ = std::thread([this, answer = std::move(answer), limit] { Serve(answer, limit); });
 }
@@ -63,6 +64,16 @@ bool SourceServer::HasRunOut() const {
     return ranOut_;
 }
 
+std::vector<std::string> SourceServer::Requests() const {
+    const std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+void SourceServer::Record(std::string request) {
+    const std::lock_guard lock(mutex_);
+    requests_.push_back(std::move(request));
+}
+
 bool SourceServer::Stopping() const {
     const std::lock_guard lock(mutex_);
     return stopping_ || ranOut_;
@@ -71,15 +82,22 @@ bool SourceServer::Stopping() const {
 void SourceServer::Listen(int backlog) {
     WSADATA version;
     EXPECT_EQ(WSAStartup(MAKEWORD(2, 2), &version), 0);
-    socket_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in6 address{};
     int size = sizeof address;
+    if (ipv6_) {
+        address.sin6_family = AF_INET6;
+        address.sin6_addr = in6addr_loopback;
+    } else {
+        auto& four = reinterpret_cast<sockaddr_in&>(address);
+        four.sin_family = AF_INET;
+        four.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        size = sizeof four;
+    }
+    socket_ = ::socket(address.sin6_family, SOCK_STREAM, IPPROTO_TCP);
     EXPECT_EQ(bind(socket_, reinterpret_cast<sockaddr*>(&address), size), 0);
     EXPECT_EQ(listen(socket_, backlog), 0);
     EXPECT_EQ(getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size), 0);
-    port_ = ntohs(address.sin_port);
+    port_ = ntohs(address.sin6_port);
 }
 
 void SourceServer::Serve(Answer answer, std::chrono::seconds limit) {
@@ -94,7 +112,8 @@ void SourceServer::Serve(Answer answer, std::chrono::seconds limit) {
         if (connections.size() == kMostConnections || !IsReady(socket_, false)) continue;
         const SOCKET connection = accept(socket_, nullptr, nullptr);
         if (connection == INVALID_SOCKET) break;
-        connections.emplace_back([this, connection, &answer] { AnswerOne(connection, answer); });
+        const bool first = connections.empty();
+        connections.emplace_back([this, connection, &answer, first] { AnswerOne(connection, answer, first); });
     }
     for (std::thread& each : connections) each.join();
     closesocket(socket_);
@@ -110,7 +129,7 @@ bool SourceServer::Pause(std::uintptr_t connection, std::chrono::milliseconds sp
 }
 
 // The request is read first: a socket closed with bytes still unread resets the connection.
-void SourceServer::AnswerOne(std::uintptr_t connection, const Answer& answer) {
+void SourceServer::AnswerOne(std::uintptr_t connection, const Answer& answer, bool first) {
     ++open_;
     std::string request(4096, '\0');
     std::size_t got = 0;
@@ -120,6 +139,7 @@ void SourceServer::AnswerOne(std::uintptr_t connection, const Answer& answer) {
         if (count <= 0) break;
         got += count;
     }
+    Record(request.substr(0, (std::min)(request.find("\r\n\r\n"), got)));
     const auto sendAll = [&](std::string_view piece) {
         for (std::size_t at = 0; at < piece.size();) {
             if (Stopping()) return false;
@@ -131,7 +151,8 @@ void SourceServer::AnswerOne(std::uintptr_t connection, const Answer& answer) {
         }
         return true;
     };
-    bool going = Pause(connection, answer.delay) && sendAll(answer.bytes);
+    bool going =
+        Pause(connection, answer.delay) && sendAll(first ? answer.bytes : answer.afterwards.value_or(answer.bytes));
     while (going && answer.endless) going = Pause(connection, answer.pace) && sendAll(answer.filler);
     closesocket(connection);
     --open_;

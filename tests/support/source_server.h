@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace fixtara {
 
@@ -24,14 +25,19 @@ public:
         std::chrono::milliseconds delay{0};
         std::chrono::milliseconds pace{0};  // this far apart.
         std::string filler = std::string(64 * 1024, '\0');
+        std::optional<std::string> afterwards{};  // In place of `bytes` for every connection after the first.
     };
 
     // Leaves every connection to the system's backlog, unaccepted and unanswered.
     explicit SourceServer(std::chrono::seconds limit);
-    SourceServer(std::chrono::seconds limit, Answer answer);
+    // On ::1 if `ipv6`, else on 127.0.0.1.
+    SourceServer(std::chrono::seconds limit, Answer answer, bool ipv6 = false);
     ~SourceServer();
 
-    std::wstring Url() const { return L"http://127.0.0.1:" + std::to_wstring(port_); }
+    std::wstring Url() const { return (ipv6_ ? L"http://[::1]:" : L"http://127.0.0.1:") + std::to_wstring(port_); }
+
+    // The head of each request that has come, in order.
+    std::vector<std::string> Requests() const;
 
     // Whether it stopped because its time had run out.
     bool HasRunOut() const;
@@ -43,19 +49,22 @@ public:
 
 private:
     void Listen(int backlog);
+    void Record(std::string request);
     void Serve(Answer answer, std::chrono::seconds limit);
-    void AnswerOne(std::uintptr_t connection, const Answer& answer);
+    void AnswerOne(std::uintptr_t connection, const Answer& answer, bool first);
     bool Stopping() const;
     // Until `span` has passed, the server stops or the client closes the connection; false for the last two.
     bool Pause(std::uintptr_t connection, std::chrono::milliseconds span) const;
 
     std::uintptr_t socket_;
     unsigned short port_ = 0;
+    bool ipv6_ = false;
     std::atomic<std::uint64_t> sent_ = 0;
     std::atomic<int> open_ = 0;
     mutable std::mutex mutex_;
     std::condition_variable stop_;
     bool stopping_ = false, ranOut_ = false;
+    std::vector<std::string> requests_;
     std::thread thread_;
 };
 

@@ -21,6 +21,20 @@ constexpr int kStartingSeconds = 180;
 
 std::wstring Wide(std::string_view text) { return {text.begin(), text.end()}; }
 
+// The user's roots are kept in the registry, a key for each named by its SHA-1 thumbprint. Wine answers a deletion
+// from the store as done but keeps the key, so the key goes too: else every run would leave its roots behind.
+void DeleteRootKey(PCCERT_CONTEXT certificate) {
+    BYTE hash[20];
+    DWORD size = sizeof hash;
+    if (!CertGetCertificateContextProperty(certificate, CERT_SHA1_HASH_PROP_ID, hash, &size)) return;
+    std::wstring key = L"Software\\Microsoft\\SystemCertificates\\Root\\Certificates\\";
+    for (DWORD i = 0; i < size; ++i) {
+        constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
+        key += {kDigits[hash[i] >> 4], kDigits[hash[i] & 0xF]};
+    }
+    RegDeleteKeyW(HKEY_CURRENT_USER, key.c_str());
+}
+
 void ForEachRoot(const std::vector<std::vector<BYTE>>& roots, bool add) {
     HCERTSTORE store = CertOpenSystemStoreW(0, L"Root");
     ASSERT_NE(store, nullptr);
@@ -33,17 +47,17 @@ void ForEachRoot(const std::vector<std::vector<BYTE>>& roots, bool add) {
         } else if (PCCERT_CONTEXT found = CertFindCertificateInStore(store, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING,
                                                                      certificate, nullptr)) {
             CertDeleteCertificateFromStore(found);
+            DeleteRootKey(certificate);
         }
         CertFreeCertificateContext(certificate);
     }
     CertCloseStore(store, 0);
 }
 
-// What the front tells on its connection, until it has told `lines` lines or has been silent for the time it may
-// take to start.
-std::vector<std::string> LinesFrom(SOCKET connection, std::size_t lines) {
+// What the front tells on its connection, up to an empty line or a silence of the time that it may take to start.
+std::vector<std::string> LinesFrom(SOCKET connection) {
     std::string text;
-    while (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) < lines) {
+    while (text.find("\n\n") == std::string::npos) {
         fd_set set;
         FD_ZERO(&set);
         FD_SET(connection, &set);
@@ -55,7 +69,7 @@ std::vector<std::string> LinesFrom(SOCKET connection, std::size_t lines) {
         text.append(piece, static_cast<std::size_t>(count));
     }
     std::vector<std::string> result;
-    std::istringstream stream(text);
+    std::istringstream stream(text.substr(0, text.find("\n\n")));
     for (std::string line; std::getline(stream, line);) result.push_back(line);
     return result;
 }
@@ -95,12 +109,12 @@ TlsFront::TlsFront() {
     timeval wait{kStartingSeconds, 0};
     if (select(0, &set, nullptr, nullptr, &wait) == 1) control_ = accept(listener, nullptr, nullptr);
     closesocket(listener);
-    const std::vector<std::string> lines = LinesFrom(control_, 3);
-    EXPECT_EQ(lines.size(), 3u) << "the TLS front needs python3 and openssl";
+    const std::vector<std::string> lines = LinesFrom(control_);
+    EXPECT_GE(lines.size(), 2u) << "the TLS front needs python3 and openssl";
     if (lines.empty()) return;
     std::istringstream ports(lines[0]);
     for (unsigned port = 0; ports >> port;) ports_.push_back(port);
-    EXPECT_EQ(ports_.size(), 4u);
+    EXPECT_EQ(ports_.size(), kCertificates + 2);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         DWORD length = 0;
         EXPECT_TRUE(CryptStringToBinaryA(lines[i].c_str(), 0, CRYPT_STRING_BASE64, nullptr, &length, nullptr, nullptr));
@@ -118,14 +132,21 @@ TlsFront::~TlsFront() {
     WSACleanup();
 }
 
-std::wstring TlsFront::Proxy() const { return L"127.0.0.1:" + std::to_wstring(ports_.empty() ? 1 : ports_.back()); }
+std::wstring TlsFront::Proxy() const {
+    return L"127.0.0.1:" + std::to_wstring(ports_.size() > kCertificates ? ports_[kCertificates] : 1);
+}
 
-std::wstring TlsFront::Url(const SourceServer& server, std::wstring_view path, Certificate certificate) const {
+std::wstring TlsFront::LyingProxy() const {
+    return L"127.0.0.1:" + std::to_wstring(ports_.size() > kCertificates + 1 ? ports_[kCertificates + 1] : 1);
+}
+
+std::wstring TlsFront::Url(const SourceServer& server, std::wstring_view path, Certificate certificate,
+                           bool cut) const {
     const auto which = static_cast<std::size_t>(certificate);
     const unsigned port = which < ports_.size() ? ports_[which] : 1;
     const std::wstring plain = server.Url();
-    return L"https://127.0.0.1:" + std::to_wstring(port) + L"/to/" + plain.substr(plain.rfind(L':') + 1) + L"/" +
-           std::wstring(path);
+    return L"https://127.0.0.1:" + std::to_wstring(port) + (cut ? L"/cut/" : L"/to/") +
+           plain.substr(plain.rfind(L':') + 1) + L"/" + std::wstring(path);
 }
 
 }  // namespace fixtara

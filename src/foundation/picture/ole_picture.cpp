@@ -1,7 +1,7 @@
 #include "foundation/picture/ole_picture.h"
 
 #include "foundation/picture/picture_check.h"
-#include "foundation/picture/picture_source.h"
+#include "foundation/source/picture_source.h"
 
 #include "foundation/storage/primitives.h"
 

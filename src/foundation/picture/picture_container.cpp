@@ -6,7 +6,7 @@
 #include "foundation/arrays/variant_arrays.h"
 #include "foundation/picture/image.h"
 #include "foundation/picture/ole_picture.h"
-#include "foundation/picture/picture_source.h"
+#include "foundation/source/picture_source.h"
 #include "foundation/storage/files.h"
 #include "foundation/storage/part_damage.h"
 #include "foundation/storage/primitives.h"

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "com/property.h"
-#include "foundation/picture/picture_source.h"
+#include "foundation/source/picture_source.h"
 #include "foundation/xml/xml_node.h"
 
 namespace fixtara {

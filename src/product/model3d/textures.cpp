@@ -1,7 +1,7 @@
 #include "product/model3d/textures.h"
 
 #include "foundation/picture/ole_picture.h"
-#include "foundation/picture/picture_source.h"
+#include "foundation/source/picture_source.h"
 #include "foundation/spectrum/spectrum.h"
 #include "foundation/storage/files.h"
 #include "foundation/storage/part_damage.h"

@@ -24,9 +24,14 @@ constexpr DWORD kLongestSilence = 10'000;
 
 class HttpConnection;
 
-// The parts of a URL of HTTP or HTTPS; the target is the path and what follows it, "/" at least.
+// The parts of a URL of HTTP or HTTPS, parsed once. The origin is its scheme and authority, against which with the
+// target a redirection's reference is resolved. The host is as the URL writes it, for the request's head; the machine
+// is the host without the brackets of an IPv6 address or the last dot of a whole name, for the resolver and the
+// certificate. The target is the path and what follows it, "/" at least. The user and the password are their bytes,
+// with the URL's percent signs decoded.
 struct WebLocation {
-    std::wstring host, target, user, password;
+    std::wstring origin, host, machine, target;
+    std::string user, password;
     INTERNET_PORT port;
     bool secure;
 };
@@ -36,17 +41,20 @@ std::optional<WebLocation> WebLocationOf(const std::wstring& url);
 // One GET of an http: or https: URL, through the proxy that the user named in the system's internet settings (else the
 // one set for the platform's HTTP client), by CONNECT for HTTPS. Every wait ends at once with E_ABORT when `stop` is
 // set. A server that cannot be reached, one whose certificate does not lead to a trusted root or does not name it, a
-// head or a chunk's size line past its bound, an answer that the protocol does not allow and a body that ends before
-// the length it claims: INET_E_DOWNLOAD_FAILURE. A chunk or a length past `longest`: CTL_E_INVALIDPICTURE.
+// head or a chunk's size line past its bound, an answer that the protocol does not allow, a body that ends before the
+// length or the chunks that it claims, and one without either that ends over TLS without the closing notice:
+// INET_E_DOWNLOAD_FAILURE. A chunk or a length past `longest`: CTL_E_INVALIDPICTURE.
 class HttpExchange {
 public:
-    HttpExchange(const std::wstring& url, HANDLE stop, std::uint64_t longest);
+    HttpExchange(const WebLocation& location, HANDLE stop, std::uint64_t longest);
     ~HttpExchange();
     HttpExchange(const HttpExchange&) = delete;
     HttpExchange& operator=(const HttpExchange&) = delete;
 
     unsigned Status() const noexcept { return status_; }
-    // The URL that an answer of 301, 302, 303, 307 or 308 names, made whole against the one asked for.
+    // The URL that an answer of 301, 302, 303, 307 or 308 names, made whole against the one asked for (by the
+    // library, as the platform's resolution loses its way after a user name); the bytes of its Location from 0x80 go
+    // in percent signs, as they came.
     const std::optional<std::wstring>& Redirection() const noexcept { return redirection_; }
     const std::optional<std::uint64_t>& Length() const noexcept { return length_; }
 
@@ -55,7 +63,8 @@ public:
 
 private:
     void Tunnel(const std::wstring& authority);
-    void ReadHead(const std::wstring& url);
+    void ReadHead(const WebLocation& asked);
+    std::size_t ReadToTheClose(std::span<std::uint8_t> room);
     std::size_t ReadChunked(std::span<std::uint8_t> room);
     std::size_t ReadAtMost(std::span<std::uint8_t> room);  // Of what is left.
     std::string HeadLine();

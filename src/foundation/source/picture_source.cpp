@@ -1,4 +1,4 @@
-#include "foundation/picture/picture_source.h"
+#include "foundation/source/picture_source.h"
 
 #include <winhttp.h>
 
@@ -9,7 +9,7 @@
 #include <span>
 
 #include "com/error.h"
-#include "foundation/picture/picture_source_http.h"
+#include "foundation/source/picture_source_http.h"
 #include "foundation/storage/files.h"
 #include "foundation/storage/shared_file.h"
 #include "foundation/xml/xml_node.h"
@@ -116,14 +116,54 @@ std::vector<std::uint8_t> ReadUntilTheEnd(const ReadInto& read, SourceReading& r
     return bytes;
 }
 
+int HexValue(wchar_t c) {
+    if (c >= L'0' && c <= L'9') return c - L'0';
+    if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+    if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+    return -1;
+}
+
+// The bytes from 0x80 that the percent signs at `at` stand for, and where they end.
+std::pair<std::string, std::size_t> EscapedBytesAt(const std::wstring& url, std::size_t at) {
+    std::string bytes;
+    for (; at + 2 < url.size() && url[at] == L'%'; at += 3) {
+        const int high = HexValue(url[at + 1]), low = HexValue(url[at + 2]);
+        if (high < 8 || low < 0) break;
+        bytes += static_cast<char>(high << 4 | low);
+    }
+    return {bytes, at};
+}
+
+// A URL with its escapes of UTF-8 (caf%C3%A9) in the characters that they stand for, as a browser names the file: the
+// platform's conversion takes each escape for a character of its own. Escapes that make no UTF-8 stay as they are.
+std::wstring WithUtf8Unescaped(const std::wstring& url) {
+    std::wstring result;
+    for (std::size_t at = 0; at < url.size();) {
+        const auto [bytes, end] = EscapedBytesAt(url, at);
+        const int length = bytes.empty() ? 0
+                                         : MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
+                                                               static_cast<int>(bytes.size()), nullptr, 0);
+        if (length <= 0) {
+            result += url[at++];
+            continue;
+        }
+        const std::size_t had = result.size();
+        result.resize(had + static_cast<std::size_t>(length));
+        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), result.data() + had, length);
+        at = end;
+    }
+    return result;
+}
+
 // The path that a source names on this machine, whether it is a path or a file URL.
 std::optional<std::wstring> FilePathOf(const std::wstring& location) {
     if (!UrlIsW(location.c_str(), URLIS_URL)) return location;
     if (!UrlIsW(location.c_str(), URLIS_FILEURL)) return std::nullopt;
+    const std::wstring url = WithUtf8Unescaped(location);
     // No longer than the URL: "file:" and its slashes make room for the drive's two backslashes.
-    std::wstring path(location.size(), L'\0');
+    std::wstring path(url.size(), L'\0');
     auto length = static_cast<DWORD>(path.size());
-    Check(PathCreateFromUrlW(location.c_str(), path.data(), &length, 0));
+    Check(PathCreateFromUrlW(url.c_str(), path.data(), &length, 0));
     path.resize(length);
     return path;
 }
@@ -145,16 +185,15 @@ std::vector<std::uint8_t> ReadDiskFile(SourceReading& reading, const std::wstrin
 }
 
 // HTTP and HTTPS by the library, following the redirections that the platform's client follows, as far as it does.
-std::vector<std::uint8_t> ReadByHttp(SourceReading& reading) {
+std::vector<std::uint8_t> ReadByHttp(SourceReading& reading, WebLocation location) {
     constexpr int kMostRedirections = 10;
-    std::wstring url = reading.location;
     for (int redirections = 0;; ++redirections) {
-        const auto location = WebLocationOf(url);
-        Require(location.has_value(), INET_E_RESOURCE_NOT_FOUND);
-        HttpExchange exchange(url, reading.stop.Get(), reading.longest);
+        HttpExchange exchange(location, reading.stop.Get(), reading.longest);
         const unsigned status = exchange.Status();
         if (exchange.Redirection() && redirections < kMostRedirections) {
-            url = *exchange.Redirection();
+            auto next = WebLocationOf(*exchange.Redirection());
+            Require(next.has_value(), INET_E_RESOURCE_NOT_FOUND);
+            location = std::move(*next);
             continue;
         }
         Require(status >= HTTP_STATUS_OK && status < HTTP_STATUS_AMBIGUOUS, INET_E_RESOURCE_NOT_FOUND);
@@ -165,8 +204,8 @@ std::vector<std::uint8_t> ReadByHttp(SourceReading& reading) {
 void Read(SourceReading& reading) {
     if (const auto path = FilePathOf(reading.location)) {
         reading.bytes = ReadDiskFile(reading, *path);
-    } else if (WebLocationOf(reading.location)) {
-        reading.bytes = ReadByHttp(reading);
+    } else if (auto web = WebLocationOf(reading.location)) {
+        reading.bytes = ReadByHttp(reading, std::move(*web));
     } else {
         Throw(INET_E_UNKNOWN_PROTOCOL);
     }

@@ -2,7 +2,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
-#include "foundation/picture/picture_source_http.h"
+#include "foundation/source/picture_source_http.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,7 +12,7 @@
 
 #include "com/error.h"
 #include "com/owners.h"
-#include "foundation/picture/picture_source_tls.h"
+#include "foundation/source/picture_source_tls.h"
 
 namespace fixtara {
 namespace {
@@ -31,19 +31,50 @@ std::string Utf8(std::wstring_view text) {
     return bytes;
 }
 
-// A request line holds printable ASCII only: the rest goes in percent signs, as UTF-8.
-std::string RequestTarget(std::wstring_view target) {
-    std::string line;
-    for (const char c : Utf8(target)) {
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// Printable ASCII as it is, every other byte in percent signs.
+template <class Text>
+Text Escaped(std::string_view bytes) {
+    Text text;
+    for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte > 0x20 && byte < 0x7F) {
-            line += c;
+            text += static_cast<typename Text::value_type>(byte);
         } else {
-            constexpr char kDigits[] = "0123456789ABCDEF";
-            line += {'%', kDigits[byte >> 4], kDigits[byte & 0xF]};
+            using Unit = typename Text::value_type;
+            text += {Unit{'%'}, static_cast<Unit>(kHexDigits[byte >> 4]), static_cast<Unit>(kHexDigits[byte & 0xF])};
         }
     }
-    return line;
+    return text;
+}
+
+// A request line holds printable ASCII only: the rest goes in percent signs, as UTF-8.
+std::string RequestTarget(std::wstring_view target) { return Escaped<std::string>(Utf8(target)); }
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The bytes of a URL's part in UTF-8 with its percent signs decoded; one without two hexadecimal digits after it
+// stands for itself.
+std::string PercentDecoded(std::wstring_view part) {
+    const std::string bytes = Utf8(part);
+    std::string decoded;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const int high = at + 2 < bytes.size() && bytes[at] == '%' ? HexValue(bytes[at + 1]) : -1;
+        const int low = high >= 0 ? HexValue(bytes[at + 2]) : -1;
+        if (low < 0) {
+            decoded += bytes[at];
+            continue;
+        }
+        decoded += static_cast<char>(high << 4 | low);
+        at += 2;
+    }
+    return decoded;
 }
 
 std::string Base64(std::string_view bytes) {
@@ -136,23 +167,112 @@ std::optional<std::uint64_t> DecimalOf(std::string_view text) {
     return value;
 }
 
+// The path with its "." and ".." segments taken out, as a reference is resolved.
+std::wstring WithoutDotSegments(std::wstring_view path) {
+    std::vector<std::wstring_view> kept;
+    for (std::size_t at = path.starts_with(L'/') ? 1 : 0;;) {
+        const std::size_t end = (std::min)(path.find(L'/', at), path.size());
+        const std::wstring_view segment = path.substr(at, end - at);
+        const bool last = end == path.size();
+        if (segment == L"..") {
+            if (!kept.empty()) kept.pop_back();
+        } else if (segment != L".") {
+            kept.push_back(segment);
+        }
+        // A path that ends in a dot segment names a folder.
+        if (last && (segment == L"." || segment == L"..")) kept.push_back(L"");
+        if (last) break;
+        at = end + 1;
+    }
+    std::wstring result;
+    for (const std::wstring_view segment : kept) (result += L'/') += segment;
+    return result.empty() ? L"/" : result;
+}
+
+bool HasScheme(std::wstring_view reference) {
+    const std::size_t colon = reference.find(L':');
+    if (colon == 0 || colon == std::wstring_view::npos || colon > reference.find_first_of(L"/?#")) return false;
+    return std::all_of(reference.begin(), reference.begin() + static_cast<std::ptrdiff_t>(colon), [](wchar_t c) {
+        return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'+' ||
+               c == L'-' || c == L'.';
+    });
+}
+
+// `reference` made whole against `base`, as HTTP's references are resolved.
+std::wstring Resolved(const WebLocation& base, const std::wstring& reference) {
+    if (HasScheme(reference)) return reference;
+    if (reference.starts_with(L"//")) return base.origin.substr(0, base.origin.find(L':') + 1) + reference;
+    const std::wstring_view target = base.target;
+    const std::wstring_view basePath = target.substr(0, target.find_first_of(L"?#"));
+    const std::wstring_view withoutFragment = target.substr(0, target.find(L'#'));
+    const std::size_t pathEnd = (std::min)(reference.find_first_of(L"?#"), reference.size());
+    const std::wstring_view path = std::wstring_view(reference).substr(0, pathEnd);
+    const std::wstring_view rest = std::wstring_view(reference).substr(pathEnd);
+    if (reference.empty()) return base.origin + std::wstring(withoutFragment);
+    if (path.empty())
+        return base.origin + std::wstring(rest.starts_with(L'#') ? withoutFragment : basePath) + std::wstring(rest);
+    if (path.starts_with(L'/')) return base.origin + WithoutDotSegments(path) + std::wstring(rest);
+    const std::wstring merged = std::wstring(basePath.substr(0, basePath.rfind(L'/') + 1)) + std::wstring(path);
+    return base.origin + WithoutDotSegments(merged) + std::wstring(rest);
+}
+
+// The URL that a Location names, made whole against the one asked for. Its bytes from 0x80 are no characters of any
+// one encoding: they go in percent signs, as they came.
+std::optional<std::wstring> Redirected(const WebLocation& base, std::string_view location) {
+    std::wstring whole = Resolved(base, Escaped<std::wstring>(location));
+    if (whole.size() > kLongestUrl) return std::nullopt;
+    return whole;
+}
+
 }  // namespace
 
+// scheme://[user[:password]@]host[:port][target], the scheme of either case; the host may be an IPv6 address in
+// brackets, which the platform's URL cracker cannot read.
 std::optional<WebLocation> WebLocationOf(const std::wstring& url) {
-    URL_COMPONENTS parts{};
-    parts.dwStructSize = sizeof parts;
-    parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = 1;
-    parts.dwUserNameLength = parts.dwPasswordLength = 1;
-    if (!WinHttpCrackUrl(url.c_str(), 0, 0, &parts)) return std::nullopt;
-    if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return std::nullopt;
-    const auto text = [](const wchar_t* start, DWORD length) { return start ? std::wstring(start, length) : L""; };
-    WebLocation result{
-        text(parts.lpszHostName, parts.dwHostNameLength),
-        text(parts.lpszUrlPath, parts.dwUrlPathLength) + text(parts.lpszExtraInfo, parts.dwExtraInfoLength),
-        text(parts.lpszUserName, parts.dwUserNameLength),
-        text(parts.lpszPassword, parts.dwPasswordLength),
-        parts.nPort,
-        parts.nScheme == INTERNET_SCHEME_HTTPS};
+    const std::size_t schemeEnd = url.find(L"://");
+    if (schemeEnd == std::wstring::npos) return std::nullopt;
+    const std::wstring_view scheme = std::wstring_view(url).substr(0, schemeEnd);
+    const bool secure = scheme.size() == 5 && _wcsnicmp(scheme.data(), L"https", 5) == 0;
+    if (!secure && !(scheme.size() == 4 && _wcsnicmp(scheme.data(), L"http", 4) == 0)) return std::nullopt;
+    const std::wstring_view rest = std::wstring_view(url).substr(schemeEnd + 3);
+    const std::size_t authorityEnd = (std::min)(rest.find_first_of(L"/?#"), rest.size());
+    std::wstring_view authority = rest.substr(0, authorityEnd);
+    WebLocation result{url.substr(0, schemeEnd + 3 + authorityEnd),
+                       {},
+                       {},
+                       std::wstring(rest.substr(authorityEnd)),
+                       {},
+                       {},
+                       0,
+                       secure};
+    if (const std::size_t at = authority.rfind(L'@'); at != std::wstring_view::npos) {
+        const std::wstring_view user = authority.substr(0, at);
+        const std::size_t colon = (std::min)(user.find(L':'), user.size());
+        result.user = PercentDecoded(user.substr(0, colon));
+        result.password = PercentDecoded(user.substr((std::min)(colon + 1, user.size())));
+        authority.remove_prefix(at + 1);
+    }
+    const std::size_t hostEnd = authority.starts_with(L'[') ? authority.find(L']') + 1 : authority.rfind(L':');
+    if (hostEnd == 0) return std::nullopt;
+    const std::wstring_view port = hostEnd < authority.size() ? authority.substr(hostEnd) : L"";
+    result.host = authority.substr(0, (std::min)(hostEnd, authority.size()));
+    if (result.host.empty() || (!port.empty() && port[0] != L':')) return std::nullopt;
+    if (port.size() > 1) {
+        const std::string digits(port.begin() + 1, port.end());
+        const auto number = DecimalOf(digits);
+        if (!number || *number == 0 || *number > 65535) return std::nullopt;
+        result.port = static_cast<INTERNET_PORT>(*number);
+    } else {
+        result.port = secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
+    }
+    // A whole name, such as "localhost.", is the same name to the resolver without its last dot, and a certificate
+    // names it without.
+    const std::wstring& host = result.host;
+    if (host.starts_with(L'[')) {
+        result.machine = host.substr(1, host.size() - 2);
+    } else {
+        result.machine = host.size() > 1 && host.ends_with(L'.') ? host.substr(0, host.size() - 1) : host;
+    }
     if (result.target.empty() || result.target[0] != L'/') result.target.insert(0, 1, L'/');
     return result;
 }
@@ -246,6 +366,9 @@ public:
         }
     }
 
+    // Whether what came before the close is all that the server sent: over TLS, only its closing notice says so.
+    bool EndedWhole() const noexcept { return !tls_ || tls_->EndedByNotice(); }
+
     // What has come first, then straight from the connection; 0 when the server has closed it.
     std::size_t Take(std::span<std::uint8_t> into) {
         if (start_ == end_) return Receive(reinterpret_cast<char*>(into.data()), into.size());
@@ -329,33 +452,31 @@ private:
     std::unique_ptr<TlsSession> tls_;
 };
 
-HttpExchange::HttpExchange(const std::wstring& url, HANDLE stop, std::uint64_t longest) : longest_(longest) {
-    const auto parts = WebLocationOf(url);
-    Require(parts.has_value(), INET_E_DOWNLOAD_FAILURE);
-    const std::wstring authority = parts->host + L':' + std::to_wstring(parts->port);
-    const auto proxy = ProxyFor(parts->host, parts->secure ? L"https" : L"http");
-    std::wstring target = parts->target;
+HttpExchange::HttpExchange(const WebLocation& location, HANDLE stop, std::uint64_t longest) : longest_(longest) {
+    const std::wstring authority = location.host + L':' + std::to_wstring(location.port);
+    const auto proxy = ProxyFor(location.machine, location.secure ? L"https" : L"http");
+    std::wstring target = location.target;
     if (proxy) {
         const std::size_t colon = proxy->rfind(L':');
         const bool hasPort = colon != std::wstring::npos && proxy->find(L']', colon) == std::wstring::npos;
         const unsigned long port = hasPort ? wcstoul(proxy->c_str() + colon + 1, nullptr, 10) : 80;
         connection_ = std::make_unique<HttpConnection>(proxy->substr(0, hasPort ? colon : proxy->size()),
                                                        static_cast<INTERNET_PORT>(port), stop);
-        if (parts->secure) {
+        if (location.secure) {
             Tunnel(authority);
         } else {
             target = L"http://" + authority + target;
         }
     } else {
-        connection_ = std::make_unique<HttpConnection>(parts->host, parts->port, stop);
+        connection_ = std::make_unique<HttpConnection>(location.machine, location.port, stop);
     }
-    if (parts->secure) connection_->Secure(parts->host);
+    if (location.secure) connection_->Secure(location.machine);
     std::string request = "GET " + RequestTarget(target) + " HTTP/1.1\r\nHost: " + RequestTarget(authority) +
                           "\r\nAccept: */*\r\nConnection: close\r\n";
-    if (!parts->user.empty())
-        request += "Authorization: Basic " + Base64(Utf8(parts->user + L':' + parts->password)) + "\r\n";
+    if (!location.user.empty())
+        request += "Authorization: Basic " + Base64(location.user + ':' + location.password) + "\r\n";
     connection_->Send(request + "\r\n");
-    ReadHead(url);
+    ReadHead(location);
 }
 
 // Through the proxy to `authority`, which the proxy must grant with a success; its answer's head counts on its own.
@@ -373,7 +494,7 @@ void HttpExchange::Tunnel(const std::wstring& authority) {
 HttpExchange::~HttpExchange() = default;
 
 // Answers of 100 to 199 come before the real one, and are passed over.
-void HttpExchange::ReadHead(const std::wstring& url) {
+void HttpExchange::ReadHead(const WebLocation& asked) {
     const auto line = [this] { return HeadLine(); };
     bool lengthGiven = false;
     do {
@@ -396,13 +517,7 @@ void HttpExchange::ReadHead(const std::wstring& url) {
             } else if (SameLetters(name, "Transfer-Encoding")) {
                 chunked_ = value.size() >= 7 && SameLetters(value.substr(value.size() - 7), "chunked");
             } else if (SameLetters(name, "Location")) {
-                const std::wstring location(value.begin(), value.end());
-                std::wstring whole(kLongestUrl, L'\0');
-                DWORD size = kLongestUrl;
-                if (SUCCEEDED(UrlCombineW(url.c_str(), location.c_str(), whole.data(), &size, 0))) {
-                    whole.resize(size);
-                    redirection_ = whole;
-                }
+                redirection_ = Redirected(asked, value);
             }
         }
     } while (status_ < 200);
@@ -416,9 +531,18 @@ void HttpExchange::ReadHead(const std::wstring& url) {
 
 std::size_t HttpExchange::ReadBody(std::span<std::uint8_t> room) {
     if (chunked_) return ReadChunked(room);
-    if (!length_) return connection_->Take(room);
+    if (!length_) return ReadToTheClose(room);
     if (left_ == 0 || room.empty()) return 0;
     return ReadAtMost(room);
+}
+
+// A body without a length or chunks ends where the connection does, as HTTP/1.0 has it; a cut made by anyone on the
+// way looks the same, but over TLS the server says that it ends.
+std::size_t HttpExchange::ReadToTheClose(std::span<std::uint8_t> room) {
+    if (room.empty()) return 0;
+    const std::size_t count = connection_->Take(room);
+    Require(count > 0 || connection_->EndedWhole(), INET_E_DOWNLOAD_FAILURE);
+    return count;
 }
 
 // Each chunk is its size in hexadecimal, perhaps with extensions after a semicolon, then its bytes and a line end;

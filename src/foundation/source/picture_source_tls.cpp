@@ -1,13 +1,20 @@
-#include "foundation/picture/picture_source_tls.h"
+// Winsock must come before the platform's other headers.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include "foundation/source/picture_source_tls.h"
 
 #include <schannel.h>
 #include <wincrypt.h>
+#include <winhttp.h>
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "com/error.h"
 #include "com/owners.h"
+#include "foundation/source/dns_name.h"
 
 namespace fixtara {
 namespace {
@@ -30,12 +37,65 @@ void FreeToken(void* token) { FreeContextBuffer(token); }
 using ContextBuffer = Owner<void*, FreeToken>;
 using Certificate = Owner<PCCERT_CONTEXT, CertFreeCertificateContext>;
 using Chain = Owner<PCCERT_CHAIN_CONTEXT, CertFreeCertificateChain>;
+using LocalBlock = Owner<HLOCAL, LocalFree>;
+
+// Errors of a chain that say nothing against it: whether a certificate was revoked cannot be known when nothing is
+// fetched to learn it. The chain engine is not asked to check revocation at all: its check asks a certificate's
+// OCSP responder over the network even when told to use its cache only, on a wait of its own that no one can stop.
+// A revocation that the chain reports all the same is refused.
+constexpr DWORD kUnknowable = CERT_TRUST_REVOCATION_STATUS_UNKNOWN | CERT_TRUST_IS_OFFLINE_REVOCATION;
 
 const SecBuffer* FindBuffer(const SecBuffer* buffers, std::size_t count, ULONG type) {
     for (std::size_t i = 0; i < count; ++i) {
         if (buffers[i].BufferType == type) return &buffers[i];
     }
     return nullptr;
+}
+
+// The bytes of `host` as an IPv4 or IPv6 address, or none if it is a name.
+std::vector<BYTE> AddressOf(const std::wstring& host) {
+    IN6_ADDR six{};
+    IN_ADDR four{};
+    if (InetPtonW(AF_INET, host.c_str(), &four) == 1) {
+        const auto* bytes = reinterpret_cast<const BYTE*>(&four);
+        return {bytes, bytes + sizeof four};
+    }
+    if (InetPtonW(AF_INET6, host.c_str(), &six) == 1) {
+        const auto* bytes = reinterpret_cast<const BYTE*>(&six);
+        return {bytes, bytes + sizeof six};
+    }
+    return {};
+}
+
+// Whether the certificate names `host`: an address by its address entries alone, a name by its DNS entries, or by
+// its subject's common name when it has no alternative names at all, as the platform's own clients take it.
+bool NamesHost(const CERT_CONTEXT& certificate, const std::wstring& host) {
+    const std::vector<BYTE> address = AddressOf(host);
+    const CERT_INFO& info = *certificate.pCertInfo;
+    const CERT_EXTENSION* names = CertFindExtension(szOID_SUBJECT_ALT_NAME2, info.cExtension, info.rgExtension);
+    if (!names) {
+        if (!address.empty()) return false;
+        wchar_t common[256]{};
+        CertGetNameStringW(&certificate, CERT_NAME_ATTR_TYPE, 0, const_cast<char*>(szOID_COMMON_NAME), common,
+                           static_cast<DWORD>(std::size(common)));
+        return common[0] != L'\0' && DnsNameMatches(common, host);
+    }
+    void* decoded = nullptr;
+    DWORD size = 0;
+    if (!CryptDecodeObjectEx(X509_ASN_ENCODING, X509_ALTERNATE_NAME, names->Value.pbData, names->Value.cbData,
+                             CRYPT_DECODE_ALLOC_FLAG, nullptr, &decoded, &size))
+        return false;
+    const LocalBlock owner(decoded);
+    const auto& list = *static_cast<const CERT_ALT_NAME_INFO*>(decoded);
+    for (const CERT_ALT_NAME_ENTRY& entry : std::span(list.rgAltEntry, list.cAltEntry)) {
+        if (address.empty() && entry.dwAltNameChoice == CERT_ALT_NAME_DNS_NAME && entry.pwszDNSName &&
+            DnsNameMatches(entry.pwszDNSName, host))
+            return true;
+        if (!address.empty() && entry.dwAltNameChoice == CERT_ALT_NAME_IP_ADDRESS &&
+            std::ranges::equal(std::span(entry.IPAddress.pbData, entry.IPAddress.cbData), address))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -99,8 +159,10 @@ void TlsSession::Negotiate(const std::wstring& host) {
     ThrowTransferFailure();
 }
 
-// The certificate's chain must end in a root that the system trusts, for a server's use, and the certificate must
-// name the host; nothing is fetched from the network to build the chain.
+// The certificate's chain must end in a root that the system trusts, for a server's use, with no error on its way, and
+// the certificate must name the host; nothing is fetched from the network to build the chain. The SSL policy alone
+// would pass a chain with a missing issuer or through a certificate that is no authority, and knows no address
+// entries: the chain's own status is read as well, and the name is checked here.
 void TlsSession::CheckCertificate(const std::wstring& host) const {
     PCCERT_CONTEXT remote = nullptr;
     auto context = context_;
@@ -120,10 +182,12 @@ void TlsSession::CheckCertificate(const std::wstring& host) const {
                 built,
             INET_E_DOWNLOAD_FAILURE);
     const Chain chain(built);
+    Require((chain.Get()->TrustStatus.dwErrorStatus & ~kUnknowable) == 0, INET_E_DOWNLOAD_FAILURE);
     std::wstring name = host;
     SSL_EXTRA_CERT_CHAIN_POLICY_PARA server{};
     server.cbSize = sizeof server;
     server.dwAuthType = AUTHTYPE_SERVER;
+    server.fdwChecks = SECURITY_FLAG_IGNORE_CERT_CN_INVALID;
     server.pwszServerName = name.data();
     CERT_CHAIN_POLICY_PARA policy{};
     policy.cbSize = sizeof policy;
@@ -133,6 +197,7 @@ void TlsSession::CheckCertificate(const std::wstring& host) const {
     Require(
         CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain.Get(), &policy, &verdict) && verdict.dwError == 0,
         INET_E_DOWNLOAD_FAILURE);
+    Require(NamesHost(*remote, host), INET_E_DOWNLOAD_FAILURE);
 }
 
 // False when the server has closed the connection; no more than `longest` bytes wait to be decrypted.
@@ -172,7 +237,10 @@ void TlsSession::Send(std::string_view bytes) {
 }
 
 // A record is decrypted once it has come whole. The server's notice that it closes, or its closing the connection
-// between records, ends the session; a record cut short is a failed transfer.
+// between records, ends the session; a record cut short is a failed transfer. The platform's provider may answer the
+// notice as a record that brings nothing, which the close then follows: a close after such a record ends the session
+// by the notice too. Anyone on the way can close the connection after a record of data, but no one else can make a
+// record.
 std::size_t TlsSession::Receive(char* into, std::size_t size) {
     for (int empty = 0; taken_ == plain_.size(); ++empty) {
         if (ended_) return 0;
@@ -183,6 +251,7 @@ std::size_t TlsSession::Receive(char* into, std::size_t size) {
             if (ReceiveMore(kLongestRecord)) continue;
             Require(incoming_.empty(), INET_E_DOWNLOAD_FAILURE);
             ended_ = true;
+            endedByNotice_ = lastBroughtNothing_;
             return 0;
         }
         SecBuffer parts[4] = {{static_cast<ULONG>(incoming_.size()), SECBUFFER_DATA, incoming_.data()},
@@ -196,11 +265,13 @@ std::size_t TlsSession::Receive(char* into, std::size_t size) {
             continue;
         }
         if (status == SEC_I_CONTEXT_EXPIRED) {
-            ended_ = true;
+            ended_ = endedByNotice_ = true;
             return 0;
         }
         Require(status == SEC_E_OK || status == SEC_I_RENEGOTIATE, INET_E_DOWNLOAD_FAILURE);
-        if (const SecBuffer* data = FindBuffer(parts, 4, SECBUFFER_DATA); data && data->cbBuffer > 0) {
+        const SecBuffer* data = FindBuffer(parts, 4, SECBUFFER_DATA);
+        lastBroughtNothing_ = !data || data->cbBuffer == 0;
+        if (!lastBroughtNothing_) {
             const auto* start = static_cast<const char*>(data->pvBuffer);
             plain_.assign(start, start + data->cbBuffer);
             empty = -1;

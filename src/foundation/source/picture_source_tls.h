@@ -24,9 +24,11 @@ public:
     // Fills `into` with what comes next, at most `size` bytes; 0 when the server has closed the connection.
     using ReceiveBytes = std::function<std::size_t(char* into, std::size_t size)>;
 
-    // Makes the session with the server at `host`, whose certificate must lead to a root that the system trusts and
-    // name `host`. A server that fails either, or whose answers the protocol does not allow or pass their bounds:
-    // INET_E_DOWNLOAD_FAILURE.
+    // Makes the session with the server at `host` (a name without its last dot, or an address, an IPv6 one without
+    // brackets), whose certificate's chain must end in a root that the system trusts with no error on its way, and
+    // which must name `host`: an address by an address entry, a name by a DNS entry, or, in a certificate without
+    // other names, by its subject's common name. A server that fails either, or whose answers the protocol does not
+    // allow or pass their bounds: INET_E_DOWNLOAD_FAILURE.
     TlsSession(const std::wstring& host, SendBytes send, ReceiveBytes receive);
     ~TlsSession();
     TlsSession(const TlsSession&) = delete;
@@ -35,6 +37,8 @@ public:
     void Send(std::string_view bytes);
     // What the server sent, decrypted, at most `size` bytes; 0 at the end of the session.
     std::size_t Receive(char* into, std::size_t size);
+    // Whether the session ended with the server's closing notice, the only end that no one else can make.
+    bool EndedByNotice() const noexcept { return endedByNotice_; }
 
 private:
     void Negotiate(const std::wstring& host);
@@ -46,7 +50,8 @@ private:
     ReceiveBytes receive_;
     CredHandle credentials_{};
     CtxtHandle context_{};
-    bool hasCredentials_ = false, hasContext_ = false, ended_ = false;
+    bool hasCredentials_ = false, hasContext_ = false, ended_ = false, endedByNotice_ = false;
+    bool lastBroughtNothing_ = false;  // Whether the last record decrypted brought no data.
     std::size_t handshakeBytes_ = 0;
     std::vector<char> incoming_;  // As it came, not yet decrypted.
     std::vector<char> plain_;     // Decrypted, from `taken_` on not yet asked for.
