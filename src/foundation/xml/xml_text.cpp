@@ -166,9 +166,11 @@ constexpr NamedEncoding kEncodings[] = {
     {"euc-kr cseuckr ks_c_5601-1987 ks_c_5601-1989 ksc_5601 iso-ir-149 korean csksc56011987 windows-949 cp949",
      Page(949, Check::kPrivateUse)},
     {"big5 csbig5 windows-950 cp950", Page(950, Check::kPrivateUse)},
+    // EUC-JP by the code page that holds its characters, JIS X 0208 and JIS X 0212.
     {"euc-jp extended_unix_code_packed_format_for_japanese cseucpkdfmtjapanese",
      {20932, 0, Check::kPrivateUse, true, {}}},
     {"koi8-r cskoi8r", Page(20866)},
+    // The platform reads 0xAE and 0xBE as Belarusian letters, where KOI8-U has box drawings.
     {"koi8-u cskoi8u", {21866, 0, Check::kPlatform, false, "\xAE\xBE"}},
     {"ibm437 cp437 cspc8codepage437", Page(437)},
     {"ibm775 cp775 cspc775baltic", Page(775)},
