@@ -38,6 +38,7 @@ ENCODINGS = [
     ('euc_jp', 'EUC-JP Extended_UNIX_Code_Packed_Format_for_Japanese csEUCPkdFmtJapanese'),
     ('koi8_r', 'KOI8-R csKOI8R'),
     ('koi8_u', 'KOI8-U csKOI8U'),
+    ('mac_roman', 'macintosh mac csMacintosh'),
     ('cp437', 'IBM437 cp437 csPC8CodePage437'),
     ('cp775', 'IBM775 cp775 csPC775Baltic'),
     ('cp850', 'IBM850 cp850 csPC850Multilingual'),
@@ -70,6 +71,8 @@ DIFFERENCES = {
     'cp1255': lambda s: '\u05ba' if s == b'\xca' else ...,
     # The platform reads these two as Belarusian letters, not as the box drawings of KOI8-U.
     'koi8_u': lambda s: None if s in (b'\xae', b'\xbe') else ...,
+    # The platform reads 0xBD as the ohm sign, not the Greek capital omega, and 0xF0, for private use, as nothing.
+    'mac_roman': lambda s: None if s in (b'\xbd', b'\xf0') else ...,
 }
 
 # Text beyond one byte a character, for the encodings that have it.

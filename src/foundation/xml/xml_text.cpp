@@ -172,6 +172,9 @@ constexpr NamedEncoding kEncodings[] = {
     {"koi8-r cskoi8r", Page(20866)},
     // The platform reads 0xAE and 0xBE as Belarusian letters, where KOI8-U has box drawings.
     {"koi8-u cskoi8u", {21866, 0, Check::kPlatform, false, "\xAE\xBE"}},
+    // The platform reads 0xBD as the ohm sign, where the Mac's table now has the Greek capital omega, and reads nothing
+    // in 0xF0, which the table gives to private use.
+    {"macintosh mac csmacintosh", {10000, 0, Check::kPlatform, false, "\xBD"}},
     {"ibm437 cp437 cspc8codepage437", Page(437)},
     {"ibm775 cp775 cspc775baltic", Page(775)},
     {"ibm850 cp850 cspc850multilingual", Page(850)},
