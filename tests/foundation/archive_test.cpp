@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "foundation/archive/disk_file.h"
 #include "foundation/archive/file_archive.h"
 #include "foundation/archive/persist_obj.h"
 #include "foundation/archive/stream_archive.h"
@@ -108,6 +109,13 @@ TEST(Archive, AnObjectIsWrittenOnceAndThenByItsNumber) {
     EXPECT_EQ(CODE_OF(CMemoryArchive(Record().I32(1).Str(L"cpersistobj")).ReadObject()), 0x490);
     EXPECT_EQ(CODE_OF(CMemoryArchive(Record().I32(3)).ReadObject()), kInvalidData);
     EXPECT_EQ(CODE_OF(CMemoryArchive(Record().I32(2).Str(L"").I32(0)).ReadObject()), STG_E_DOCFILECORRUPT);
+}
+
+// The empty path is one whose full form the system cannot make: it names no file, relative or not.
+TEST(DiskFile, APathWhoseFullFormCannotBeMadeIsNone) {
+    EXPECT_TRUE(MayNameADiskFile(L"a.xml"));
+    EXPECT_TRUE(MayNameADiskFile(L"C:\\a\\..\\b.xml"));
+    EXPECT_FALSE(MayNameADiskFile(L""));
 }
 
 TEST(FileArchive, ThrowsPlainErrorNumbersAndReadsShort) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "foundation/arrays/counted_array.h"
 #include "foundation/text/base64.h"
@@ -152,7 +155,7 @@ TEST(XML, AFileIsDecodedOnceAsItsMarkAndDeclarationSay) {
 }
 
 // A byte of each, which no other of them reads as the same character, but where two are one in these bytes. The parts
-// 10, 11, 14 and 16 the library decodes by its own tables, the others the platform.
+// 7, 8, 10, 11, 14 and 16 the library decodes by its own tables, the others the platform.
 TEST(XML, EveryEncodingThatADeclarationMayNameIsDecoded) {
     const std::tuple<std::string_view, std::string_view, std::wstring_view> cases[] = {
         {"utf-8", "\xC3\xA9", L"\u00E9"},
@@ -200,6 +203,36 @@ TEST(XML, EveryEncodingThatADeclarationMayNameIsDecoded) {
     }
 }
 
+// Every byte, and every byte after one that begins a longer character, of every encoding that a declaration may name,
+// read as Python's codecs read them; and under each name, the encoding's characters as Python writes them under that
+// name. code_pages.py writes the cases beside the test programs before they run, with the few where the library reads
+// otherwise and why. No case may yield a character that Python does not read there: 0xBC in US-ASCII yields no "<".
+TEST(XML, EveryEncodingReadsItsBytesAsPythonsCodecsDo) {
+    wchar_t program[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
+    const std::wstring folder(program, std::wstring_view(program, length).rfind(L'\\') + 1);
+    std::ifstream cases(std::filesystem::path(folder + L"code_pages.txt"));
+    ASSERT_TRUE(cases) << "code_pages.py writes the cases: run the test through ctest";
+
+    std::map<std::string, std::size_t> casesOfName, failuresOfName;
+    for (std::string name, bytes, element; cases >> name >> bytes >> element;) {
+        ++casesOfName[name];
+        const std::string declaration = "<?xml version='1.0' encoding='" + name + "'?>";
+        Record decoded;
+        const HRESULT code =
+            CODE_OF(decoded = XMLFileAsUtf8(Ascii(declaration + "<a>").Add(Hex(bytes)).Add(Ascii("</a>"))));
+        const bool agrees =
+            element == "-" ? code == kFileNotFound
+                           : code == S_OK && Record(Ascii(Redeclared(declaration.size()))).Add(Hex(element)) == decoded;
+        if (!agrees && ++failuresOfName[name] <= 3) ADD_FAILURE() << name << " " << bytes << ": expected " << element;
+    }
+    EXPECT_GT(casesOfName.size(), 190u);
+    EXPECT_GT(casesOfName["Shift_JIS"], 15000u);
+    EXPECT_GT(casesOfName["EUC-JP"], 40000u);
+    for (const auto& [name, failures] : failuresOfName)
+        ADD_FAILURE() << name << ": " << failures << " of " << casesOfName[name];
+}
+
 TEST(XML, AFileThatItsEncodingCannotDecodeIsNoFile) {
     const auto declared = [](std::string_view declaration) {
         return Ascii("<?xml " + std::string(declaration) + "?><a/>");
@@ -213,6 +246,10 @@ TEST(XML, AFileThatItsEncodingCannotDecodeIsNoFile) {
          Ascii("<?xml version='1.0' encoding='iso-8859-11'?><a>\xDB</a>")},
         {"the first byte past the last character of a part of the library's",
          Ascii("<?xml version='1.0' encoding='iso-8859-11'?><a>\xFC</a>")},
+        {"a byte from 0x80 in US-ASCII, which its code page reads as that byte less 0x80",
+         Ascii("<?xml version='1.0' encoding='us-ascii'?><a>\xBCx/\xBE</a>")},
+        {"a first byte of EUC-JP before an ASCII one, which its code page reads as one character",
+         Ascii("<?xml version='1.0' encoding='EUC-JP'?><a>\xB0<b/></a>")},
         {"an encoding that is not known", declared("version='1.0' encoding='klingon'")},
         {"an encoding without a name", declared("version='1.0' encoding=''")},
         {"a second encoding", declared("version='1.0' encoding='utf-8' encoding='gbk'")},

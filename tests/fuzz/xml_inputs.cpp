@@ -36,7 +36,8 @@ Input ReencodedXML(Mutator& mutator, const Input& seed) {
     constexpr std::string_view kEncodings[] = {"",           "utf-8",       "UTF-16",       "utf-16le",
                                                "utf-16be",   "gbk",         "windows-1252", "windows-1250",
                                                "ISO-8859-2", "iso-8859-10", "iso-8859-11",  "ISO-8859-16",
-                                               "us-ascii",   "iso-latin-1", "shift_jis",    "windows-x1252"};
+                                               "us-ascii",   "iso-latin-1", "shift_jis",    "windows-x1252",
+                                               "EUC-JP",     "koi8-u",      "iso-8859-7",   "Big5"};
     constexpr std::string_view kMarks[] = {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
     std::string text(seed.begin(), seed.end());
     if (text.starts_with("<?xml")) text.erase(0, text.find("?>") + 2);

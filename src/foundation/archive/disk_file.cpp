@@ -71,13 +71,14 @@ bool IsDiskFile(HANDLE file) noexcept {
 }
 
 // As written and as the system completes it, which turns a relative path into one that may lie in the device space.
+// A path that the system cannot complete, or whose full form grew between the two calls, is none that may be opened.
 bool MayNameADiskFile(const wchar_t* path) {
     if (!path || !SpellsADiskFile(path)) return false;
     const DWORD size = GetFullPathNameW(path, 0, nullptr, nullptr);
-    if (size == 0) return true;
+    if (size == 0) return false;
     std::wstring full(size, L'\0');
     const DWORD length = GetFullPathNameW(path, size, full.data(), nullptr);
-    if (length == 0 || length >= size) return true;
+    if (length == 0 || length >= size) return false;
     full.resize(length);
     return SpellsADiskFile(full);
 }

@@ -15,7 +15,7 @@ bool IsDiskFile(HANDLE file) noexcept;
 // Whether the path, by its spelling alone, may name a file on disk, so that it may be opened at all: opening a pipe
 // connects to its server, and opening a device may wait on it. A path in the device space (\\.\ and \\?\ but for a
 // drive or a share), a share of pipes or mail slots, and a name that the system keeps for a device (CON, NUL,
-// COM1, LPT1 and the like, with any extension, in any folder) may not.
+// COM1, LPT1 and the like, with any extension, in any folder) may not, nor one whose full form the system cannot make.
 bool MayNameADiskFile(const wchar_t* path);
 
 }  // namespace fixtara

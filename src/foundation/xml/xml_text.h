@@ -9,7 +9,7 @@
 namespace fixtara {
 
 // The file's characters in UTF-8, as its byte order mark and its declaration say they are encoded: UTF-8, UTF-16 in
-// either byte order, or an encoding of one byte a character (or of one or two) that the declaration names exactly. A
+// either byte order, or an encoding that keeps ASCII as it is and that the declaration names by one of its names. A
 // text of two-byte characters has a mark or begins with "<?"; any other is UTF-8 unless its declaration names another
 // encoding. One mark is taken off, and the file's declaration gives way to the library's, which names no encoding, so
 // that no parser decodes the text again. Bytes that are no text in their encoding, a declaration that XML's grammar
