@@ -424,6 +424,11 @@ TEST(CompoundCheck, TakesATreeOfAnyDepthAndShape) {
         EXPECT_EQ(CheckOf(LineOfEntries(12'000, line)), S_OK) << static_cast<int>(line);
         EXPECT_EQ(ReadOf(LineOfEntries(12'000, line)), S_OK) << static_cast<int>(line);
     }
+    // Every storage of the nest open at once and let go from the top: no life and no folder ends within another's.
+    std::vector<ComPtr<IStorage>> nest{ReadStorage(LineOfEntries(12'000, Line::kNested))};
+    for (std::uint32_t id = 1; id < 12'000; ++id) nest.push_back(OpenSubStorage(nest.back(), NameOf(id).c_str()));
+    EXPECT_EQ(ReadAllBytes(OpenSubStream(nest.back(), NameOf(12'000).c_str())).size(), 0u);
+    nest.clear();
     EXPECT_EQ(CheckOf(LineOverTree(1000, 19000)), S_OK) << "a line with a wide tree below";
     EXPECT_EQ(CheckOf(LinesOfStorages(600, 11)), S_OK) << "600 articles as an unbalanced writer keeps them";
     const Record balanced = BalancedEntries(20000);

@@ -11,12 +11,6 @@ constexpr std::uint8_t kStorageType = 1, kStreamType = 2, kRootType = 5;
 constexpr std::uint32_t kMiniSector = 64;
 constexpr std::uint32_t kSector = 512, kEntriesPerSector = kSector / 128, kWordsPerSector = kSector / 4;
 
-// Names of one length, in the order of their numbers.
-std::wstring NameOf(std::uint32_t number) {
-    std::wstring digits = std::to_wstring(number);
-    return L"E" + std::wstring(6 - digits.size(), L'0') + digits;
-}
-
 void PutEntry(Record& file, const DirectoryEntry& entry, std::uint32_t start) {
     for (const wchar_t unit : entry.name) file.U16(unit);
     file.Zeros(64 - 2 * entry.name.size()).U16(entry.name.empty() ? 0 : 2 * (entry.name.size() + 1));
@@ -50,6 +44,12 @@ std::vector<DirectoryEntry> Streams(std::uint32_t count) {
 }
 
 }  // namespace
+
+// Names of one length, in the order of their numbers.
+std::wstring NameOf(std::uint32_t number) {
+    std::wstring digits = std::to_wstring(number);
+    return L"E" + std::wstring(6 - digits.size(), L'0') + digits;
+}
 
 Record FileOfEntries(std::vector<DirectoryEntry> entries, std::uint32_t rootChild, std::uint32_t dataSectors) {
     entries.insert(entries.begin(), {L"Root Entry", kRootType, kNoSibling, kNoSibling, rootChild});

@@ -60,6 +60,8 @@ struct DirectoryEntry {
     std::uint32_t left = kNoSibling, right = kNoSibling, child = kNoSibling;
     std::uint32_t size = 0;  // bytes, 4096 at least
 };
+// The name of the entry numbered `number` in the files below: "E000001" on.
+std::wstring NameOf(std::uint32_t number);
 Record FileOfEntries(std::vector<DirectoryEntry> entries, std::uint32_t rootChild, std::uint32_t dataSectors = 0);
 
 // Entries in a line whose last lies `depth` links from the root: each the right sibling of the one before, or the

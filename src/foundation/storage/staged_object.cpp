@@ -55,6 +55,20 @@ HRESULT CheckMode(DWORD mode, Kind kind, Request request, DWORD parentMode) noex
     return S_OK;
 }
 
+Opening::~Opening() {
+    // Each parent that this one alone holds goes after it, one at a time.
+    for (std::shared_ptr<Opening> parent = std::move(parent_); parent && parent.use_count() == 1;) {
+        parent = std::move(parent->parent_);
+    }
+}
+
+bool Opening::IsLive() const noexcept {
+    for (const Opening* opening = this; opening; opening = opening->parent_.get()) {
+        if (opening->ended_) return false;
+    }
+    return true;
+}
+
 HRESULT OpenObject::Permit(Use use) const noexcept {
     if (!opening_->IsLive()) return STG_E_REVERTED;
     return use == Use::kChange && IsReadOnly(mode_) ? STG_E_ACCESSDENIED : S_OK;

@@ -10,13 +10,17 @@ namespace fixtara {
 // when the object it was opened from ends; from then on the object answers STG_E_REVERTED, as the platform's do.
 class Opening {
 public:
-    explicit Opening(std::shared_ptr<const Opening> parent = nullptr) : parent_(std::move(parent)) {}
+    explicit Opening(std::shared_ptr<Opening> parent = nullptr) : parent_(std::move(parent)) {}
+    Opening(const Opening&) = delete;
+    Opening& operator=(const Opening&) = delete;
+    ~Opening();
 
-    bool IsLive() const noexcept { return !ended_ && (!parent_ || parent_->IsLive()); }
+    bool IsLive() const noexcept;
     void End() noexcept { ended_ = true; }
 
 private:
-    std::shared_ptr<const Opening> parent_;
+    // Lives and chains of them are walked and let go in a loop: a file may nest storages deeper than a stack goes.
+    std::shared_ptr<Opening> parent_;
     bool ended_ = false;
 };
 

@@ -70,6 +70,25 @@ auto EntryAfter(const Map& map, const std::wstring* key) {
 
 }  // namespace
 
+// The folders within go one at a time, each emptied of its own folders first, and not each within its holder's end: a
+// file may nest storages deeper than a stack goes. The list is linked through the folders, for an end asks no memory.
+StagedFolder::~StagedFolder() {
+    std::shared_ptr<StagedFolder> going;
+    const auto take = [&](StagedFolder& folder) {
+        for (auto& [key, element] : folder.elements) {
+            if (element.folder.use_count() != 1) continue;
+            element.folder->nextGoing = std::move(going);
+            going = std::move(element.folder);
+        }
+    };
+    take(*this);
+    while (going) {
+        const std::shared_ptr<StagedFolder> folder = std::move(going);
+        going = std::move(folder->nextGoing);
+        take(*folder);
+    }
+}
+
 ComPtr<StagedStorage> StagedStorage::Over(IStorage* target) {
     auto staged = Make<StagedStorage>(L"", std::make_shared<StagedFolder>(), std::make_shared<Opening>(), kCreate);
     TargetElements& elements = staged->target_.emplace();

@@ -30,6 +30,11 @@ struct StagedElement {
 };
 
 struct StagedFolder {
+    StagedFolder() = default;
+    StagedFolder(const StagedFolder&) = delete;
+    StagedFolder& operator=(const StagedFolder&) = delete;
+    ~StagedFolder();
+
     std::map<std::wstring, StagedElement, FormatOrder> elements;  // by KeyOf their names
     std::optional<CLSID> classId;
     // For a file read into memory, the life of the folder within its parent's: what is opened in it lives until it is
@@ -37,6 +42,7 @@ struct StagedFolder {
     // the storage it was loaded from. Null in a save, where what an object opens lives within the object's life, as
     // the platform's storages lend their elements.
     std::shared_ptr<Opening> presence;
+    std::shared_ptr<StagedFolder> nextGoing;  // of the folders that are being let go; null until then
 };
 
 // Each object is one user's view of a folder, with the rights of its mode, for as long as its life lasts. The one
