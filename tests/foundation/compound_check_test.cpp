@@ -111,6 +111,14 @@ void CutTheMiniStream(File& f, std::size_t kept) {
     f.Put(f.Of(File::kRoot, File::kStart), copy), f.Put(f.Fat(copy), kEndOfChain), f.Put(f.Fat(3), kFreeSector);
 }
 
+// "Big" one sector longer, its last holding `bytes` of it: past the mini stream's cutoff, it ends inside its sector.
+void GrowBig(File& f, std::uint32_t bytes) {
+    const std::uint32_t last = 3 + f.BigSectors();
+    f.Put(f.Fat(last), last + 1), f.Put(f.Fat(last + 1), kEndOfChain);
+    f.Put(f.Of(File::kBig, File::kSize), 4096 + bytes);
+    f.insert(f.end(), f.sectorSize, 'b');
+}
+
 // The directory moved to the file's end, cut short after its first `kept` bytes.
 void CutTheDirectory(File& f, std::size_t kept) {
     const std::uint32_t copy = CopyToTheEnd(f, 1, kept);
@@ -129,9 +137,9 @@ const Case kCases[] = {
     {"as made", 512, [](File&) {}, S_OK},
     {"with 4096-byte sectors", 4096, [](File&) {}, S_OK},
     {"with its last sector cut short past its stream's end", 512,
-     [](File& f) { f.Put(f.Of(File::kBig, File::kSize), 4096 - 100), f.resize(f.size() - 100); }, S_OK},
+     [](File& f) { GrowBig(f, 512 - 100), f.resize(f.size() - 100); }, S_OK},
     {"with its last sector cut short a byte before its stream's end", 512,
-     [](File& f) { f.Put(f.Of(File::kBig, File::kSize), 4096 - 99), f.resize(f.size() - 100); }, STG_E_DOCFILECORRUPT},
+     [](File& f) { GrowBig(f, 512 - 99), f.resize(f.size() - 100); }, STG_E_DOCFILECORRUPT},
     {"with its last sector cut short", 512, [](File& f) { f.resize(f.size() - 100); }, STG_E_DOCFILECORRUPT},
     {"of version 4 with its last sector cut short", 4096, [](File& f) { f.resize(f.size() - 1); },
      STG_E_DOCFILECORRUPT},
@@ -495,11 +503,11 @@ TEST(CompoundCheck, AnswersTheBytesThatTheStructuresReach) {
     const File whole;
     File padded, cut, shortened;
     padded.insert(padded.end(), 1 << 20, 0);
-    cut.Put(cut.Of(File::kBig, File::kSize), 4096 - 100), cut.resize(cut.size() - 100);
+    GrowBig(cut, 512 - 100), cut.resize(cut.size() - 100);
     shortened.Put(shortened.Fat(7), kEndOfChain);  // "Big" ends in its fourth sector, sector 7
     EXPECT_EQ(CheckCompoundFile(whole), whole.size());
     EXPECT_EQ(CheckCompoundFile(padded), whole.size()) << "zeros that nothing uses";
-    EXPECT_EQ(CheckCompoundFile(cut), whole.size()) << "a last sector cut short counts whole";
+    EXPECT_EQ(CheckCompoundFile(cut), whole.size() + 512) << "a last sector cut short counts whole";
     EXPECT_EQ(CheckCompoundFile(shortened), 9u * 512);
     File pastTheEnd;
     pastTheEnd.Put(pastTheEnd.Fat(11), 100), pastTheEnd.Put(pastTheEnd.Fat(100), kEndOfChain);
@@ -521,10 +529,10 @@ TEST(CompoundCheck, AnswersTheBytesThatTheStructuresReach) {
 // before: a last sector cut short past its end takes nothing from it, and one cut short inside it is damage.
 TEST(CompoundCheck, AStreamIsWhatTheFileHolds) {
     File slack, cut;
-    slack.Put(slack.Of(File::kBig, File::kSize), 4000), slack.resize(slack.size() - 96);
+    GrowBig(slack, 512 - 96), slack.resize(slack.size() - 96);
     cut.resize(cut.size() - 1);
     const ScratchFolder folder;
-    const Record expected(std::vector<std::uint8_t>(4000, 'b'));
+    const Record expected(std::vector<std::uint8_t>(4096 + 512 - 96, 'b'));
     FillFreedHeap();
     EXPECT_EQ(ReadAllBytes(OpenSubStream(OpenSubStorage(ReadStorage(slack), L"Folder"), L"Big")), expected);
     FillFreedHeap();
