@@ -6,7 +6,7 @@
 namespace fixtara {
 namespace {
 
-constexpr std::uint32_t kFatSector = 0xFFFFFFFD;
+constexpr std::uint32_t kFatSector = 0xFFFFFFFD, kDifatSector = 0xFFFFFFFC;
 constexpr std::uint8_t kStorageType = 1, kStreamType = 2, kRootType = 5;
 constexpr std::uint32_t kMiniSector = 64;
 constexpr std::uint32_t kSector = 512, kEntriesPerSector = kSector / 128, kWordsPerSector = kSector / 4;
@@ -55,21 +55,38 @@ Record FileOfEntries(std::vector<DirectoryEntry> entries, std::uint32_t rootChil
     entries.insert(entries.begin(), {L"Root Entry", kRootType, kNoSibling, kNoSibling, rootChild});
     const auto directorySectors =
         static_cast<std::uint32_t>((entries.size() + kEntriesPerSector - 1) / kEntriesPerSector);
-    std::uint32_t fatSectors = 1;
-    while (fatSectors * kWordsPerSector < fatSectors + directorySectors + dataSectors) ++fatSectors;
-    const std::uint32_t firstData = fatSectors + directorySectors;
+    // The header lists the first 109 FAT sectors; DIFAT sectors after the FAT list the rest, the last word of each
+    // leading to the next.
+    constexpr std::uint32_t kInHeader = 109, kPerDifatSector = kWordsPerSector - 1;
+    std::uint32_t fatSectors = 1, difatSectors = 0;
+    for (;;) {
+        difatSectors = fatSectors > kInHeader ? (fatSectors - kInHeader + kPerDifatSector - 1) / kPerDifatSector : 0;
+        if (fatSectors * kWordsPerSector >= fatSectors + difatSectors + directorySectors + dataSectors) break;
+        ++fatSectors;
+    }
+    const std::uint32_t firstDirectory = fatSectors + difatSectors, firstData = firstDirectory + directorySectors;
 
     Record file;
     file.Hex("D0CF11E0A1B11AE1").Zeros(16).U16(0x3E, 3, 0xFFFE, 9, 6).Zeros(6);
-    file.I32(0, fatSectors, fatSectors, 0, 4096, kEndOfChain, 0, kEndOfChain, 0);
-    for (std::uint32_t i = 0; i < 109; ++i) file.I32(i < fatSectors ? i : kFreeSector);
+    file.I32(0, fatSectors, firstDirectory, 0, 4096, kEndOfChain, 0, difatSectors ? fatSectors : kEndOfChain,
+             difatSectors);
+    for (std::uint32_t i = 0; i < kInHeader; ++i) file.I32(i < fatSectors ? i : kFreeSector);
 
     for (std::uint32_t i = 0; i < fatSectors; ++i) file.I32(kFatSector);
-    for (std::uint32_t i = 1; i < directorySectors; ++i) file.I32(fatSectors + i);
+    for (std::uint32_t i = 0; i < difatSectors; ++i) file.I32(kDifatSector);
+    for (std::uint32_t i = 1; i < directorySectors; ++i) file.I32(firstDirectory + i);
     file.I32(kEndOfChain);
     for (std::uint32_t i = 1; i < dataSectors; ++i) file.I32(firstData + i);
     if (dataSectors > 0) file.I32(kEndOfChain);
     while (file.size() < kSector * (1 + fatSectors)) file.I32(kFreeSector);
+
+    for (std::uint32_t d = 0; d < difatSectors; ++d) {
+        for (std::uint32_t i = 0; i < kPerDifatSector; ++i) {
+            const std::uint32_t listed = kInHeader + d * kPerDifatSector + i;
+            file.I32(listed < fatSectors ? listed : kFreeSector);
+        }
+        file.I32(d + 1 < difatSectors ? fatSectors + d + 1 : kEndOfChain);
+    }
 
     entries.resize(directorySectors * kEntriesPerSector, {L"", 0});
     for (const DirectoryEntry& entry : entries) {

@@ -53,7 +53,8 @@ private:
 
 // A compound file of streams and storages whose directory is the given tree, entry 0 its root (version 3, 512-byte
 // sectors). Names go by the format's order: shorter first, then by their upper-case letters. The file ends with one
-// chain of `dataSectors` sectors of zeros, on which every stream that has a size starts.
+// chain of `dataSectors` sectors of zeros, on which every stream that has a size starts. A FAT of more than 109
+// sectors, as 100,000 entries take, is listed on by DIFAT sectors.
 struct DirectoryEntry {
     std::wstring name;
     std::uint8_t type;  // 1 a storage, 2 a stream
