@@ -2,7 +2,8 @@
 
 TOOLCHAIN := cmake ninja-build g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools libwine-dev googletest
 WINE := wine wine64 fonts-liberation fonts-wine
-# The tests' HTTPS server makes its certificates at each run.
+# The tests' HTTPS server makes its certificates at each run, and Python's codecs say what each byte of an XML
+# encoding reads as.
 TEST_SERVERS := python3 openssl
 SOURCES = $(shell find $(wildcard src tests examples bench tools) -name '*.h' -o -name '*.cpp')
 

@@ -129,6 +129,12 @@ TEST(PictureSource, GoesThroughTheUsersProxy) {
     EXPECT_EQ(CODE_OF(ReadPictureSource(L"http://picture.invalid/a.bmp")), S_OK);
 }
 
+// A chunk's size line as the protocol writes it: hexadecimal digits.
+std::string ChunkSize(std::size_t bytes) {
+    char digits[16]{};
+    return {digits, std::to_chars(std::begin(digits), std::end(digits), bytes, 16).ptr};
+}
+
 std::string Chunked(std::string_view body) {
     return "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + std::string(body);
 }
@@ -149,8 +155,7 @@ TEST(PictureSource, EachPartOfAnAnswerIsBoundedAndReadAsTheProtocolAllows) {
     const SourceServer target(std::chrono::seconds(20), {AnswerWith(picture)});
     const std::wstring elsewhere = target.Url() + L"/b.bmp";
     const std::string text(64 * 1024, 'a'), rest = file.substr(16);
-    char restSize[16]{};
-    std::to_chars(std::begin(restSize), std::end(restSize), rest.size(), 16);
+    const std::string restSize = ChunkSize(rest.size());
     const struct {
         const char* name;
         SourceServer::Answer answer;
@@ -387,8 +392,7 @@ TEST(PictureSource, OverHttpsABodyCutShortIsNoPicture) {
     const TlsFront& front = TlsFront::Get();
     const Record picture = BitmapFile(300, 200);
     const std::string file(picture.begin(), picture.end());
-    char size[16]{};
-    std::to_chars(std::begin(size), std::end(size), file.size(), 16);
+    const std::string size = ChunkSize(file.size());
     const struct {
         const char* name;
         std::string answer;
@@ -400,9 +404,8 @@ TEST(PictureSource, OverHttpsABodyCutShortIsNoPicture) {
         {"half of it, without it", AnswerHead() + file.substr(0, file.size() / 2), true, INET_E_DOWNLOAD_FAILURE},
         {"of its length, then the notice", AnswerWith(picture), false, S_OK},
         {"short of its length", AnswerWith(picture, 1), false, INET_E_DOWNLOAD_FAILURE},
-        {"short of its chunk", Chunked(std::string(size) + "\r\n" + file.substr(1)), false, INET_E_DOWNLOAD_FAILURE},
-        {"short of its last chunk", Chunked(std::string(size) + "\r\n" + file + "\r\n"), false,
-         INET_E_DOWNLOAD_FAILURE},
+        {"short of its chunk", Chunked(size + "\r\n" + file.substr(1)), false, INET_E_DOWNLOAD_FAILURE},
+        {"short of its last chunk", Chunked(size + "\r\n" + file + "\r\n"), false, INET_E_DOWNLOAD_FAILURE},
     };
     for (const auto& c : cases) {
         const SourceServer server(std::chrono::seconds(20), {c.answer});

@@ -4,27 +4,21 @@
 #include <map>
 #include <string>
 
-#include "com/class_factory.h"
-#include "com/property.h"
 #include "foundation/storage/persistence.h"
 #include "foundation/storage/primitives.h"
 #include "foundation/storage/storage_enum_helper.h"
 #include "foundation/xml/xml_node.h"
+#include "support/host_item.h"
 #include "support/records.h"
 
 namespace fixtara {
 
-constexpr CLSID kNoteClass{0x5c0ffee0, 1, 2, {3}};
+inline constexpr CLSID kNoteClass{0x5c0ffee0, 1, 2, {3}};
 
 // A host's own kind of data item. A negative number cannot be written.
-class Note final : public Object<IUserDataItem, CPersistStreamInitBase> {
+class Note final : public HostItem<kNoteClass, CPersistStreamInitBase> {
 public:
     explicit Note(long initial = 0) : number(initial) {}
-    STDMETHODIMP get_Product(IDispatch** out) noexcept override { return HandOut(product, out); }
-    STDMETHODIMP put_Product(IDispatch* value) noexcept override { return Put(product, value); }
-    STDMETHODIMP get_index(long* out) noexcept override { return Get(index, out); }
-    STDMETHODIMP put_index(long value) noexcept override { return Put(index, value); }
-    STDMETHODIMP GetClassID(CLSID* out) noexcept override { return Get(kNoteClass, out); }
     STDMETHODIMP ExportXML(IDispatch* document, IDispatch* parent, IDispatch**) noexcept override {
         XMLNode(As<IXMLDOMNode>(parent), As<IXMLDOMDocument>(document))
             .CreateChildElement(L"Note")
@@ -39,24 +33,18 @@ public:
         archive.Fields(number);
     }
 
-    long number, index = -1;
-    IDispatch* product = nullptr;
+    long number;
 };
 
-constexpr CLSID kKeeperClass{0x5c0ffee0, 1, 2, {4}};
+inline constexpr CLSID kKeeperClass{0x5c0ffee0, 1, 2, {4}};
 
 // A host's own kind of data item that keeps the storage it was loaded from, as an object may until it is told to let
 // it go, and reads its streams only when it is saved or exported. A new one holds the streams it is given.
-class Keeper final : public Object<IUserDataItem, IPersistStorage> {
+class Keeper final : public StorageKeeper<kKeeperClass> {
 public:
     using Streams = std::map<std::wstring, Record>;
 
     explicit Keeper(Streams streams = {}) : streams_(std::move(streams)) {}
-    STDMETHODIMP get_Product(IDispatch** out) noexcept override { return HandOut(product, out); }
-    STDMETHODIMP put_Product(IDispatch* value) noexcept override { return Put(product, value); }
-    STDMETHODIMP get_index(long* out) noexcept override { return Get(index, out); }
-    STDMETHODIMP put_index(long value) noexcept override { return Put(index, value); }
-    STDMETHODIMP GetClassID(CLSID* out) noexcept override { return Get(kKeeperClass, out); }
 
     // Each stream as an element, with its name and its bytes as text.
     STDMETHODIMP ExportXML(IDispatch* document, IDispatch* parent, IDispatch**) noexcept override {
@@ -70,23 +58,10 @@ public:
             }
         });
     }
-    STDMETHODIMP ImportXML(IDispatch*) noexcept override { return E_NOTIMPL; }
-
-    STDMETHODIMP IsDirty() noexcept override { return S_FALSE; }
-    STDMETHODIMP InitNew(IStorage*) noexcept override { return S_OK; }
-    STDMETHODIMP Load(IStorage* storage) noexcept override {
-        kept = storage;
-        return S_OK;
-    }
     STDMETHODIMP Save(IStorage* storage, BOOL) noexcept override {
         return Guard([&] {
             for (const auto& [name, bytes] : Held()) WriteAllBytes(CreateSubStream(storage, name), bytes);
         });
-    }
-    STDMETHODIMP SaveCompleted(IStorage*) noexcept override { return S_OK; }
-    STDMETHODIMP HandsOffStorage() noexcept override {
-        kept.Reset();
-        return S_OK;
     }
 
     // The streams of the kept storage, read now; else those it was given.
@@ -99,10 +74,6 @@ public:
         }
         return held;
     }
-
-    ComPtr<IStorage> kept;
-    long index = -1;
-    IDispatch* product = nullptr;
 
 private:
     Streams streams_;
